@@ -1,0 +1,95 @@
+#include "core/utilities/LocalTimeHelper.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace Core::Utilities {
+
+namespace {
+
+// strtol-like reading of a two-character field: leading blanks and a sign, then digits.
+// Garbage reads as 0 instead of throwing.
+long FieldValue(const std::string& text, size_t start)
+{
+    const std::string field = text.substr(start, 2);
+    return std::strtol(field.c_str(), nullptr, 10);
+}
+
+std::tm LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    return local;
+}
+
+} // namespace
+
+long LocalTimeHelper::GetDeviceLocalTimeStamp()
+{
+    return static_cast<long>(std::time(nullptr));
+}
+
+bool LocalTimeHelper::DeviceTimeIsCorrect(long timestamp)
+{
+    return std::labs(GetDeviceLocalTimeStamp() - timestamp) <= 60;
+}
+
+std::string LocalTimeHelper::TimeStringFromSeconds(long seconds, std::string format)
+{
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local {};
+    localtime_r(&time, &local);
+    char buffer[32];
+    const size_t length = std::strftime(buffer, sizeof buffer, format.c_str(), &local);
+    return std::string(buffer, length);
+}
+
+std::string LocalTimeHelper::GetLocalTimeString()
+{
+    return TimeStringFromSeconds(GetDeviceLocalTimeStamp(), "%H:%M:%S");
+}
+
+std::string LocalTimeHelper::GetLocalTimeHoursMinutesString()
+{
+    return TimeStringFromSeconds(GetDeviceLocalTimeStamp(), "%H:%M");
+}
+
+std::string LocalTimeHelper::GetLocalDateString()
+{
+    return TimeStringFromSeconds(GetDeviceLocalTimeStamp(), "%d.%m.%Y");
+}
+
+std::string LocalTimeHelper::CurrentDateToString()
+{
+    const std::tm local = LocalNow();
+    auto twoDigits = [](int value) {
+        return (value < 10 ? "0" : "") + std::to_string(value);
+    };
+    return twoDigits(local.tm_mday) + "." + twoDigits(local.tm_mon + 1) + "."
+        + std::to_string(local.tm_year + 1900);
+}
+
+long LocalTimeHelper::LocalTimeToSecondsFromDayStart()
+{
+    const std::tm local = LocalNow();
+    return local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+}
+
+long LocalTimeHelper::StartTimeToSecondsFromDayStart(std::string time)
+{
+    if (time.size() != 5)
+        return 0;
+    return FieldValue(time, 0) * 3600 + FieldValue(time, 3) * 60;
+}
+
+long LocalTimeHelper::EndTimeToSecondsFromDayStart(std::string time)
+{
+    if (time.size() != 5)
+        return 0;
+    if (time == "00:00")
+        return 86400;
+    return StartTimeToSecondsFromDayStart(time);
+}
+
+} // namespace Core::Utilities

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace Core::Utilities {
+
+// Clock readings and the conversions between epoch seconds, local date and time texts,
+// and "HH:MM" times of day as seconds from local midnight.
+class LocalTimeHelper {
+public:
+    LocalTimeHelper() = delete;
+
+    static long GetDeviceLocalTimeStamp();
+    static bool DeviceTimeIsCorrect(long timestamp);
+    static std::string TimeStringFromSeconds(long seconds, std::string format);
+    static std::string GetLocalTimeString();
+    static std::string GetLocalTimeHoursMinutesString();
+    static std::string GetLocalDateString();
+    static std::string CurrentDateToString();
+    static long LocalTimeToSecondsFromDayStart();
+    static long StartTimeToSecondsFromDayStart(std::string time);
+    // "00:00" as an end means the end of the day: 86400.
+    static long EndTimeToSecondsFromDayStart(std::string time);
+};
+
+} // namespace Core::Utilities
