@@ -3,8 +3,9 @@
 #include "RecordsTest.h"
 #include "ReportTest.h"
 
+#include "support/TestObjects.h"
+
 #include <QCoreApplication>
-#include <QTest>
 
 int main(int argc, char** argv)
 {
@@ -13,8 +14,5 @@ int main(int argc, char** argv)
     RecordsTest records;
     ErrorFamilyTest errors;
     ReportTest reports;
-    int failed = 0;
-    for (QObject* test : std::initializer_list<QObject*> {&contentKinds, &records, &errors, &reports})
-        failed += QTest::qExec(test, argc, argv);
-    return failed == 0 ? 0 : 1;
+    return RunTestObjects(argc, argv, {&contentKinds, &records, &errors, &reports});
 }
