@@ -227,7 +227,7 @@ Track TrackFromObject(const QJsonObject& object, ContentType kind, bool splitNam
     track.path = Text(object.value("path"));
     track.image = Text(object.value("image"));
     track.file_size_bytes = object.value("file_size_bytes").toInt();
-    track.md5 = Text(object.value(QLatin1String("md5")));
+    track.md5 = Text(object.value("md5"));
     track.uploaded_by_user = object.value("uploaded_by_user").toBool();
     track.content_type = kind;
     track.liked = LikeStatusFromValue(object.value("liked"));
@@ -246,7 +246,7 @@ QJsonObject TrackToObject(const Track& track)
         {"path", TextValue(track.path)},
         {"image", TextValue(track.image)},
         {"file_size_bytes", IntegerValue(track.file_size_bytes)},
-        {QLatin1String("md5"), TextValue(track.md5)},
+        {"md5", TextValue(track.md5)},
         {"uploaded_by_user", track.uploaded_by_user},
     };
     switch (track.liked) {
@@ -378,7 +378,7 @@ int JsonConverter::IntFromResponse(const QString& body, const QString& key)
 
 QJsonObject JsonConverter::DataObjectFromDataResponse(const QString& body)
 {
-    return JsonObjectFromDataResponse(body, QStringLiteral("data"));
+    return JsonObjectFromDataResponse(body, "data");
 }
 
 std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromResponse(const QString& body)
@@ -393,7 +393,7 @@ std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromS
 
 std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromBody(const QString& body, bool splitNames)
 {
-    const QJsonObject object = JsonObjectFromDataResponse(body, QStringLiteral("configuration"));
+    const QJsonObject object = JsonObjectFromDataResponse(body, "configuration");
     auto configuration = std::make_shared<PlaybackConfiguration>();
     configuration->version = object.value("version").toInt();
     configuration->domains = DomainsFromArray(object.value("domains").toArray());
@@ -408,7 +408,7 @@ std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromB
 
 int JsonConverter::PlaybackConfigurationVersionFromResponse(const QString& body)
 {
-    return IntFromResponse(body, QStringLiteral("version"));
+    return IntFromResponse(body, "version");
 }
 
 QString JsonConverter::PlaybackConfigurationToString(const PlaybackConfiguration& configuration)
@@ -519,7 +519,7 @@ QJsonArray JsonConverter::TracksToArray(const std::vector<Track>& tracks)
 
 std::vector<std::shared_ptr<Auth::Server>> JsonConverter::ServersFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("servers")), ServerFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "servers"), ServerFromObject);
 }
 
 std::shared_ptr<Auth::PlaybackObject> JsonConverter::PlaybackObjectFromJsonObject(const QJsonObject& object)
@@ -529,38 +529,38 @@ std::shared_ptr<Auth::PlaybackObject> JsonConverter::PlaybackObjectFromJsonObjec
 
 std::shared_ptr<Auth::PlaybackObject> JsonConverter::PlaybackObjectFromResponse(const QString& body)
 {
-    return PlaybackObjectFromJsonObject(JsonObjectFromDataResponse(body, QStringLiteral("object")));
+    return PlaybackObjectFromJsonObject(JsonObjectFromDataResponse(body, "object"));
 }
 
 std::vector<std::shared_ptr<Auth::PlaybackObject>> JsonConverter::PlaybackObjectsFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("objects")), PlaybackObjectFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "objects"), PlaybackObjectFromObject);
 }
 
 std::vector<std::shared_ptr<Auth::BusinessType>> JsonConverter::BusinessTypesFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("business_types")), BusinessTypeFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "business_types"), BusinessTypeFromObject);
 }
 
 std::vector<std::shared_ptr<Auth::MusicStyle>> JsonConverter::MusicStylesFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("music_styles")), MusicStyleFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "music_styles"), MusicStyleFromObject);
 }
 
 std::string JsonConverter::TokenFromResponse(const QString& body)
 {
-    return StringFromResponse(body, QStringLiteral("token")).toStdString();
+    return StringFromResponse(body, "token").toStdString();
 }
 
 std::string JsonConverter::ConfirmationCodeFromResponse(const QString& body)
 {
-    return StringFromResponse(body, QStringLiteral("code")).toStdString();
+    return StringFromResponse(body, "code").toStdString();
 }
 
 std::vector<std::shared_ptr<Playlists::Playlist>> JsonConverter::PlaylistsFromResponse(const QString& body)
 {
     std::vector<std::shared_ptr<Playlists::Playlist>> playlists;
-    for (const Playlists::Playlist& playlist : PlaylistsFromArray(ArrayFromDataResponse(body, QStringLiteral("playlists"))))
+    for (const Playlists::Playlist& playlist : PlaylistsFromArray(ArrayFromDataResponse(body, "playlists")))
         playlists.push_back(std::make_shared<Playlists::Playlist>(playlist));
     return playlists;
 }
@@ -573,13 +573,13 @@ std::vector<Playlists::Playlist> JsonConverter::PlaylistsFromArray(const QJsonAr
 std::vector<std::shared_ptr<Playlists::RecommendedPlaylist>>
 JsonConverter::RecommendedPlaylistsFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("playlists")), RecommendedPlaylistFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "playlists"), RecommendedPlaylistFromObject);
 }
 
 std::shared_ptr<std::vector<Playlists::Track>> JsonConverter::TracksFromResponse(const QString& body)
 {
     return std::make_shared<std::vector<Playlists::Track>>(
-        PlaylistTracksFromArray(ArrayFromDataResponse(body, QStringLiteral("tracks"))));
+        PlaylistTracksFromArray(ArrayFromDataResponse(body, "tracks")));
 }
 
 std::vector<Playlists::Track> JsonConverter::PlaylistTracksFromArray(const QJsonArray& array)
@@ -589,7 +589,7 @@ std::vector<Playlists::Track> JsonConverter::PlaylistTracksFromArray(const QJson
 
 std::shared_ptr<Playlists::PlaylistsSettings> JsonConverter::PlaylistsSettingsFromResponse(const QString& body)
 {
-    const QJsonObject settings = JsonObjectFromDataResponse(body, QStringLiteral("settings"));
+    const QJsonObject settings = JsonObjectFromDataResponse(body, "settings");
     auto result = std::make_shared<Playlists::PlaylistsSettings>();
     result->music = ContentPlaylistSettingsFromJson(settings.value("music").toObject());
     result->video = ContentPlaylistSettingsFromJson(settings.value("video").toObject());
@@ -623,7 +623,7 @@ QJsonObject JsonConverter::PlaylistsSettingsToJson(const Playlists::PlaylistsSet
 
 std::string JsonConverter::CertificateUrlFromResponse(const QString& body)
 {
-    return StringFromResponse(body, QStringLiteral("url")).toStdString();
+    return StringFromResponse(body, "url").toStdString();
 }
 
 LikeStatus JsonConverter::LikeStatusFromResponse(const QString& body)
