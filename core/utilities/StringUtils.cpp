@@ -1,6 +1,7 @@
 #include "core/utilities/StringUtils.h"
 
 #include <QRandomGenerator>
+#include <QString>
 #include <QTime>
 
 #include <cmath>
@@ -16,10 +17,11 @@ std::string TwoDigits(long long value)
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-// Six decimals as printf's "%f" writes them, without the zeros at the end.
+// Six decimals with a point, without the zeros at the end. Not std::to_string: it follows the
+// C locale, which the application object sets from the environment (a comma in Russian).
 std::string ShortDecimal(float value)
 {
-    return StringUtils::RemoveTrailingZeroes(std::to_string(value));
+    return StringUtils::RemoveTrailingZeroes(QString::number(value, 'f', 6).toStdString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/utilities/FileUtilities.h"
 #include "core/utilities/MathUtils.h"
 #include "core/utilities/StringUtils.h"
+#include "support/SelfProbe.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -11,6 +12,21 @@
 #include <set>
 
 using namespace Core::Utilities;
+
+namespace {
+
+// The application object takes the C locale from the environment; in Russian the decimal
+// separator is a comma, and the texts for the user must still carry a point.
+int PrintNumbersInRussianLocale(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    printf("%.1f|%s|%s|%s\n", 2.5, StringUtils::StringFrequency(62.5f).c_str(),
+           StringUtils::ContentSizeFromBytes(1024LL * 1024 * 1024 * 3 / 2).c_str(),
+           StringUtils::ToStringWithPrecision(2.5f, 2).c_str());
+    return 0;
+}
+
+} // namespace
 
 class UtilitiesTest : public QObject {
     Q_OBJECT
@@ -252,6 +268,26 @@ private slots:
         QVERIFY(MathUtils::Equal(0.25, 0.5, 0.25));
     }
 
+    void numbersIgnoreTheLocale()
+    {
+        QTemporaryDir locales;
+        QProcess localedef;
+        localedef.start("localedef", {"-i", "ru_RU", "-f", "UTF-8", locales.filePath("ru_RU.UTF-8")});
+        QVERIFY(localedef.waitForFinished(60000));
+        QCOMPARE(localedef.exitCode(), 0);
+
+        const QByteArray savedPath = qgetenv("LOCPATH");
+        const QByteArray savedLocale = qgetenv("LC_ALL");
+        qputenv("LOCPATH", locales.path().toUtf8());
+        qputenv("LC_ALL", "ru_RU.UTF-8");
+        const TestSupport::ProbeRun run = TestSupport::RunProbe("russian-locale");
+        qputenv("LOCPATH", savedPath);
+        qputenv("LC_ALL", savedLocale);
+
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        QCOMPARE(QString::fromUtf8(run.output), QString("2,5|62.5 Гц|1.5 Гб|2.50\n"));
+    }
+
     void md5OfFiles_data()
     {
         QTest::addColumn<int>("size");
@@ -304,6 +340,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(UtilitiesTest)
+int main(int argc, char** argv)
+{
+    if (TestSupport::ProbeName() == "russian-locale")
+        return PrintNumbersInRussianLocale(argc, argv);
+    QCoreApplication app(argc, argv);
+    UtilitiesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "UtilitiesTest.moc"
