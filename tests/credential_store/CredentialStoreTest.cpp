@@ -1,7 +1,7 @@
 #include "core/database/CredentialStore.h"
-#include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/NoSecretService.h"
+#include "support/SelfProbe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,8 +32,8 @@ std::string RandomSecret()
 
 } // namespace
 
-// Runs in a child process, see RunChild.
-class CredentialStoreChild : public QObject {
+// Probes: each runs in a process of its own (RunProbeIn).
+class CredentialStoreProbes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -141,8 +141,8 @@ private slots:
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kExpectedVariable, QString::fromStdString(token));
-        const auto child = TestSupport::RunChild({"readsToken"}, environment);
-        QVERIFY2(child.exitCode == 0, child.output.constData());
+        const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("readsToken", environment);
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
     }
 
     // A copy of the player in another directory has a database of its own, and entries of its own.
@@ -156,8 +156,8 @@ private slots:
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(kExpectedVariable);
-        const auto child = TestSupport::RunChild({"readsToken"}, environment, copy);
-        QVERIFY2(child.exitCode == 0, child.output.constData());
+        const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("readsToken", environment, copy);
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
     }
 
     void noSecretService_data()
@@ -176,8 +176,8 @@ private slots:
         QProcessEnvironment environment = service.Environment();
         environment.insert(kSecretVariable, secret);
 
-        const auto child = TestSupport::RunChild({"refusedWithoutService"}, environment);
-        QVERIFY2(child.exitCode == 0, child.output.constData());
+        const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("refusedWithoutService", environment);
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
 
         QCOMPARE(TestSupport::FilesContaining(QCoreApplication::applicationDirPath(), secret),
                  QStringList());
@@ -185,6 +185,15 @@ private slots:
     }
 };
 
-QTEST_MAIN_WITH_CHILD(CredentialStoreTest, CredentialStoreChild)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!TestSupport::ProbeName().isEmpty()) {
+        CredentialStoreProbes probes;
+        return TestSupport::ExecProbeTest(&probes);
+    }
+    CredentialStoreTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "CredentialStoreTest.moc"
