@@ -21,8 +21,7 @@ const char kExpectedVariable[] = "TEST_EXPECTED";
 
 QByteArray LogText()
 {
-    QFile log(QCoreApplication::applicationDirPath() + "/log.txt");
-    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    return TestSupport::FileBytes(QCoreApplication::applicationDirPath() + "/log.txt");
 }
 
 std::string RandomSecret()
@@ -162,9 +161,7 @@ private slots:
 
     void noSecretService_data()
     {
-        QTest::addColumn<TestSupport::NoSecretService::Kind>("kind");
-        for (auto kind : TestSupport::NoSecretService::AllKinds())
-            QTest::newRow(TestSupport::NoSecretService::Name(kind)) << kind;
+        TestSupport::NoSecretService::AddKindRows();
     }
 
     void noSecretService()
@@ -179,9 +176,7 @@ private slots:
         const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("refusedWithoutService", environment);
         QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
 
-        QCOMPARE(TestSupport::FilesContaining(QCoreApplication::applicationDirPath(), secret),
-                 QStringList());
-        QCOMPARE(TestSupport::FilesContaining(service.RootPath(), secret), QStringList());
+        QCOMPARE(service.FilesHolding(secret), QStringList());
     }
 };
 

@@ -74,8 +74,7 @@ int RowCount(const QString& table)
 
 QByteArray LogText()
 {
-    QFile log(QCoreApplication::applicationDirPath() + "/log.txt");
-    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    return TestSupport::FileBytes(QCoreApplication::applicationDirPath() + "/log.txt");
 }
 
 std::string Unique(const std::string& prefix)
@@ -541,9 +540,7 @@ private slots:
     // Covers a failed secret write too: the earlier sign-in must not come back half replaced.
     void noSecretService_data()
     {
-        QTest::addColumn<TestSupport::NoSecretService::Kind>("kind");
-        for (auto kind : TestSupport::NoSecretService::AllKinds())
-            QTest::newRow(TestSupport::NoSecretService::Name(kind)) << kind;
+        TestSupport::NoSecretService::AddKindRows();
     }
 
     void noSecretService()
@@ -567,11 +564,8 @@ private slots:
         Server server;
         std::string login, readPassword, readToken;
         QVERIFY(!Db()->SavedAuthData(object, server, login, readPassword, readToken));
-        for (const QByteArray& secret : {password, token}) {
-            QCOMPARE(TestSupport::FilesContaining(QCoreApplication::applicationDirPath(), secret),
-                     QStringList());
-            QCOMPARE(TestSupport::FilesContaining(service.RootPath(), secret), QStringList());
-        }
+        QCOMPARE(service.FilesHolding(password), QStringList());
+        QCOMPARE(service.FilesHolding(token), QStringList());
     }
 
     void configurationRoundTrip()

@@ -5,6 +5,12 @@
 
 namespace TestSupport {
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList FilesContaining(const QString& directory, const QByteArray& needle)
 {
     QStringList found;

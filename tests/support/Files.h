@@ -6,6 +6,9 @@
 
 namespace TestSupport {
 
+// The bytes of the file, or nothing when it cannot be read.
+QByteArray FileBytes(const QString& path);
+
 // Paths of the files below `directory` (at any depth) whose bytes contain `needle`.
 QStringList FilesContaining(const QString& directory, const QByteArray& needle);
 

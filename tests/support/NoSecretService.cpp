@@ -1,7 +1,11 @@
 #include "support/NoSecretService.h"
 
+#include "support/Files.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QtTest>
 
 namespace TestSupport {
 
@@ -25,22 +29,12 @@ const char kBusConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
 
 } // namespace
 
-QList<NoSecretService::Kind> NoSecretService::AllKinds()
+void NoSecretService::AddKindRows()
 {
-    return {Kind::BusWithoutService, Kind::NoBusAtAddress, Kind::NoBusAddress};
-}
-
-const char* NoSecretService::Name(Kind kind)
-{
-    switch (kind) {
-    case Kind::BusWithoutService:
-        return "bus without secret service";
-    case Kind::NoBusAtAddress:
-        return "no bus at the address";
-    case Kind::NoBusAddress:
-        return "no bus address";
-    }
-    return "";
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("bus without secret service") << Kind::BusWithoutService;
+    QTest::newRow("no bus at the address") << Kind::NoBusAtAddress;
+    QTest::newRow("no bus address") << Kind::NoBusAddress;
 }
 
 NoSecretService::NoSecretService(Kind kind)
@@ -107,9 +101,10 @@ QProcessEnvironment NoSecretService::Environment() const
     return mEnvironment;
 }
 
-QString NoSecretService::RootPath() const
+QStringList NoSecretService::FilesHolding(const QByteArray& secret) const
 {
-    return mDir.path();
+    return FilesContaining(QCoreApplication::applicationDirPath(), secret)
+        + FilesContaining(mDir.path(), secret);
 }
 
 } // namespace TestSupport

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QList>
 #include <QMetaType>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace TestSupport {
 
-// An environment for a child process in which no secret service answers. The child also gets a
-// home and XDG directories of its own, so that a test can search them for clear text afterwards.
+// An environment for a probe (SelfProbe.h) in which no secret service answers. The probe also
+// gets a home and XDG directories of its own, so that a test can search them for clear text.
 class NoSecretService {
 public:
     enum class Kind {
@@ -18,8 +18,8 @@ public:
         NoBusAtAddress,    // the bus address names a socket that does not exist
         NoBusAddress,      // no bus address at all, and nothing to start a bus from
     };
-    static QList<Kind> AllKinds();
-    static const char* Name(Kind kind);
+    // Adds the column "kind" to the current Qt Test data table, with a row per kind.
+    static void AddKindRows();
 
     explicit NoSecretService(Kind kind);
     ~NoSecretService();
@@ -29,8 +29,8 @@ public:
     // False when the private bus could not be started.
     bool IsReady() const;
     QProcessEnvironment Environment() const;
-    // Holds the child's home and XDG directories.
-    QString RootPath() const;
+    // The files, in the application directory or among the child's own, that hold `secret`.
+    QStringList FilesHolding(const QByteArray& secret) const;
 
 private:
     QTemporaryDir mDir;
