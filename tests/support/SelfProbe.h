@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 
 // A test executable can start itself again as a "probe": a short action in a process of its own,
@@ -33,5 +35,13 @@ QString ProbeName();
 // clock keeps running, so Qt's timers still work.
 ProbeRun RunProbe(const QString& name, const QString& frozenClock = QString(),
                   const QString& timeZone = QStringLiteral("Europe/Moscow"));
+
+// Runs `executable` (this one when empty, or a copy of it in another directory) as probe `name`
+// in `environment`, for what depends on the environment, such as the session bus.
+ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment,
+                    const QString& executable = QString());
+
+// For probes written as Qt Test functions: runs the function of `probes` named like the probe.
+int ExecProbeTest(QObject* probes);
 
 } // namespace TestSupport
