@@ -30,9 +30,9 @@ struct ProbeRun {
 // The probe this process was started as; empty in an ordinary test run.
 QString ProbeName();
 
-// Runs this executable as probe `name`, with this process's environment. With `frozenClock` ("2026-03-05 07:30:09") the probe runs
-// under faketime with the wall clock stopped at that local time of `timeZone`; the monotonic
-// clock keeps running, so Qt's timers still work.
+// Runs this executable as probe `name`, with this process's environment. With `frozenClock`
+// ("2026-03-05 07:30:09") the probe runs under faketime with the wall clock stopped at that
+// local time of `timeZone`; the monotonic clock keeps running, so Qt's timers still work.
 ProbeRun RunProbe(const QString& name, const QString& frozenClock = QString(),
                   const QString& timeZone = QStringLiteral("Europe/Moscow"));
 

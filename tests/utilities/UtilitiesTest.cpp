@@ -276,13 +276,10 @@ private slots:
         QVERIFY(localedef.waitForFinished(60000));
         QCOMPARE(localedef.exitCode(), 0);
 
-        const QByteArray savedPath = qgetenv("LOCPATH");
-        const QByteArray savedLocale = qgetenv("LC_ALL");
-        qputenv("LOCPATH", locales.path().toUtf8());
-        qputenv("LC_ALL", "ru_RU.UTF-8");
-        const TestSupport::ProbeRun run = TestSupport::RunProbe("russian-locale");
-        qputenv("LOCPATH", savedPath);
-        qputenv("LC_ALL", savedLocale);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LOCPATH", locales.path());
+        environment.insert("LC_ALL", "ru_RU.UTF-8");
+        const TestSupport::ProbeRun run = TestSupport::RunProbeIn("russian-locale", environment);
 
         QVERIFY2(run.exitCode == 0, run.errors.constData());
         QCOMPARE(QString::fromUtf8(run.output), QString("2,5|62.5 Гц|1.5 Гб|2.50\n"));
