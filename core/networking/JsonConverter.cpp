@@ -21,6 +21,38 @@ std::string Text(const QJsonValue& value)
     return value.toString().toStdString();
 }
 
+// Lookups of a key in an object by the reading rules; a Latin-1 key is looked up without
+// building a QString for it, which counts in configurations of thousands of tracks.
+QJsonValue Value(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key));
+}
+
+std::string Text(const QJsonObject& object, const char* key)
+{
+    return Text(Value(object, key));
+}
+
+int Integer(const QJsonObject& object, const char* key)
+{
+    return Value(object, key).toInt();
+}
+
+bool Flag(const QJsonObject& object, const char* key)
+{
+    return Value(object, key).toBool();
+}
+
+QJsonArray Array(const QJsonObject& object, const char* key)
+{
+    return Value(object, key).toArray();
+}
+
+QJsonObject Object(const QJsonObject& object, const char* key)
+{
+    return Value(object, key).toObject();
+}
+
 QJsonValue TextValue(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -88,22 +120,22 @@ QJsonArray RecordsToArray(const std::vector<Record>& records, QJsonObject (*writ
 PlaybackPeriod PlaybackPeriodFromObject(const QJsonObject& object)
 {
     PlaybackPeriod period;
-    period.name = Text(object.value("name"));
-    period.start_time_str = Text(object.value("start_time_str"));
-    period.end_time_str = Text(object.value("end_time_str"));
-    period.content_volume = object.value("content_volume").toInt();
-    period.ads_volume = object.value("ads_volume").toInt();
+    period.name = Text(object, "name");
+    period.start_time_str = Text(object, "start_time_str");
+    period.end_time_str = Text(object, "end_time_str");
+    period.content_volume = Integer(object, "content_volume");
+    period.ads_volume = Integer(object, "ads_volume");
     // A period outside every schedule comes with null in these keys or without them; it keeps
     // the defaults, -1 and the empty name, so that the schedule views leave it out.
-    const QJsonValue scheduleId = object.value("schedule_id");
-    const QJsonValue scheduleName = object.value("schedule_name");
+    const QJsonValue scheduleId = Value(object, "schedule_id");
+    const QJsonValue scheduleName = Value(object, "schedule_name");
     if (!IsNullOrMissing(scheduleId) && !IsNullOrMissing(scheduleName)) {
         period.schedule_id = scheduleId.toInt();
         period.schedule_name = Text(scheduleName);
     }
-    period.playlist_ids[Music] = object.value("music_playlist_id").toInt();
-    period.playlist_ids[Video] = object.value("video_playlist_id").toInt();
-    period.playlist_ids[Photo] = object.value("photo_playlist_id").toInt();
+    period.playlist_ids[Music] = Integer(object, "music_playlist_id");
+    period.playlist_ids[Video] = Integer(object, "video_playlist_id");
+    period.playlist_ids[Photo] = Integer(object, "photo_playlist_id");
     return period;
 }
 
@@ -116,51 +148,51 @@ int32_t PlaylistIdOf(const PlaybackPeriod& period, ContentType kind)
 QJsonObject PlaybackPeriodToObject(const PlaybackPeriod& period)
 {
     return QJsonObject {
-        {"name", TextValue(period.name)},
-        {"start_time_str", TextValue(period.start_time_str)},
-        {"end_time_str", TextValue(period.end_time_str)},
-        {"content_volume", period.content_volume},
-        {"ads_volume", period.ads_volume},
-        {"schedule_id", period.schedule_id},
-        {"schedule_name", TextValue(period.schedule_name)},
-        {"music_playlist_id", PlaylistIdOf(period, Music)},
-        {"video_playlist_id", PlaylistIdOf(period, Video)},
-        {"photo_playlist_id", PlaylistIdOf(period, Photo)},
+        {QStringLiteral("name"), TextValue(period.name)},
+        {QStringLiteral("start_time_str"), TextValue(period.start_time_str)},
+        {QStringLiteral("end_time_str"), TextValue(period.end_time_str)},
+        {QStringLiteral("content_volume"), period.content_volume},
+        {QStringLiteral("ads_volume"), period.ads_volume},
+        {QStringLiteral("schedule_id"), period.schedule_id},
+        {QStringLiteral("schedule_name"), TextValue(period.schedule_name)},
+        {QStringLiteral("music_playlist_id"), PlaylistIdOf(period, Music)},
+        {QStringLiteral("video_playlist_id"), PlaylistIdOf(period, Video)},
+        {QStringLiteral("photo_playlist_id"), PlaylistIdOf(period, Photo)},
     };
 }
 
 Day DayFromObject(const QJsonObject& object)
 {
     Day day;
-    day.day_of_week = Text(object.value("day_of_week"));
-    day.day_of_week_id = object.value("day_of_week_id").toInt();
-    day.date = Text(object.value("date"));
-    day.schedule_name = Text(object.value("schedule_name"));
-    day.schedule_id = object.value("schedule_id").toInt();
-    day.periods = Core::Networking::JsonConverter::PlaybackPeriodsFromArray(object.value("periods").toArray());
+    day.day_of_week = Text(object, "day_of_week");
+    day.day_of_week_id = Integer(object, "day_of_week_id");
+    day.date = Text(object, "date");
+    day.schedule_name = Text(object, "schedule_name");
+    day.schedule_id = Integer(object, "schedule_id");
+    day.periods = Core::Networking::JsonConverter::PlaybackPeriodsFromArray(Array(object, "periods"));
     return day;
 }
 
 QJsonObject DayToObject(const Day& day)
 {
     return QJsonObject {
-        {"day_of_week", TextValue(day.day_of_week)},
-        {"day_of_week_id", day.day_of_week_id},
-        {"date", TextValue(day.date)},
-        {"schedule_name", TextValue(day.schedule_name)},
-        {"schedule_id", day.schedule_id},
-        {"periods", Core::Networking::JsonConverter::PlaybackPeriodsToArray(day.periods)},
+        {QStringLiteral("day_of_week"), TextValue(day.day_of_week)},
+        {QStringLiteral("day_of_week_id"), day.day_of_week_id},
+        {QStringLiteral("date"), TextValue(day.date)},
+        {QStringLiteral("schedule_name"), TextValue(day.schedule_name)},
+        {QStringLiteral("schedule_id"), day.schedule_id},
+        {QStringLiteral("periods"), Core::Networking::JsonConverter::PlaybackPeriodsToArray(day.periods)},
     };
 }
 
 Playlist PlaylistFromObject(const QJsonObject& object)
 {
     Playlist playlist;
-    playlist.id = object.value("id").toInt();
-    playlist.name = Text(object.value("name"));
-    playlist.content_type = ContentTypeFromString(Text(object.value("content_type")));
-    playlist.image = Text(object.value("image"));
-    const QJsonArray tracks = object.value("tracks").toArray();
+    playlist.id = Integer(object, "id");
+    playlist.name = Text(object, "name");
+    playlist.content_type = ContentTypeFromString(Text(object, "content_type"));
+    playlist.image = Text(object, "image");
+    const QJsonArray tracks = Array(object, "tracks");
     playlist.tracks.reserve(tracks.size());
     for (const QJsonValue& track : tracks)
         playlist.tracks.push_back(track.toInt());
@@ -173,64 +205,64 @@ QJsonObject PlaylistToObject(const Playlist& playlist)
     for (int64_t track : playlist.tracks)
         tracks.append(IntegerValue(track));
     return QJsonObject {
-        {"id", IntegerValue(playlist.id)},
-        {"name", TextValue(playlist.name)},
-        {"content_type", TextValue(ContentTypeToString(playlist.content_type))},
-        {"image", TextValue(playlist.image)},
-        {"tracks", tracks},
+        {QStringLiteral("id"), IntegerValue(playlist.id)},
+        {QStringLiteral("name"), TextValue(playlist.name)},
+        {QStringLiteral("content_type"), TextValue(ContentTypeToString(playlist.content_type))},
+        {QStringLiteral("image"), TextValue(playlist.image)},
+        {QStringLiteral("tracks"), tracks},
     };
 }
 
 AdBlockTrackEntry AdBlockTrackEntryFromObject(const QJsonObject& object)
 {
     AdBlockTrackEntry entry;
-    entry.track = object.value("track").toInt();
-    entry.date = Text(object.value("date"));
+    entry.track = Integer(object, "track");
+    entry.date = Text(object, "date");
     return entry;
 }
 
 QJsonObject AdBlockTrackEntryToObject(const AdBlockTrackEntry& entry)
 {
     return QJsonObject {
-        {"track", IntegerValue(entry.track)},
-        {"date", TextValue(entry.date)},
+        {QStringLiteral("track"), IntegerValue(entry.track)},
+        {QStringLiteral("date"), TextValue(entry.date)},
     };
 }
 
 AdBlock AdBlockFromObject(const QJsonObject& object)
 {
     AdBlock block;
-    block.name = Text(object.value("name"));
-    block.interrupt_content = object.value("interrupt_content").toBool();
-    block.start_time_str = Text(object.value("start_time_str"));
-    block.tracks = RecordsFromArray(object.value("tracks").toArray(), AdBlockTrackEntryFromObject);
+    block.name = Text(object, "name");
+    block.interrupt_content = Flag(object, "interrupt_content");
+    block.start_time_str = Text(object, "start_time_str");
+    block.tracks = RecordsFromArray(Array(object, "tracks"), AdBlockTrackEntryFromObject);
     return block;
 }
 
 QJsonObject AdBlockToObject(const AdBlock& block)
 {
     return QJsonObject {
-        {"name", TextValue(block.name)},
-        {"interrupt_content", block.interrupt_content},
-        {"start_time_str", TextValue(block.start_time_str)},
-        {"tracks", RecordsToArray(block.tracks, AdBlockTrackEntryToObject)},
+        {QStringLiteral("name"), TextValue(block.name)},
+        {QStringLiteral("interrupt_content"), block.interrupt_content},
+        {QStringLiteral("start_time_str"), TextValue(block.start_time_str)},
+        {QStringLiteral("tracks"), RecordsToArray(block.tracks, AdBlockTrackEntryToObject)},
     };
 }
 
 Track TrackFromObject(const QJsonObject& object, ContentType kind, bool splitNames)
 {
     Track track;
-    track.id = object.value("id").toInt();
-    track.name = Text(object.value("name"));
-    track.author = Text(object.value("author"));
-    track.shop_id = object.value("shop_id").toInt();
-    track.path = Text(object.value("path"));
-    track.image = Text(object.value("image"));
-    track.file_size_bytes = object.value("file_size_bytes").toInt();
-    track.md5 = Text(object.value(QLatin1String("md5")));
-    track.uploaded_by_user = object.value("uploaded_by_user").toBool();
+    track.id = Integer(object, "id");
+    track.name = Text(object, "name");
+    track.author = Text(object, "author");
+    track.shop_id = Integer(object, "shop_id");
+    track.path = Text(object, "path");
+    track.image = Text(object, "image");
+    track.file_size_bytes = Integer(object, "file_size_bytes");
+    track.md5 = Text(object, "md5");
+    track.uploaded_by_user = Flag(object, "uploaded_by_user");
     track.content_type = kind;
-    track.liked = LikeStatusFromValue(object.value("liked"));
+    track.liked = LikeStatusFromValue(Value(object, "liked"));
     if (splitNames)
         SplitAuthorFromName(track.name, track.author);
     return track;
@@ -239,20 +271,20 @@ Track TrackFromObject(const QJsonObject& object, ContentType kind, bool splitNam
 QJsonObject TrackToObject(const Track& track)
 {
     QJsonObject object {
-        {"id", IntegerValue(track.id)},
-        {"name", TextValue(track.name)},
-        {"author", TextValue(track.author)},
-        {"shop_id", IntegerValue(track.shop_id)},
-        {"path", TextValue(track.path)},
-        {"image", TextValue(track.image)},
-        {"file_size_bytes", IntegerValue(track.file_size_bytes)},
-        {QLatin1String("md5"), TextValue(track.md5)},
-        {"uploaded_by_user", track.uploaded_by_user},
+        {QStringLiteral("id"), IntegerValue(track.id)},
+        {QStringLiteral("name"), TextValue(track.name)},
+        {QStringLiteral("author"), TextValue(track.author)},
+        {QStringLiteral("shop_id"), IntegerValue(track.shop_id)},
+        {QStringLiteral("path"), TextValue(track.path)},
+        {QStringLiteral("image"), TextValue(track.image)},
+        {QStringLiteral("file_size_bytes"), IntegerValue(track.file_size_bytes)},
+        {QStringLiteral("md5"), TextValue(track.md5)},
+        {QStringLiteral("uploaded_by_user"), track.uploaded_by_user},
     };
     switch (track.liked) {
-    case Neutral: object.insert("liked", QJsonValue::Null); break;
-    case Disliked: object.insert("liked", false); break;
-    case Liked: object.insert("liked", true); break;
+    case Neutral: object.insert(QStringLiteral("liked"), QJsonValue::Null); break;
+    case Disliked: object.insert(QStringLiteral("liked"), false); break;
+    case Liked: object.insert(QStringLiteral("liked"), true); break;
     }
     return object;
 }
@@ -260,51 +292,51 @@ QJsonObject TrackToObject(const Track& track)
 Auth::Server ServerFromObject(const QJsonObject& object)
 {
     Auth::Server server;
-    server.id = object.value("id").toInt();
-    server.name = Text(object.value("name"));
-    server.url = Text(object.value("url"));
-    server.email = Text(object.value("email"));
-    server.phone = Text(object.value("phone"));
-    server.privacy_policy_url = Text(object.value("privacy_policy_url"));
-    server.landing_url = Text(object.value("landing_url"));
-    server.is_primary = object.value("is_primary").toBool();
-    server.phone_country_code = Text(object.value("phone_country_code"));
-    server.phone_symbol_len = object.value("phone_symbol_len").toInt();
+    server.id = Integer(object, "id");
+    server.name = Text(object, "name");
+    server.url = Text(object, "url");
+    server.email = Text(object, "email");
+    server.phone = Text(object, "phone");
+    server.privacy_policy_url = Text(object, "privacy_policy_url");
+    server.landing_url = Text(object, "landing_url");
+    server.is_primary = Flag(object, "is_primary");
+    server.phone_country_code = Text(object, "phone_country_code");
+    server.phone_symbol_len = Integer(object, "phone_symbol_len");
     return server;
 }
 
 Auth::PlaybackObject PlaybackObjectFromObject(const QJsonObject& object)
 {
     Auth::PlaybackObject playbackObject;
-    playbackObject.id = object.value("id").toInt();
-    playbackObject.name = Text(object.value("name"));
-    playbackObject.address = Text(object.value("address"));
-    playbackObject.code = Text(object.value("code"));
-    playbackObject.contract_number = Text(object.value("contract_number"));
-    playbackObject.image = Text(object.value("image"));
-    playbackObject.logo = Text(object.value("logo"));
-    playbackObject.disable_player_control = object.value("disable_player_control").toBool();
-    playbackObject.organization_name = Text(object.value("organization_name"));
+    playbackObject.id = Integer(object, "id");
+    playbackObject.name = Text(object, "name");
+    playbackObject.address = Text(object, "address");
+    playbackObject.code = Text(object, "code");
+    playbackObject.contract_number = Text(object, "contract_number");
+    playbackObject.image = Text(object, "image");
+    playbackObject.logo = Text(object, "logo");
+    playbackObject.disable_player_control = Flag(object, "disable_player_control");
+    playbackObject.organization_name = Text(object, "organization_name");
     return playbackObject;
 }
 
 Auth::BusinessType BusinessTypeFromObject(const QJsonObject& object)
 {
     Auth::BusinessType businessType;
-    businessType.id = object.value("id").toInt();
-    businessType.name = Text(object.value("name"));
-    businessType.image = Text(object.value("image"));
-    businessType.icon_dark_theme = Text(object.value("icon_dark_theme"));
-    businessType.icon_light_theme = Text(object.value("icon_light_theme"));
+    businessType.id = Integer(object, "id");
+    businessType.name = Text(object, "name");
+    businessType.image = Text(object, "image");
+    businessType.icon_dark_theme = Text(object, "icon_dark_theme");
+    businessType.icon_light_theme = Text(object, "icon_light_theme");
     return businessType;
 }
 
 Auth::MusicStyle MusicStyleFromObject(const QJsonObject& object)
 {
     Auth::MusicStyle musicStyle;
-    musicStyle.id = object.value("id").toInt();
-    musicStyle.name = Text(object.value("name"));
-    musicStyle.image = Text(object.value("image"));
+    musicStyle.id = Integer(object, "id");
+    musicStyle.name = Text(object, "name");
+    musicStyle.image = Text(object, "image");
     return musicStyle;
 }
 
@@ -322,32 +354,32 @@ int64_t SizeFromValue(const QJsonValue& value)
 Playlists::Playlist CataloguePlaylistFromObject(const QJsonObject& object)
 {
     Playlists::Playlist playlist;
-    playlist.id = object.value("id").toInt();
-    playlist.name = Text(object.value("name"));
-    playlist.image = Text(object.value("image"));
-    playlist.content_size_bytes = SizeFromValue(object.value("content_size_bytes"));
-    playlist.tracks_count = object.value("tracks_count").toInt();
-    playlist.active = object.value("active").toBool();
+    playlist.id = Integer(object, "id");
+    playlist.name = Text(object, "name");
+    playlist.image = Text(object, "image");
+    playlist.content_size_bytes = SizeFromValue(Value(object, "content_size_bytes"));
+    playlist.tracks_count = Integer(object, "tracks_count");
+    playlist.active = Flag(object, "active");
     return playlist;
 }
 
 Playlists::RecommendedPlaylist RecommendedPlaylistFromObject(const QJsonObject& object)
 {
     Playlists::RecommendedPlaylist playlist;
-    playlist.id = object.value("id").toInt();
-    playlist.name = Text(object.value("name"));
-    playlist.image = Text(object.value("image"));
-    playlist.main = object.value("main").toBool();
+    playlist.id = Integer(object, "id");
+    playlist.name = Text(object, "name");
+    playlist.image = Text(object, "image");
+    playlist.main = Flag(object, "main");
     return playlist;
 }
 
 Playlists::Track CatalogueTrackFromObject(const QJsonObject& object)
 {
     Playlists::Track track;
-    track.id = object.value("id").toInt();
-    track.name = Text(object.value("name"));
-    track.author = Text(object.value("author"));
-    track.image = Text(object.value("image"));
+    track.id = Integer(object, "id");
+    track.name = Text(object, "name");
+    track.author = Text(object, "author");
+    track.image = Text(object, "image");
     SplitAuthorFromName(track.name, track.author);
     return track;
 }
@@ -378,7 +410,7 @@ int JsonConverter::IntFromResponse(const QString& body, const QString& key)
 
 QJsonObject JsonConverter::DataObjectFromDataResponse(const QString& body)
 {
-    return JsonObjectFromDataResponse(body, QStringLiteral("data"));
+    return JsonObjectFromDataResponse(body, "data");
 }
 
 std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromResponse(const QString& body)
@@ -393,14 +425,14 @@ std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromS
 
 std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromBody(const QString& body, bool splitNames)
 {
-    const QJsonObject object = JsonObjectFromDataResponse(body, QStringLiteral("configuration"));
+    const QJsonObject object = JsonObjectFromDataResponse(body, "configuration");
     auto configuration = std::make_shared<PlaybackConfiguration>();
-    configuration->version = object.value("version").toInt();
-    configuration->domains = DomainsFromArray(object.value("domains").toArray());
-    configuration->schedule = DaysFromArray(object.value("schedule").toArray());
-    configuration->playlists = PlaylistsWithTracksFromArray(object.value("playlists").toArray());
-    configuration->ads = AdBlocksFromArray(object.value("ads").toArray());
-    const QJsonArray content = object.value("content").toArray();
+    configuration->version = Integer(object, "version");
+    configuration->domains = DomainsFromArray(Array(object, "domains"));
+    configuration->schedule = DaysFromArray(Array(object, "schedule"));
+    configuration->playlists = PlaylistsWithTracksFromArray(Array(object, "playlists"));
+    configuration->ads = AdBlocksFromArray(Array(object, "ads"));
+    const QJsonArray content = Array(object, "content");
     for (ContentType kind : AllContentTypes())
         configuration->content[kind] = TracksOfKind(content, kind, splitNames);
     return configuration;
@@ -408,7 +440,7 @@ std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromB
 
 int JsonConverter::PlaybackConfigurationVersionFromResponse(const QString& body)
 {
-    return IntFromResponse(body, QStringLiteral("version"));
+    return IntFromResponse(body, "version");
 }
 
 QString JsonConverter::PlaybackConfigurationToString(const PlaybackConfiguration& configuration)
@@ -417,20 +449,20 @@ QString JsonConverter::PlaybackConfigurationToString(const PlaybackConfiguration
     for (ContentType kind : AllContentTypes()) {
         const auto tracks = configuration.content.find(kind);
         content.append(QJsonObject {
-            {"type", TextValue(ContentTypeToString(kind))},
+            {QStringLiteral("type"), TextValue(ContentTypeToString(kind))},
             {"tracks",
              tracks == configuration.content.end() ? QJsonArray() : TracksToArray(tracks->second)},
         });
     }
     const QJsonObject object {
-        {"version", IntegerValue(configuration.version)},
-        {"domains", DomainsToArray(configuration.domains)},
-        {"schedule", DaysToArray(configuration.schedule)},
-        {"playlists", PlaylistsWithTracksToArray(configuration.playlists)},
-        {"ads", AdBlocksToArray(configuration.ads)},
-        {"content", content},
+        {QStringLiteral("version"), IntegerValue(configuration.version)},
+        {QStringLiteral("domains"), DomainsToArray(configuration.domains)},
+        {QStringLiteral("schedule"), DaysToArray(configuration.schedule)},
+        {QStringLiteral("playlists"), PlaylistsWithTracksToArray(configuration.playlists)},
+        {QStringLiteral("ads"), AdBlocksToArray(configuration.ads)},
+        {QStringLiteral("content"), content},
     };
-    const QJsonObject document {{"configuration", object}};
+    const QJsonObject document {{QStringLiteral("configuration"), object}};
     return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
@@ -502,9 +534,9 @@ std::vector<Track> JsonConverter::TracksOfKind(const QJsonArray& contentEntries,
     std::vector<Track> tracks;
     for (const QJsonValue& entryValue : contentEntries) {
         const QJsonObject entry = entryValue.toObject();
-        if (entry.value("type").toString() != type)
+        if (Value(entry, "type").toString() != type)
             continue;
-        const QJsonArray entryTracks = entry.value("tracks").toArray();
+        const QJsonArray entryTracks = Array(entry, "tracks");
         tracks.reserve(tracks.size() + entryTracks.size());
         for (const QJsonValue& track : entryTracks)
             tracks.push_back(TrackFromObject(track.toObject(), kind, splitNames));
@@ -519,7 +551,7 @@ QJsonArray JsonConverter::TracksToArray(const std::vector<Track>& tracks)
 
 std::vector<std::shared_ptr<Auth::Server>> JsonConverter::ServersFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("servers")), ServerFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "servers"), ServerFromObject);
 }
 
 std::shared_ptr<Auth::PlaybackObject> JsonConverter::PlaybackObjectFromJsonObject(const QJsonObject& object)
@@ -529,38 +561,38 @@ std::shared_ptr<Auth::PlaybackObject> JsonConverter::PlaybackObjectFromJsonObjec
 
 std::shared_ptr<Auth::PlaybackObject> JsonConverter::PlaybackObjectFromResponse(const QString& body)
 {
-    return PlaybackObjectFromJsonObject(JsonObjectFromDataResponse(body, QStringLiteral("object")));
+    return PlaybackObjectFromJsonObject(JsonObjectFromDataResponse(body, "object"));
 }
 
 std::vector<std::shared_ptr<Auth::PlaybackObject>> JsonConverter::PlaybackObjectsFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("objects")), PlaybackObjectFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "objects"), PlaybackObjectFromObject);
 }
 
 std::vector<std::shared_ptr<Auth::BusinessType>> JsonConverter::BusinessTypesFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("business_types")), BusinessTypeFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "business_types"), BusinessTypeFromObject);
 }
 
 std::vector<std::shared_ptr<Auth::MusicStyle>> JsonConverter::MusicStylesFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("music_styles")), MusicStyleFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "music_styles"), MusicStyleFromObject);
 }
 
 std::string JsonConverter::TokenFromResponse(const QString& body)
 {
-    return StringFromResponse(body, QStringLiteral("token")).toStdString();
+    return StringFromResponse(body, "token").toStdString();
 }
 
 std::string JsonConverter::ConfirmationCodeFromResponse(const QString& body)
 {
-    return StringFromResponse(body, QStringLiteral("code")).toStdString();
+    return StringFromResponse(body, "code").toStdString();
 }
 
 std::vector<std::shared_ptr<Playlists::Playlist>> JsonConverter::PlaylistsFromResponse(const QString& body)
 {
     std::vector<std::shared_ptr<Playlists::Playlist>> playlists;
-    for (const Playlists::Playlist& playlist : PlaylistsFromArray(ArrayFromDataResponse(body, QStringLiteral("playlists"))))
+    for (const Playlists::Playlist& playlist : PlaylistsFromArray(ArrayFromDataResponse(body, "playlists")))
         playlists.push_back(std::make_shared<Playlists::Playlist>(playlist));
     return playlists;
 }
@@ -573,13 +605,13 @@ std::vector<Playlists::Playlist> JsonConverter::PlaylistsFromArray(const QJsonAr
 std::vector<std::shared_ptr<Playlists::RecommendedPlaylist>>
 JsonConverter::RecommendedPlaylistsFromResponse(const QString& body)
 {
-    return SharedRecordsFromArray(ArrayFromDataResponse(body, QStringLiteral("playlists")), RecommendedPlaylistFromObject);
+    return SharedRecordsFromArray(ArrayFromDataResponse(body, "playlists"), RecommendedPlaylistFromObject);
 }
 
 std::shared_ptr<std::vector<Playlists::Track>> JsonConverter::TracksFromResponse(const QString& body)
 {
     return std::make_shared<std::vector<Playlists::Track>>(
-        PlaylistTracksFromArray(ArrayFromDataResponse(body, QStringLiteral("tracks"))));
+        PlaylistTracksFromArray(ArrayFromDataResponse(body, "tracks")));
 }
 
 std::vector<Playlists::Track> JsonConverter::PlaylistTracksFromArray(const QJsonArray& array)
@@ -589,69 +621,69 @@ std::vector<Playlists::Track> JsonConverter::PlaylistTracksFromArray(const QJson
 
 std::shared_ptr<Playlists::PlaylistsSettings> JsonConverter::PlaylistsSettingsFromResponse(const QString& body)
 {
-    const QJsonObject settings = JsonObjectFromDataResponse(body, QStringLiteral("settings"));
+    const QJsonObject settings = JsonObjectFromDataResponse(body, "settings");
     auto result = std::make_shared<Playlists::PlaylistsSettings>();
-    result->music = ContentPlaylistSettingsFromJson(settings.value("music").toObject());
-    result->video = ContentPlaylistSettingsFromJson(settings.value("video").toObject());
-    result->photo = ContentPlaylistSettingsFromJson(settings.value("photo").toObject());
+    result->music = ContentPlaylistSettingsFromJson(Object(settings, "music"));
+    result->video = ContentPlaylistSettingsFromJson(Object(settings, "video"));
+    result->photo = ContentPlaylistSettingsFromJson(Object(settings, "photo"));
     return result;
 }
 
 QJsonObject JsonConverter::ContentPlaylistSettingsToJson(const Playlists::ContentPlaylistSettings& settings)
 {
     if (!settings.advanced)
-        return QJsonObject {{"advanced", false}, {"playlist_id", settings.playlist_id}};
-    const auto part = [](int32_t playlistId) { return QJsonObject {{"playlist_id", playlistId}}; };
+        return QJsonObject {{QStringLiteral("advanced"), false}, {QStringLiteral("playlist_id"), settings.playlist_id}};
+    const auto part = [](int32_t playlistId) { return QJsonObject {{QStringLiteral("playlist_id"), playlistId}}; };
     return QJsonObject {
-        {"advanced", true},
-        {"day", part(settings.day_playlist_id)},
-        {"night", part(settings.night_playlist_id)},
-        {"morning", part(settings.morning_playlist_id)},
-        {"evening", part(settings.evening_playlist_id)},
+        {QStringLiteral("advanced"), true},
+        {QStringLiteral("day"), part(settings.day_playlist_id)},
+        {QStringLiteral("night"), part(settings.night_playlist_id)},
+        {QStringLiteral("morning"), part(settings.morning_playlist_id)},
+        {QStringLiteral("evening"), part(settings.evening_playlist_id)},
     };
 }
 
 QJsonObject JsonConverter::PlaylistsSettingsToJson(const Playlists::PlaylistsSettings& settings)
 {
     const QJsonObject contentSettings {
-        {"music", ContentPlaylistSettingsToJson(settings.music)},
-        {"video", ContentPlaylistSettingsToJson(settings.video)},
-        {"photo", ContentPlaylistSettingsToJson(settings.photo)},
+        {QStringLiteral("music"), ContentPlaylistSettingsToJson(settings.music)},
+        {QStringLiteral("video"), ContentPlaylistSettingsToJson(settings.video)},
+        {QStringLiteral("photo"), ContentPlaylistSettingsToJson(settings.photo)},
     };
-    return QJsonObject {{"settings", contentSettings}};
+    return QJsonObject {{QStringLiteral("settings"), contentSettings}};
 }
 
 std::string JsonConverter::CertificateUrlFromResponse(const QString& body)
 {
-    return StringFromResponse(body, QStringLiteral("url")).toStdString();
+    return StringFromResponse(body, "url").toStdString();
 }
 
 LikeStatus JsonConverter::LikeStatusFromResponse(const QString& body)
 {
-    return LikeStatusFromValue(TopLevelObject(body).value("like_status"));
+    return LikeStatusFromValue(Value(TopLevelObject(body), "like_status"));
 }
 
 Playlists::ContentPlaylistSettings ContentPlaylistSettingsFromJson(const QJsonObject& object)
 {
     Playlists::ContentPlaylistSettings settings;
-    settings.advanced = object.value("advanced").toBool();
+    settings.advanced = Flag(object, "advanced");
     if (!settings.advanced) {
-        settings.playlist_id = object.value("playlist_id").toInt();
-        settings.playlist_name = Text(object.value("playlist_name"));
+        settings.playlist_id = Integer(object, "playlist_id");
+        settings.playlist_name = Text(object, "playlist_name");
         return settings;
     }
-    const QJsonObject day = object.value("day").toObject();
-    const QJsonObject night = object.value("night").toObject();
-    const QJsonObject morning = object.value("morning").toObject();
-    const QJsonObject evening = object.value("evening").toObject();
-    settings.day_playlist_id = day.value("playlist_id").toInt();
-    settings.night_playlist_id = night.value("playlist_id").toInt();
-    settings.morning_playlist_id = morning.value("playlist_id").toInt();
-    settings.evening_playlist_id = evening.value("playlist_id").toInt();
-    settings.day_playlist_name = Text(day.value("playlist_name"));
-    settings.night_playlist_name = Text(night.value("playlist_name"));
-    settings.morning_playlist_name = Text(morning.value("playlist_name"));
-    settings.evening_playlist_name = Text(evening.value("playlist_name"));
+    const QJsonObject day = Object(object, "day");
+    const QJsonObject night = Object(object, "night");
+    const QJsonObject morning = Object(object, "morning");
+    const QJsonObject evening = Object(object, "evening");
+    settings.day_playlist_id = Integer(day, "playlist_id");
+    settings.night_playlist_id = Integer(night, "playlist_id");
+    settings.morning_playlist_id = Integer(morning, "playlist_id");
+    settings.evening_playlist_id = Integer(evening, "playlist_id");
+    settings.day_playlist_name = Text(day, "playlist_name");
+    settings.night_playlist_name = Text(night, "playlist_name");
+    settings.morning_playlist_name = Text(morning, "playlist_name");
+    settings.evening_playlist_name = Text(evening, "playlist_name");
     return settings;
 }
 

@@ -1,6 +1,6 @@
 #include "ConfigurationReaderTest.h"
 
-#include "Bodies.h"
+#include "Fixtures.h"
 
 #include "core/networking/JsonConverter.h"
 
@@ -66,7 +66,7 @@ void ConfigurationReaderTest::unreadableBodiesGiveAnEmptyConfiguration()
 
 void ConfigurationReaderTest::readsEveryKey()
 {
-    const QString body = Bodies::Configuration(QStringLiteral(R"({
+    const QString body = Fixtures::Configuration(QStringLiteral(R"({
         "version": 42,
         "domains": ["cdn.one", "cdn.two"],
         "schedule": [{"day_of_week": "Понедельник", "day_of_week_id": 0, "date": "04.03.2024",
@@ -160,8 +160,8 @@ void ConfigurationReaderTest::integersAre32Bit()
     QFETCH(QString, json);
     QFETCH(qint64, value);
 
-    const Track track = Bodies::FirstMusicTrack(
-        Bodies::WithMusicTrack(QStringLiteral(R"({"id": %1, "file_size_bytes": %1, "shop_id": %1})").arg(json)));
+    const Track track = Fixtures::FirstMusicTrack(
+        Fixtures::WithMusicTrack(QStringLiteral(R"({"id": %1, "file_size_bytes": %1, "shop_id": %1})").arg(json)));
     QCOMPARE(track.id, value);
     QCOMPARE(track.file_size_bytes, value);
     QCOMPARE(track.shop_id, value);
@@ -170,7 +170,7 @@ void ConfigurationReaderTest::integersAre32Bit()
 
 void ConfigurationReaderTest::wrongTypesReadAsEmpty()
 {
-    const QString body = Bodies::Configuration(QStringLiteral(R"({
+    const QString body = Fixtures::Configuration(QStringLiteral(R"({
         "version": "7",
         "domains": ["cdn.one", 5, null],
         "schedule": {"date": "04.03.2024"},
@@ -201,7 +201,7 @@ void ConfigurationReaderTest::wrongTypesReadAsEmpty()
 
 void ConfigurationReaderTest::nonObjectElementsStillYieldRecords()
 {
-    const QString body = Bodies::Configuration(QStringLiteral(R"({
+    const QString body = Fixtures::Configuration(QStringLiteral(R"({
         "schedule": [5, {"date": "04.03.2024", "periods": ["x", {"name": "Утро"}]}],
         "playlists": [null],
         "ads": [true, {"tracks": [3, {"track": 4}]}],
@@ -230,23 +230,7 @@ void ConfigurationReaderTest::nonObjectElementsStillYieldRecords()
 
 void ConfigurationReaderTest::nameSplit_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("author");
-    QTest::addColumn<QString>("readName");
-    QTest::addColumn<QString>("readAuthor");
-
-    QTest::newRow("author and title") << "Artist - Song" << "X" << "Song" << "Artist";
-    QTest::newRow("only the first separator") << "A - B - C" << "X" << "B - C" << "A";
-    QTest::newRow("blanks are kept") << "A  - B" << "X" << "B" << "A ";
-    QTest::newRow("shortest split") << "a - b" << "" << "b" << "a";
-    QTest::newRow("cyrillic") << "Исполнитель - Песня" << "" << "Песня" << "Исполнитель";
-    QTest::newRow("nothing after the separator") << "Artist - " << "X" << "Artist - " << "X";
-    QTest::newRow("separator first") << " - Song" << "X" << " - Song" << "X";
-    QTest::newRow("separator alone") << " - " << "X" << " - " << "X";
-    QTest::newRow("short name") << "AB" << "X" << "AB" << "X";
-    QTest::newRow("hyphen without blanks") << "Artist-Song" << "X" << "Artist-Song" << "X";
-    QTest::newRow("en dash") << "Artist – Song" << "X" << "Artist – Song" << "X";
-    QTest::newRow("empty") << "" << "X" << "" << "X";
+    Fixtures::AddNameSplitRows();
 }
 
 void ConfigurationReaderTest::nameSplit()
@@ -258,20 +242,20 @@ void ConfigurationReaderTest::nameSplit()
 
     QJsonObject object {{"id", 1}, {"name", name}, {"author", author}};
     const QString trackJson = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    const Track track = Bodies::FirstMusicTrack(Bodies::WithMusicTrack(trackJson));
+    const Track track = Fixtures::FirstMusicTrack(Fixtures::WithMusicTrack(trackJson));
     QCOMPARE(Q(track.name), readName);
     QCOMPARE(Q(track.author), readAuthor);
 }
 
 void ConfigurationReaderTest::storedTextIsNotSplit()
 {
-    const QString body = Bodies::WithMusicTrack(R"({"id": 1, "name": "B - C", "author": "A"})");
+    const QString body = Fixtures::WithMusicTrack(R"({"id": 1, "name": "B - C", "author": "A"})");
 
     const auto stored = JsonConverter::PlaybackConfigurationFromStoredText(body);
     QCOMPARE(Q(stored->content.at(Music).at(0).name), QString("B - C"));
     QCOMPARE(Q(stored->content.at(Music).at(0).author), QString("A"));
 
-    const Track fromService = Bodies::FirstMusicTrack(body);
+    const Track fromService = Fixtures::FirstMusicTrack(body);
     QCOMPARE(Q(fromService.name), QString("C"));
     QCOMPARE(Q(fromService.author), QString("B"));
 }
@@ -294,7 +278,7 @@ void ConfigurationReaderTest::liked()
     QFETCH(QString, track);
     QFETCH(int, liked);
 
-    QCOMPARE(int(Bodies::FirstMusicTrack(Bodies::WithMusicTrack(track)).liked), liked);
+    QCOMPARE(int(Fixtures::FirstMusicTrack(Fixtures::WithMusicTrack(track)).liked), liked);
 }
 
 void ConfigurationReaderTest::periodSchedule_data()
@@ -321,7 +305,7 @@ void ConfigurationReaderTest::periodSchedule()
     QFETCH(int, scheduleId);
     QFETCH(QString, scheduleName);
 
-    const PlaybackPeriod period = FirstPeriod(Bodies::WithPeriod("{" + keys + "}"));
+    const PlaybackPeriod period = FirstPeriod(Fixtures::WithPeriod("{" + keys + "}"));
     QCOMPARE(period.schedule_id, scheduleId);
     QCOMPARE(Q(period.schedule_name), scheduleName);
 }
@@ -329,17 +313,17 @@ void ConfigurationReaderTest::periodSchedule()
 void ConfigurationReaderTest::periodPlaylistIds()
 {
     const PlaybackPeriod period = FirstPeriod(
-        Bodies::WithPeriod(R"({"music_playlist_id": null, "video_playlist_id": 4, "photo_playlist_id": "5"})"));
+        Fixtures::WithPeriod(R"({"music_playlist_id": null, "video_playlist_id": 4, "photo_playlist_id": "5"})"));
     QVERIFY((period.playlist_ids == std::map<ContentType, int32_t> {{Music, 0}, {Video, 4}, {Photo, 0}}));
 
     const auto configuration = JsonConverter::PlaybackConfigurationFromResponse(
-        Bodies::Configuration(R"({"schedule": [{"periods": [{}]}]})"));
+        Fixtures::Configuration(R"({"schedule": [{"periods": [{}]}]})"));
     QCOMPARE(configuration->schedule[0].schedule_id, 0);
 }
 
 void ConfigurationReaderTest::contentEntriesByType()
 {
-    const QString body = Bodies::Configuration(R"({"content": [
+    const QString body = Fixtures::Configuration(R"({"content": [
         {"type": "music", "tracks": [{"id": 1}, {"id": 2}]},
         {"type": "image", "tracks": [{"id": 3}]},
         {"type": "Music", "tracks": [{"id": 4}]},

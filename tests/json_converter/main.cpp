@@ -1,5 +1,7 @@
+#include "CatalogueReadersTest.h"
 #include "ConfigurationReaderTest.h"
 #include "ConfigurationWriterTest.h"
+#include "SignInReadersTest.h"
 
 #include "support/TestObjects.h"
 
@@ -8,7 +10,9 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    ConfigurationReaderTest reader;
-    ConfigurationWriterTest writer;
-    return RunTestObjects(argc, argv, {&reader, &writer});
+    ConfigurationReaderTest configurationReader;
+    ConfigurationWriterTest configurationWriter;
+    SignInReadersTest signInReaders;
+    CatalogueReadersTest catalogueReaders;
+    return RunTestObjects(argc, argv, {&configurationReader, &configurationWriter, &signInReaders, &catalogueReaders});
 }

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// Reply bodies around one JSON value, for the reader tests.
-namespace Bodies {
+// Reply bodies around one JSON value and tables shared by the reader tests.
+namespace Fixtures {
 
 // {"configuration": <configuration>}
 QString Configuration(const QString& configuration);
@@ -17,4 +17,7 @@ QString WithPeriod(const QString& period);
 // The first music track of a configuration read from the body.
 Core::DataTypes::Playback::Track FirstMusicTrack(const QString& body);
 
-} // namespace Bodies
+// Columns name, author, readName, readAuthor: what the name split makes of a track.
+void AddNameSplitRows();
+
+} // namespace Fixtures
