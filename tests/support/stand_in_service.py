@@ -178,9 +178,6 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         self.handle_any()
 
-    def do_PUT(self):
-        self.handle_any()
-
     def do_DELETE(self):
         self.handle_any()
 
