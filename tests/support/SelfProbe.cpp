@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QtTest>
 
 namespace TestSupport {
 
@@ -15,6 +15,27 @@ const char* const kProbeVariable = "PLAYER_TEST_PROBE";
 QString ThisExecutable()
 {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+ProbeRun Run(const QString& program, const QStringList& arguments,
+             const QProcessEnvironment& environment, const QString& workingDirectory)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
+
+    ProbeRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        run.errors = "probe did not finish: " + process.errorString().toUtf8();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
 }
 
 } // namespace
@@ -30,26 +51,22 @@ ProbeRun RunProbe(const QString& name, const QString& frozenClock, const QString
     environment.insert(kProbeVariable, name);
     environment.insert("TZ", timeZone);
     environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QFileInfo(ThisExecutable()).absolutePath());
     if (frozenClock.isEmpty())
-        process.start(ThisExecutable(), QStringList());
-    else
-        process.start("faketime", {"-f", frozenClock, ThisExecutable()});
+        return Run(ThisExecutable(), {}, environment, QFileInfo(ThisExecutable()).absolutePath());
+    return Run("faketime", {"-f", frozenClock, ThisExecutable()}, environment,
+               QFileInfo(ThisExecutable()).absolutePath());
+}
 
-    ProbeRun run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        run.errors = "probe did not finish: " + process.errorString().toUtf8();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
-    return run;
+ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const QString& executable)
+{
+    const QString program = executable.isEmpty() ? ThisExecutable() : executable;
+    environment.insert(kProbeVariable, name);
+    return Run(program, {}, environment, QFileInfo(program).absolutePath());
+}
+
+int ExecProbeTest(QObject* probes)
+{
+    return QTest::qExec(probes, {QCoreApplication::applicationFilePath(), ProbeName()});
 }
 
 } // namespace TestSupport

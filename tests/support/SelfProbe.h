@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 
 // A test executable can start itself again as a "probe": a short action in a process of its own,
@@ -28,10 +30,18 @@ struct ProbeRun {
 // The probe this process was started as; empty in an ordinary test run.
 QString ProbeName();
 
-// Runs this executable as probe `name`. With `frozenClock` ("2026-03-05 07:30:09") the probe runs
-// under faketime with the wall clock stopped at that local time of `timeZone`; the monotonic
-// clock keeps running, so Qt's timers still work.
+// Runs this executable as probe `name`, with this process's environment. With `frozenClock`
+// ("2026-03-05 07:30:09") the probe runs under faketime with the wall clock stopped at that
+// local time of `timeZone`; the monotonic clock keeps running, so Qt's timers still work.
 ProbeRun RunProbe(const QString& name, const QString& frozenClock = QString(),
                   const QString& timeZone = QStringLiteral("Europe/Moscow"));
+
+// Runs `executable` (this one when empty, or a copy of it in another directory) as probe `name`
+// in `environment`, for what depends on the environment, such as the session bus.
+ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment,
+                    const QString& executable = QString());
+
+// For probes written as Qt Test functions: runs the function of `probes` named like the probe.
+int ExecProbeTest(QObject* probes);
 
 } // namespace TestSupport
