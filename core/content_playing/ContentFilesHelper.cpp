@@ -1,5 +1,7 @@
 #include "core/content_playing/ContentFilesHelper.h"
 
+#include "core/utilities/MathUtils.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -65,6 +67,28 @@ bool ContentFilesHelper::FileForTrackExists(const Track& track)
 {
     const std::string name = FilenameForTrack(track);
     return !name.empty() && QFileInfo::exists(QString::fromStdString(name));
+}
+
+int ContentFilesHelper::FindNextTrackOnDisk(const std::vector<Track>& tracks, int from)
+{
+    const int count = static_cast<int>(tracks.size());
+    for (int k = from; k < from + count; ++k) {
+        const int index = Core::Utilities::MathUtils::Mod(k, count);
+        if (FileForTrackExists(tracks[index]))
+            return index;
+    }
+    return -1;
+}
+
+int ContentFilesHelper::FindPreviousTrackOnDisk(const std::vector<Track>& tracks, int from)
+{
+    const int count = static_cast<int>(tracks.size());
+    for (int k = from; k > from - count; --k) {
+        const int index = Core::Utilities::MathUtils::Mod(k, count);
+        if (FileForTrackExists(tracks[index]))
+            return index;
+    }
+    return -1;
 }
 
 void ContentFilesHelper::DropContentFile(const Track& track)

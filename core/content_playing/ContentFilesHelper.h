@@ -20,6 +20,10 @@ public:
     // The name a file carries while it is downloaded; empty when the track names no file.
     static std::string TemporaryFilenameForTrack(const Core::DataTypes::Playback::Track& track);
     static bool FileForTrackExists(const Core::DataTypes::Playback::Track& track);
+    // Ring searches from index from, forwards and backwards, for a track whose file is on disk;
+    // -1 when there is none.
+    static int FindNextTrackOnDisk(const std::vector<Core::DataTypes::Playback::Track>& tracks, int from);
+    static int FindPreviousTrackOnDisk(const std::vector<Core::DataTypes::Playback::Track>& tracks, int from);
     static void DropContentFile(const Core::DataTypes::Playback::Track& track);
     static void DropContentFiles();
     // Removes every file of the media folders that none of the tracks needs.
