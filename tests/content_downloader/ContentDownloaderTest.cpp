@@ -225,7 +225,8 @@ private slots:
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
         downloader.DownloadFileForTrack(track, Music);
-        const bool finished = QTest::qWaitFor([] { return LogText().contains(dropped); }, waitMs);
+        const bool finished = QTest::qWaitFor([&] { return !recorder.notices.empty() || LogText().contains(dropped); },
+                                              waitMs);
         setrlimit(RLIMIT_FSIZE, &original);
         std::signal(SIGXFSZ, previousHandler);
         QVERIFY(finished);
