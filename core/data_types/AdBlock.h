@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Core::DataTypes::Playback {
@@ -18,5 +19,16 @@ struct AdBlock {
     std::string start_time_str;
     std::vector<AdBlockTrackEntry> tracks;
 };
+
+inline bool operator==(const AdBlockTrackEntry& a, const AdBlockTrackEntry& b)
+{
+    return std::tie(a.track, a.date) == std::tie(b.track, b.date);
+}
+
+inline bool operator==(const AdBlock& a, const AdBlock& b)
+{
+    return std::tie(a.name, a.interrupt_content, a.start_time_str, a.tracks)
+        == std::tie(b.name, b.interrupt_content, b.start_time_str, b.tracks);
+}
 
 } // namespace Core::DataTypes::Playback

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Core::DataTypes::Playback {
@@ -17,5 +18,11 @@ struct Day {
     int32_t schedule_id = 0;
     std::vector<PlaybackPeriod> periods;
 };
+
+inline bool operator==(const Day& a, const Day& b)
+{
+    return std::tie(a.day_of_week, a.date, a.day_of_week_id, a.schedule_name, a.schedule_id, a.periods)
+        == std::tie(b.day_of_week, b.date, b.day_of_week_id, b.schedule_name, b.schedule_id, b.periods);
+}
 
 } // namespace Core::DataTypes::Playback

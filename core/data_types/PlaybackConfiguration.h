@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Core::DataTypes::Playback {
@@ -22,5 +23,11 @@ struct PlaybackConfiguration {
     std::vector<Playlist> playlists;
     std::map<ContentType, std::vector<Track>> content;
 };
+
+inline bool operator==(const PlaybackConfiguration& a, const PlaybackConfiguration& b)
+{
+    return std::tie(a.version, a.domains, a.schedule, a.ads, a.playlists, a.content)
+        == std::tie(b.version, b.domains, b.schedule, b.ads, b.playlists, b.content);
+}
 
 } // namespace Core::DataTypes::Playback

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Core::DataTypes::Playback {
@@ -16,5 +17,11 @@ struct Playlist {
     std::string image;
     std::vector<int64_t> tracks;
 };
+
+inline bool operator==(const Playlist& a, const Playlist& b)
+{
+    return std::tie(a.id, a.name, a.content_type, a.image, a.tracks)
+        == std::tie(b.id, b.name, b.content_type, b.image, b.tracks);
+}
 
 } // namespace Core::DataTypes::Playback

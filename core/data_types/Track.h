@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace Core::DataTypes::Playback {
 
@@ -22,5 +23,13 @@ struct Track {
     bool uploaded_by_user = false;
     LikeStatus liked = Neutral;
 };
+
+inline bool operator==(const Track& a, const Track& b)
+{
+    return std::tie(a.id, a.path, a.name, a.author, a.image, a.md5, a.content_type,
+                    a.file_size_bytes, a.shop_id, a.uploaded_by_user, a.liked)
+        == std::tie(b.id, b.path, b.name, b.author, b.image, b.md5, b.content_type,
+                    b.file_size_bytes, b.shop_id, b.uploaded_by_user, b.liked);
+}
 
 } // namespace Core::DataTypes::Playback

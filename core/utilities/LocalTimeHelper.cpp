@@ -2,17 +2,23 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace Core::Utilities {
 
 namespace {
 
-// strtol-like reading of a two-character field: leading blanks and a sign, then digits.
-// Garbage reads as 0 instead of throwing.
-long FieldValue(const std::string& text, size_t start)
+// Reads a two-character field as the standard string-to-integer conversion does: leading
+// white space and a sign, then digits up to the first other character. A field that does not
+// begin with a number gives nothing (where that conversion would throw).
+std::optional<long> FieldValue(const std::string& text, size_t start)
 {
     const std::string field = text.substr(start, 2);
-    return std::strtol(field.c_str(), nullptr, 10);
+    char* end = nullptr;
+    const long value = std::strtol(field.c_str(), &end, 10);
+    if (end == field.c_str())
+        return std::nullopt;
+    return value;
 }
 
 std::tm LocalNow()
@@ -80,7 +86,12 @@ long LocalTimeHelper::StartTimeToSecondsFromDayStart(std::string time)
 {
     if (time.size() != 5)
         return 0;
-    return FieldValue(time, 0) * 3600 + FieldValue(time, 3) * 60;
+    const std::optional<long> hours = FieldValue(time, 0);
+    const std::optional<long> minutes = FieldValue(time, 3);
+    // A malformed time of day reads as one of the wrong length does.
+    if (!hours || !minutes)
+        return 0;
+    return *hours * 3600 + *minutes * 60;
 }
 
 long LocalTimeHelper::EndTimeToSecondsFromDayStart(std::string time)

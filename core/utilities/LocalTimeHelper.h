@@ -18,8 +18,10 @@ public:
     static std::string GetLocalDateString();
     static std::string CurrentDateToString();
     static long LocalTimeToSecondsFromDayStart();
+    // "HH:MM" in seconds from local midnight; a text that is not five bytes long, or whose hour
+    // or minute does not begin with a number, gives 0.
     static long StartTimeToSecondsFromDayStart(std::string time);
-    // "00:00" as an end means the end of the day: 86400.
+    // As above, but "00:00" as an end means the end of the day: 86400.
     static long EndTimeToSecondsFromDayStart(std::string time);
 };
 

@@ -1,0 +1,54 @@
+#include "core/data_types/Error.h"
+
+namespace Core::DataTypes {
+
+std::string Error::ToString() const
+{
+    return "Error: " + message;
+}
+
+bool Error::IsWrongTokenError() const
+{
+    return false;
+}
+
+bool Error::IsNoCertificateError() const
+{
+    return false;
+}
+
+bool Error::IsAccountIsBlockedError() const
+{
+    return false;
+}
+
+bool Error::IsPlayerControlDisabledError() const
+{
+    return false;
+}
+
+bool Error::IsCurrentIntervalNotFoundError() const
+{
+    return false;
+}
+
+bool Error::IsObjectExportedError() const
+{
+    return false;
+}
+
+std::shared_ptr<Error> Error::CreateDataBaseError()
+{
+    auto error = std::make_shared<Error>();
+    error->message = "Ошибка чтения/записи базы данных";
+    return error;
+}
+
+std::shared_ptr<Error> Error::CreateReadFileError()
+{
+    auto error = std::make_shared<Error>();
+    error->message = "Ошибка чтения файла";
+    return error;
+}
+
+} // namespace Core::DataTypes

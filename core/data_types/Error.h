@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Core::DataTypes {
+
+// The base of every error the core reports. Callers tell errors apart by the predicates only,
+// never by the concrete class or a code.
+class Error {
+public:
+    virtual ~Error() = default;
+
+    virtual std::string ToString() const;
+    virtual bool IsWrongTokenError() const;
+    virtual bool IsNoCertificateError() const;
+    virtual bool IsAccountIsBlockedError() const;
+    virtual bool IsPlayerControlDisabledError() const;
+    virtual bool IsCurrentIntervalNotFoundError() const;
+    virtual bool IsObjectExportedError() const;
+
+    static std::shared_ptr<Error> CreateDataBaseError();
+    static std::shared_ptr<Error> CreateReadFileError();
+
+    std::string message;
+};
+
+} // namespace Core::DataTypes

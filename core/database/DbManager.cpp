@@ -1,0 +1,399 @@
+#include "core/database/DbManager.h"
+
+#include "core/networking/JsonConverter.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include <array>
+#include <set>
+
+namespace Core::DataBase {
+
+using Core::DataTypes::Auth::PlaybackObject;
+using Core::DataTypes::Auth::Server;
+using Core::DataTypes::Playback::PlaybackConfiguration;
+using Core::Statistics::Report;
+using Entry = CredentialStore::Entry;
+using ReadResult = CredentialStore::ReadResult;
+
+namespace {
+
+const std::array<const char*, 5> kCreateTables = {
+    "CREATE TABLE server (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), url VARCHAR(255), "
+    "email VARCHAR(255), phone VARCHAR(255), privacy_policy_url VARCHAR(255), "
+    "landing_url VARCHAR(255));",
+    "CREATE TABLE playback_object (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), "
+    "address VARCHAR(255), code VARCHAR(255), contract_number VARCHAR(255), "
+    "organization_name VARCHAR(255), image VARCHAR(255), logo VARCHAR(255), "
+    "disable_player_control integer);",
+    "CREATE TABLE playback_configuration (configuration TEXT);",
+    "CREATE TABLE user (login VARCHAR(255), password VARCHAR(255), token TEXT);",
+    "CREATE TABLE reports (track_id integer, shop_id integer, date VARCHAR(255), "
+    "time VARCHAR(255), type VARCHAR(255), volume integer);",
+};
+
+const std::array<const char*, 5> kDropTables = {
+    "DROP TABLE IF EXISTS server;",
+    "DROP TABLE IF EXISTS playback_object;",
+    "DROP TABLE IF EXISTS playback_configuration;",
+    "DROP TABLE IF EXISTS user;",
+    "DROP TABLE IF EXISTS reports;",
+};
+
+// Stops at the first statement that fails.
+bool ExecAll(const std::array<const char*, 5>& statements)
+{
+    QSqlQuery query;
+    for (const char* statement : statements) {
+        if (!query.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string TextColumn(const QSqlQuery& query, const char* column)
+{
+    return query.value(column).toString().toStdString();
+}
+
+Server ServerFromRow(const QSqlQuery& query)
+{
+    Server server;
+    server.id = query.value("id").toInt();
+    server.name = TextColumn(query, "name");
+    server.url = TextColumn(query, "url");
+    server.email = TextColumn(query, "email");
+    server.phone = TextColumn(query, "phone");
+    server.privacy_policy_url = TextColumn(query, "privacy_policy_url");
+    server.landing_url = TextColumn(query, "landing_url");
+    return server;
+}
+
+PlaybackObject PlaybackObjectFromRow(const QSqlQuery& query)
+{
+    PlaybackObject object;
+    object.id = query.value("id").toInt();
+    object.name = TextColumn(query, "name");
+    object.address = TextColumn(query, "address");
+    object.code = TextColumn(query, "code");
+    object.contract_number = TextColumn(query, "contract_number");
+    object.organization_name = TextColumn(query, "organization_name");
+    object.image = TextColumn(query, "image");
+    object.logo = TextColumn(query, "logo");
+    object.disable_player_control = query.value("disable_player_control").toBool();
+    return object;
+}
+
+bool InsertServer(const Server& server)
+{
+    QSqlQuery query;
+    query.prepare("INSERT INTO server (id, name, url, email, phone, privacy_policy_url, landing_url) "
+                  "VALUES (:id, :name, :url, :email, :phone, :privacy_policy_url, :landing_url);");
+    query.bindValue(":id", server.id);
+    query.bindValue(":name", Text(server.name));
+    query.bindValue(":url", Text(server.url));
+    query.bindValue(":email", Text(server.email));
+    query.bindValue(":phone", Text(server.phone));
+    query.bindValue(":privacy_policy_url", Text(server.privacy_policy_url));
+    query.bindValue(":landing_url", Text(server.landing_url));
+    return query.exec();
+}
+
+bool InsertUser(const std::string& login)
+{
+    QSqlQuery query;
+    query.prepare("INSERT INTO user (login, password, token) VALUES (:login, '', '');");
+    query.bindValue(":login", Text(login));
+    return query.exec();
+}
+
+} // namespace
+
+DbManager* DbManager::sInstance = nullptr;
+
+DbManager* DbManager::GetInstance()
+{
+    if (!sInstance)
+        sInstance = new DbManager();
+    return sInstance;
+}
+
+DbManager::DbManager()
+    : mDataBase(QSqlDatabase::addDatabase("QSQLITE"))
+{
+    mDataBase.setDatabaseName(QCoreApplication::applicationDirPath() + "/" + "db.sqlite");
+}
+
+QSqlDatabase& DbManager::GetDataBase()
+{
+    return mDataBase;
+}
+
+bool DbManager::WithOpenConnection(const std::function<bool()>& statements)
+{
+    QSqlDatabase connection = mDataBase;
+    if (!connection.open())
+        return false;
+    const bool succeeded = statements();
+    connection.close();
+    return succeeded;
+}
+
+bool DbManager::InTransaction(const std::function<bool()>& statements)
+{
+    if (!mDataBase.transaction())
+        return false;
+    if (statements() && mDataBase.commit())
+        return true;
+    mDataBase.rollback();
+    return false;
+}
+
+bool DbManager::InitEmptyDataBase()
+{
+    if (!ClearDataBase())
+        return false;
+    return WithOpenConnection([] { return ExecAll(kCreateTables); });
+}
+
+bool DbManager::ClearDataBase()
+{
+    CredentialStore::Remove(Entry::Password);
+    CredentialStore::Remove(Entry::Token);
+    return WithOpenConnection([] { return ExecAll(kDropTables); });
+}
+
+bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server, const std::string& login,
+                             const std::string& password, const std::string& token)
+{
+    const bool emptied = WithOpenConnection([] {
+        return DeleteAllFromTable("server") && DeleteAllFromTable("playback_object")
+            && DeleteAllFromTable("user");
+    });
+    if (!emptied)
+        return false;
+
+    // The secrets go in while no user row exists, so a refused secret leaves nothing that reads
+    // as signed in. The connection stays closed meanwhile: waiting for the secret service runs
+    // the event loop, and another operation may open and close the connection then.
+    if (!CredentialStore::Write(Entry::Password, password) || !CredentialStore::Write(Entry::Token, token)) {
+        CredentialStore::Remove(Entry::Password);
+        CredentialStore::Remove(Entry::Token);
+        return false;
+    }
+
+    return WithOpenConnection([&] {
+        return InsertServer(server) && InsertPlaybackObjectQuery(object).exec() && InsertUser(login);
+    });
+}
+
+bool DbManager::SavedAuthData(PlaybackObject& object, Server& server, std::string& login,
+                              std::string& password, std::string& token)
+{
+    Server savedServer;
+    PlaybackObject savedObject;
+    std::string savedLogin;
+    std::string passwordColumn;
+    std::string tokenColumn;
+    const bool rowsRead = WithOpenConnection([&] {
+        QSqlQuery query;
+        if (!query.exec("SELECT * FROM server LIMIT 1;") || !query.next())
+            return false;
+        savedServer = ServerFromRow(query);
+        if (!query.exec("SELECT * FROM playback_object LIMIT 1;") || !query.next())
+            return false;
+        savedObject = PlaybackObjectFromRow(query);
+        if (!query.exec("SELECT * FROM user LIMIT 1;") || !query.next())
+            return false;
+        savedLogin = TextColumn(query, "login");
+        passwordColumn = TextColumn(query, "password");
+        tokenColumn = TextColumn(query, "token");
+        return true;
+    });
+    if (!rowsRead)
+        return false;
+
+    // A column value stands in for an entry the store does not give.
+    std::string savedPassword = passwordColumn;
+    std::string savedToken = tokenColumn;
+    const ReadResult passwordStored = CredentialStore::Read(Entry::Password, savedPassword);
+    const ReadResult tokenStored = CredentialStore::Read(Entry::Token, savedToken);
+    if (savedToken.empty())
+        return false;
+
+    if (!passwordColumn.empty() || !tokenColumn.empty())
+        MoveClearTextSecrets(passwordColumn, passwordStored, tokenColumn, tokenStored);
+
+    object = savedObject;
+    server = savedServer;
+    login = savedLogin;
+    password = savedPassword;
+    token = savedToken;
+    return true;
+}
+
+void DbManager::MoveClearTextSecrets(const std::string& passwordColumn, ReadResult passwordStored,
+                                     const std::string& tokenColumn, ReadResult tokenStored)
+{
+    // A column is blanked only once its value is safe in the store; an entry the store already
+    // holds is newer than the column.
+    const auto moved = [](Entry entry, const std::string& column, ReadResult stored) {
+        if (column.empty() || stored == ReadResult::Found)
+            return true;
+        return stored == ReadResult::NotFound && CredentialStore::Write(entry, column);
+    };
+    if (!moved(Entry::Password, passwordColumn, passwordStored) || !moved(Entry::Token, tokenColumn, tokenStored))
+        return;
+    WithOpenConnection([] {
+        QSqlQuery query;
+        return query.exec("UPDATE user SET password = '', token = '';");
+    });
+}
+
+bool DbManager::SavePlaybackObject(const PlaybackObject& object)
+{
+    return WithOpenConnection([&] {
+        return DeleteAllFromTable("playback_object") && InsertPlaybackObjectQuery(object).exec();
+    });
+}
+
+bool DbManager::SavePlaybackConfiguration(const PlaybackConfiguration& configuration)
+{
+    const QString text = Core::Networking::JsonConverter::PlaybackConfigurationToString(configuration);
+    // One transaction: an offline player must never lose the only configuration it has.
+    return WithOpenConnection([&] {
+        return InTransaction([&] {
+            if (!DeleteAllFromTable("playback_configuration"))
+                return false;
+            QSqlQuery query;
+            query.prepare("INSERT INTO playback_configuration (configuration) VALUES (:configuration);");
+            query.bindValue(":configuration", text);
+            return query.exec();
+        });
+    });
+}
+
+bool DbManager::SavedPlaybackConfiguration(PlaybackConfiguration& configuration)
+{
+    QString text;
+    const bool read = WithOpenConnection([&] {
+        QSqlQuery query;
+        if (!query.exec("SELECT configuration FROM playback_configuration LIMIT 1;") || !query.next())
+            return false;
+        text = query.value("configuration").toString();
+        return true;
+    });
+    if (!read)
+        return false;
+    configuration = *Core::Networking::JsonConverter::PlaybackConfigurationFromStoredText(text);
+    return true;
+}
+
+bool DbManager::RemovePlaybackConfiguration()
+{
+    return WithOpenConnection([] { return DeleteAllFromTable("playback_configuration"); });
+}
+
+bool DbManager::SaveReport(const Report& report)
+{
+    return WithOpenConnection([&] {
+        QSqlQuery query;
+        query.prepare("INSERT INTO reports (track_id, shop_id, date, time, type, volume) "
+                      "VALUES (:track_id, :shop_id, :date, :time, :type, :volume);");
+        query.bindValue(":track_id", report.track_id);
+        query.bindValue(":shop_id", report.shop_id);
+        query.bindValue(":date", Text(report.date));
+        query.bindValue(":time", Text(report.time));
+        query.bindValue(":type", Text(report.type));
+        query.bindValue(":volume", report.volume);
+        return query.exec();
+    });
+}
+
+bool DbManager::SavedReports(std::vector<Report>& reports)
+{
+    return WithOpenConnection([&] {
+        QSqlQuery query;
+        if (!query.exec("SELECT rowid, track_id, shop_id, date, time, volume, type FROM reports"))
+            return false;
+        std::vector<Report> saved;
+        while (query.next()) {
+            Report report;
+            report.volume = query.value("volume").toInt();
+            report.shop_id = query.value("shop_id").toInt();
+            report.track_id = query.value("track_id").toInt();
+            report.type = TextColumn(query, "type");
+            report.date = TextColumn(query, "date");
+            report.time = TextColumn(query, "time");
+            report.rowid = query.value("rowid").toString().toLongLong(nullptr, 10);
+            saved.push_back(report);
+        }
+        if (!saved.empty())
+            reports = saved;
+        return true;
+    });
+}
+
+bool DbManager::RemoveAllReports()
+{
+    return WithOpenConnection([] { return DeleteAllFromTable("reports"); });
+}
+
+bool DbManager::RemoveReports(const std::vector<Report>& reports)
+{
+    std::vector<long long> rowids;
+    for (const auto& report : reports)
+        rowids.push_back(report.rowid);
+
+    return WithOpenConnection([&] {
+        return InTransaction([&] {
+            QSqlQuery query;
+            if (!query.prepare("DELETE FROM reports WHERE rowid = :rowid"))
+                return false;
+            for (long long rowid : rowids) {
+                query.bindValue(":rowid", static_cast<qlonglong>(rowid));
+                if (!query.exec())
+                    return false;
+            }
+            return true;
+        });
+    });
+}
+
+bool DbManager::DeleteAllFromTable(std::string table)
+{
+    // The name goes into the statement text, so only the known tables are accepted.
+    static const std::set<std::string> kTables = {"server", "playback_object", "playback_configuration",
+                                                  "user", "reports"};
+    if (kTables.count(table) == 0)
+        return false;
+    QSqlQuery query;
+    return query.exec(QString::fromStdString("DELETE FROM '" + table + "' WHERE 1;"));
+}
+
+QSqlQuery DbManager::InsertPlaybackObjectQuery(const PlaybackObject& object)
+{
+    QSqlQuery query;
+    query.prepare("INSERT INTO playback_object (id, name, address, code, contract_number, "
+                  "organization_name, image, logo, disable_player_control) VALUES (:id, :name, "
+                  ":address, :code, :contract_number, :organization_name, :image, :logo, "
+                  ":disable_player_control);");
+    query.bindValue(":id", object.id);
+    query.bindValue(":name", Text(object.name));
+    query.bindValue(":address", Text(object.address));
+    query.bindValue(":code", Text(object.code));
+    query.bindValue(":contract_number", Text(object.contract_number));
+    query.bindValue(":organization_name", Text(object.organization_name));
+    query.bindValue(":image", Text(object.image));
+    query.bindValue(":logo", Text(object.logo));
+    query.bindValue(":disable_player_control", object.disable_player_control ? 1 : 0);
+    return query;
+}
+
+} // namespace Core::DataBase

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/data_types/PlaybackConfiguration.h"
+#include "core/data_types/PlaybackObject.h"
+#include "core/data_types/Server.h"
+#include "core/database/CredentialStore.h"
+#include "core/statistics/Report.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Core::DataBase {
+
+// The player's SQLite file "db.sqlite" beside the executable: the sign-in state (its password and
+// token live in the CredentialStore), the stored configuration and the unsent play reports.
+// Every operation opens the file, runs its statements with bound values and closes it again.
+class DbManager {
+public:
+    static DbManager* GetInstance();
+    QSqlDatabase& GetDataBase();
+
+    bool InitEmptyDataBase();
+    bool ClearDataBase();
+
+    bool SaveAuthData(const Core::DataTypes::Auth::PlaybackObject& object,
+                      const Core::DataTypes::Auth::Server& server, const std::string& login,
+                      const std::string& password, const std::string& token);
+    // All five out-parameters change only when the result is true.
+    bool SavedAuthData(Core::DataTypes::Auth::PlaybackObject& object,
+                       Core::DataTypes::Auth::Server& server, std::string& login,
+                       std::string& password, std::string& token);
+    bool SavePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object);
+
+    bool SavePlaybackConfiguration(const Core::DataTypes::Playback::PlaybackConfiguration& configuration);
+    bool SavedPlaybackConfiguration(Core::DataTypes::Playback::PlaybackConfiguration& configuration);
+    bool RemovePlaybackConfiguration();
+
+    bool SaveReport(const Core::Statistics::Report& report);
+    bool SavedReports(std::vector<Core::Statistics::Report>& reports);
+    bool RemoveAllReports();
+    bool RemoveReports(const std::vector<Core::Statistics::Report>& reports);
+
+private:
+    DbManager();
+
+    // Opens the connection, runs `statements` and closes it again, whatever they returned.
+    bool WithOpenConnection(const std::function<bool()>& statements);
+    // Commits what `statements` did only when they all succeeded.
+    bool InTransaction(const std::function<bool()>& statements);
+    // Moves secrets that an older player kept in the user row into the CredentialStore.
+    void MoveClearTextSecrets(const std::string& passwordColumn, CredentialStore::ReadResult passwordStored,
+                              const std::string& tokenColumn, CredentialStore::ReadResult tokenStored);
+
+    // Accepts only the names of the player's own tables.
+    static bool DeleteAllFromTable(std::string table);
+    static QSqlQuery InsertPlaybackObjectQuery(const Core::DataTypes::Auth::PlaybackObject& object);
+
+    static DbManager* sInstance;
+    QSqlDatabase mDataBase;
+};
+
+} // namespace Core::DataBase

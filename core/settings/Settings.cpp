@@ -1,0 +1,330 @@
+#include "core/settings/Settings.h"
+
+#include "core/utilities/AutorunHelper.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace Core {
+
+using Core::DataTypes::Playback::ContentType;
+
+namespace {
+
+// Until the application object exists its directory reads as empty, which would put the file
+// at "/settings.ini": then getters give their defaults and setters write nothing.
+std::unique_ptr<QSettings> OpenFile()
+{
+    if (!QCoreApplication::instance())
+        return nullptr;
+    return std::make_unique<QSettings>(QString::fromStdString(Settings::SettingsFileName()),
+                                       QSettings::IniFormat);
+}
+
+QVariant Read(const std::string& key, const QVariant& defaultValue)
+{
+    const auto file = OpenFile();
+    return file ? file->value(QString::fromStdString(key), defaultValue) : defaultValue;
+}
+
+void Write(const std::string& key, const QVariant& value)
+{
+    if (const auto file = OpenFile())
+        file->setValue(QString::fromStdString(key), value);
+}
+
+bool ReadBool(const std::string& key, bool defaultValue)
+{
+    return Read(key, defaultValue).toBool();
+}
+
+// A stored number that does not convert, or that its setter would refuse, reads as the
+// default: a damaged file must not arm a zero-minute timer or a zero-second slideshow.
+// It is read through 64 bits, so that an overlong number cannot wrap into the allowed values.
+template <typename Number>
+Number ReadNumber(const std::string& key, Number defaultValue, bool (*allowed)(Number))
+{
+    bool ok = false;
+    const qlonglong value = Read(key, defaultValue).toLongLong(&ok);
+    const bool fits = value >= std::numeric_limits<Number>::min()
+        && value <= std::numeric_limits<Number>::max();
+    return ok && fits && allowed(Number(value)) ? Number(value) : defaultValue;
+}
+
+bool IsUpdateInterval(unsigned int minutes)
+{
+    const auto values = Settings::GetAvailableUpdateIntervalsMinutes();
+    return std::find(values.begin(), values.end(), minutes) != values.end();
+}
+
+bool IsDelay(unsigned int seconds)
+{
+    const auto values = Settings::AvailableDelayValuesSeconds();
+    return std::find(values.begin(), values.end(), seconds) != values.end();
+}
+
+bool IsCrossfadeInterval(int seconds)
+{
+    return seconds >= Settings::GetMinCrossfadeIntervalSeconds()
+        && seconds <= Settings::GetMaxCrossfadeIntervalSeconds();
+}
+
+bool IsPhotosDuration(unsigned int seconds)
+{
+    return seconds >= Settings::GetMinPhotosDurationSeconds()
+        && seconds <= Settings::GetMaxPhotosDurationSeconds();
+}
+
+// Pool threads reach the instance through the settings screens; creating it while the
+// application object is constructed puts it on the GUI thread before any of them runs.
+void CreateInstance()
+{
+    Settings::GetInstance();
+}
+
+Q_COREAPP_STARTUP_FUNCTION(CreateInstance)
+
+} // namespace
+
+Settings* Settings::sInstance = nullptr;
+
+Settings* Settings::GetInstance()
+{
+    static std::once_flag created;
+    std::call_once(created, [] { sInstance = new Settings; });
+    return sInstance;
+}
+
+std::string Settings::SettingsFileName()
+{
+    return (QCoreApplication::applicationDirPath() + "/settings.ini").toStdString();
+}
+
+bool Settings::GetShuffle(ContentType type)
+{
+    switch (type) {
+    case ContentType::Music: return ReadBool(sShuffleMusicKey, sShuffleMusicDefaultValue);
+    case ContentType::Video: return ReadBool(sShuffleVideoKey, sShuffleVideoDefaultValue);
+    case ContentType::Photo: return ReadBool(sShufflePhotoKey, sShufflePhotoDefaultValue);
+    default: return false;
+    }
+}
+
+void Settings::SetShuffle(ContentType type, bool shuffle)
+{
+    switch (type) {
+    case ContentType::Music: Write(sShuffleMusicKey, shuffle); break;
+    case ContentType::Video: Write(sShuffleVideoKey, shuffle); break;
+    case ContentType::Photo: Write(sShufflePhotoKey, shuffle); break;
+    default: break;
+    }
+}
+
+bool Settings::GetUseEqualizer()
+{
+    return ReadBool(sUseEqualizerKey, sUseEqualizerDefaultValue);
+}
+
+void Settings::SetUseEqualizer(bool use)
+{
+    Write(sUseEqualizerKey, use);
+}
+
+double Settings::GetAmplifierValue()
+{
+    bool ok = false;
+    const double value = Read(sEqualizerAmplifierKey, sDefaultAmplifierValue).toDouble(&ok);
+    return ok ? value : sDefaultAmplifierValue;
+}
+
+void Settings::SetAmplifier(double value)
+{
+    Write(sEqualizerAmplifierKey, value);
+}
+
+std::vector<unsigned int> Settings::GetAvailableUpdateIntervalsMinutes()
+{
+    return {15, 30, 45, 60};
+}
+
+unsigned int Settings::GetUpdateIntervalMinutes()
+{
+    return ReadNumber(sUpdateIntervalKey, sUpdateIntervalMinutesDefaultValue, IsUpdateInterval);
+}
+
+void Settings::SetUpdateIntervalMinutes(unsigned int minutes)
+{
+    if (IsUpdateInterval(minutes))
+        Write(sUpdateIntervalKey, minutes);
+}
+
+bool Settings::GetUseCrossfade()
+{
+    return ReadBool(sUseCrossfadeKey, sUseCrossfadeDefaultValue);
+}
+
+void Settings::SetUseCrossfade(bool use)
+{
+    Write(sUseCrossfadeKey, use);
+}
+
+int Settings::GetMinCrossfadeIntervalSeconds()
+{
+    return 3;
+}
+
+int Settings::GetMaxCrossfadeIntervalSeconds()
+{
+    return 20;
+}
+
+int Settings::GetCrossfadeIntervalSeconds()
+{
+    return ReadNumber(sCrossfadeValueKey, sCrossfadeIntervalDefaultValue, IsCrossfadeInterval);
+}
+
+void Settings::SetCrossfadeIntervalSeconds(int seconds)
+{
+    if (IsCrossfadeInterval(seconds))
+        Write(sCrossfadeValueKey, seconds);
+}
+
+bool Settings::AutoPlayOnAppStart()
+{
+    return ReadBool(sAutoPlayOnAppStartKey, sAutoPlayOnAppStartDefaultValue);
+}
+
+void Settings::SetAutoPlayOnAppStart(bool enabled)
+{
+    Write(sAutoPlayOnAppStartKey, enabled);
+}
+
+bool Settings::AutoShowVideoPhoto()
+{
+    return ReadBool(sAutoShowVideoPhotoKey, sAutoShowVideoPhotoDefaultValue);
+}
+
+void Settings::SetAutoShowVideoPhoto(bool enabled)
+{
+    Write(sAutoShowVideoPhotoKey, enabled);
+}
+
+bool Settings::AutoRunEnabled()
+{
+    return ReadBool(sAutoRunKey, sAutoRunDefaultValue);
+}
+
+void Settings::SetAutoRunEnabled(bool enabled)
+{
+    const auto file = OpenFile();
+    if (!file)
+        return;
+    file->setValue(QString::fromStdString(sAutoRunKey), enabled);
+    Core::Utilities::AutorunHelper::SetAutorunEnabled(enabled, sAutoRunRegistryParam);
+}
+
+std::string Settings::AutoRunArgumentName()
+{
+    return sAutoRunRegistryParam;
+}
+
+bool Settings::MinimizeOnAutoRun()
+{
+    return ReadBool(sMinimizeKey, sMinimizeDefaultValue);
+}
+
+void Settings::SetMinimizeOnAutoRun(bool enabled)
+{
+    Write(sMinimizeKey, enabled);
+}
+
+bool Settings::MinimizeToTrayOnAppStart()
+{
+    return ReadBool(sMinimizeToTrayKey, sMinimizeToTrayDefaultValue);
+}
+
+void Settings::SetMinimizeToTrayOnAppStart(bool enabled)
+{
+    Write(sMinimizeToTrayKey, enabled);
+}
+
+std::vector<unsigned int> Settings::AvailableDelayValuesSeconds()
+{
+    return {15, 30, 45, 60};
+}
+
+unsigned int Settings::GetDelayValueSeconds()
+{
+    return ReadNumber(sDelayKey, sDelayDefaultValue, IsDelay);
+}
+
+void Settings::SetDelayValueSeconds(unsigned int seconds)
+{
+    if (IsDelay(seconds))
+        Write(sDelayKey, seconds);
+}
+
+unsigned int Settings::GetMinPhotosDurationSeconds()
+{
+    return 1;
+}
+
+unsigned int Settings::GetMaxPhotosDurationSeconds()
+{
+    return 20;
+}
+
+unsigned int Settings::GetPhotosDurationSeconds()
+{
+    return ReadNumber(sPhotosDurationKey, sPhotosDurationDefaultValue, IsPhotosDuration);
+}
+
+void Settings::SetPhotosDurationSeconds(unsigned int seconds)
+{
+    if (IsPhotosDuration(seconds))
+        Write(sPhotosDurationKey, seconds);
+}
+
+bool Settings::DarkTheme()
+{
+    return ReadBool(sDarkThemeKey, sDarkThemeDefaultValue);
+}
+
+void Settings::SetDarkTheme(bool dark)
+{
+    Write(sDarkThemeKey, dark);
+}
+
+bool Settings::DislikesPopupShown()
+{
+    return ReadBool(sDislikesPopupShownKey, sDislikesPopupShownDefaultValue);
+}
+
+void Settings::SetDislikesPopupShown(bool shown)
+{
+    Write(sDislikesPopupShownKey, shown);
+}
+
+void Settings::SwitchToDefault()
+{
+    SetShuffle(ContentType::Music, sShuffleMusicDefaultValue);
+    SetShuffle(ContentType::Video, sShuffleVideoDefaultValue);
+    SetShuffle(ContentType::Photo, sShufflePhotoDefaultValue);
+    SetUseEqualizer(sUseEqualizerDefaultValue);
+    SetUseCrossfade(sUseCrossfadeDefaultValue);
+    SetUpdateIntervalMinutes(sUpdateIntervalMinutesDefaultValue);
+    SetAutoRunEnabled(sAutoRunDefaultValue);
+    SetMinimizeOnAutoRun(sMinimizeDefaultValue);
+    SetDelayValueSeconds(sDelayDefaultValue);
+    SetPhotosDurationSeconds(sPhotosDurationDefaultValue);
+    SetDislikesPopupShown(sDislikesPopupShownDefaultValue);
+    SetAutoPlayOnAppStart(sAutoPlayOnAppStartDefaultValue);
+    SetAutoShowVideoPhoto(sAutoShowVideoPhotoDefaultValue);
+}
+
+} // namespace Core

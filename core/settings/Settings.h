@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/data_types/ContentType.h"
+
+#include <string>
+#include <vector>
+
+namespace Core {
+
+// The user's preferences in "settings.ini" beside the executable. Every accessor opens the
+// file afresh with a QSettings of its own, so a write is seen by the next read on any thread.
+// A setter ignores a value outside its rule, and a getter reads a stored value outside that
+// rule (a hand-edited or damaged file) as the default.
+class Settings {
+public:
+    Settings() = default;
+    virtual ~Settings() = default;
+
+    // The process-wide instance. It is created while the application object is constructed,
+    // on the GUI thread, so pool threads only ever find it.
+    static Settings* GetInstance();
+    static Settings* sInstance;
+
+    static inline const std::string sShuffleMusicKey = "shuffle_music";
+    static inline const std::string sShuffleVideoKey = "shuffle_video";
+    static inline const std::string sShufflePhotoKey = "shuffle_photo";
+    static inline const std::string sUseEqualizerKey = "use_equalizer";
+    static inline const std::string sEqualizerBandsKey = "equalizer_bands";
+    static inline const std::string sEqualizerAmplifierKey = "equalizer_amplifier";
+    static inline const std::string sUpdateIntervalKey = "update_interval";
+    static inline const std::string sUseCrossfadeKey = "use_crossfade";
+    static inline const std::string sCrossfadeValueKey = "crossfade_interval";
+    static inline const std::string sAudioOutputKey = "audio_output";
+    static inline const std::string sVideoOutputKey = "video_output";
+    static inline const std::string sAutoPlayOnAppStartKey = "auto_play_on_app_start";
+    static inline const std::string sAutoShowVideoPhotoKey = "auto_show_video_photo";
+    static inline const std::string sAutoRunKey = "auto_run";
+    static inline const std::string sMinimizeKey = "minimize";
+    static inline const std::string sMinimizeToTrayKey = "minimize_to_tray";
+    static inline const std::string sDelayKey = "delay";
+    static inline const std::string sPhotosDurationKey = "photos_duration";
+    static inline const std::string sDarkThemeKey = "dark_theme";
+    static inline const std::string sDislikesPopupShownKey = "dislikes_popup_shown";
+
+    // The command-line argument of a start at login; not a key of the file.
+    static inline const std::string sAutoRunRegistryParam = "-autorun";
+
+    static inline const bool sShuffleMusicDefaultValue = true;
+    static inline const bool sShuffleVideoDefaultValue = true;
+    static inline const bool sShufflePhotoDefaultValue = true;
+    static inline const bool sUseEqualizerDefaultValue = false;
+    static inline const double sDefaultAmplifierValue = 5.0;
+    static inline const unsigned int sUpdateIntervalMinutesDefaultValue = 60;
+    static inline const bool sUseCrossfadeDefaultValue = false;
+    static inline const int sCrossfadeIntervalDefaultValue = 10;
+    static inline const bool sAutoPlayOnAppStartDefaultValue = false;
+    static inline const bool sAutoShowVideoPhotoDefaultValue = true;
+    static inline const bool sAutoRunDefaultValue = false;
+    static inline const bool sMinimizeDefaultValue = false;
+    static inline const bool sMinimizeToTrayDefaultValue = false;
+    static inline const unsigned int sDelayDefaultValue = 15;
+    static inline const unsigned int sPhotosDurationDefaultValue = 5;
+    static inline const bool sDarkThemeDefaultValue = true;
+    static inline const bool sDislikesPopupShownDefaultValue = false;
+
+    static std::string SettingsFileName();
+
+    // Music, Video and Photo have a key each; any other kind reads false and writes nothing.
+    static bool GetShuffle(Core::DataTypes::Playback::ContentType type);
+    static void SetShuffle(Core::DataTypes::Playback::ContentType type, bool shuffle);
+
+    static bool GetUseEqualizer();
+    static void SetUseEqualizer(bool use);
+    static double GetAmplifierValue();
+    static void SetAmplifier(double value);
+
+    static std::vector<unsigned int> GetAvailableUpdateIntervalsMinutes();
+    static unsigned int GetUpdateIntervalMinutes();
+    static void SetUpdateIntervalMinutes(unsigned int minutes);
+
+    static bool GetUseCrossfade();
+    static void SetUseCrossfade(bool use);
+    static int GetMinCrossfadeIntervalSeconds();
+    static int GetMaxCrossfadeIntervalSeconds();
+    static int GetCrossfadeIntervalSeconds();
+    static void SetCrossfadeIntervalSeconds(int seconds);
+
+    static bool AutoPlayOnAppStart();
+    static void SetAutoPlayOnAppStart(bool enabled);
+    static bool AutoShowVideoPhoto();
+    static void SetAutoShowVideoPhoto(bool enabled);
+
+    static bool AutoRunEnabled();
+    // Also tells the start-at-login hook, with AutoRunArgumentName() as the argument.
+    static void SetAutoRunEnabled(bool enabled);
+    static std::string AutoRunArgumentName();
+    static bool MinimizeOnAutoRun();
+    static void SetMinimizeOnAutoRun(bool enabled);
+    static bool MinimizeToTrayOnAppStart();
+    static void SetMinimizeToTrayOnAppStart(bool enabled);
+
+    static std::vector<unsigned int> AvailableDelayValuesSeconds();
+    static unsigned int GetDelayValueSeconds();
+    static void SetDelayValueSeconds(unsigned int seconds);
+
+    static unsigned int GetMinPhotosDurationSeconds();
+    static unsigned int GetMaxPhotosDurationSeconds();
+    static unsigned int GetPhotosDurationSeconds();
+    static void SetPhotosDurationSeconds(unsigned int seconds);
+
+    static bool DarkTheme();
+    static void SetDarkTheme(bool dark);
+    static bool DislikesPopupShown();
+    static void SetDislikesPopupShown(bool shown);
+
+    // Back to the defaults at sign-out: the equalizer bands and amplification, the crossfade
+    // length, both outputs, the tray setting and the theme keep their values.
+    static void SwitchToDefault();
+};
+
+} // namespace Core

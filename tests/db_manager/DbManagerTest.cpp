@@ -1,0 +1,722 @@
+#include "core/database/CredentialStore.h"
+#include "core/database/DbManager.h"
+#include "core/networking/JsonConverter.h"
+#include "support/Files.h"
+#include "support/NoSecretService.h"
+#include "support/SelfProbe.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <QtTest>
+
+#include <functional>
+#include <tuple>
+
+using Core::DataBase::CredentialStore;
+using Core::DataBase::DbManager;
+using Core::DataTypes::Auth::PlaybackObject;
+using Core::DataTypes::Auth::Server;
+using namespace Core::DataTypes::Playback;
+using Core::Statistics::Report;
+using Entry = CredentialStore::Entry;
+using ReadResult = CredentialStore::ReadResult;
+
+using Operation = std::function<bool()>;
+Q_DECLARE_METATYPE(Operation)
+
+namespace {
+
+const char kPasswordVariable[] = "TEST_PASSWORD";
+const char kTokenVariable[] = "TEST_TOKEN";
+
+DbManager* Db()
+{
+    return DbManager::GetInstance();
+}
+
+QString DataBasePath()
+{
+    return QCoreApplication::applicationDirPath() + "/db.sqlite";
+}
+
+// The test looks at the file through a connection of its own, opened per call.
+QList<QVariantList> Sql(const QString& statement)
+{
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase connection = QSqlDatabase::contains("inspect")
+            ? QSqlDatabase::database("inspect", false)
+            : QSqlDatabase::addDatabase("QSQLITE", "inspect");
+        connection.setDatabaseName(DataBasePath());
+        if (!connection.open())
+            qFatal("cannot open the database file");
+        QSqlQuery query(connection);
+        if (!query.exec(statement))
+            qFatal("statement failed: %s", qPrintable(statement));
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << query.value(i);
+            rows << row;
+        }
+    }
+    QSqlDatabase::database("inspect", false).close();
+    return rows;
+}
+
+int RowCount(const QString& table)
+{
+    return Sql("SELECT count(*) FROM " + table).first().first().toInt();
+}
+
+QByteArray LogText()
+{
+    return TestSupport::FileBytes(QCoreApplication::applicationDirPath() + "/log.txt");
+}
+
+std::string Unique(const std::string& prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+auto Fields(const Server& s)
+{
+    return std::tie(s.id, s.name, s.url, s.email, s.phone, s.privacy_policy_url, s.landing_url,
+                    s.is_primary, s.phone_country_code, s.phone_symbol_len);
+}
+
+auto Fields(const PlaybackObject& o)
+{
+    return std::tie(o.id, o.name, o.address, o.code, o.contract_number, o.image, o.logo,
+                    o.disable_player_control, o.organization_name);
+}
+
+auto Fields(const Report& r)
+{
+    return std::tie(r.volume, r.type, r.time, r.date, r.track_id, r.shop_id, r.rowid);
+}
+
+Server MakeServer(const std::string& text)
+{
+    Server server;
+    server.id = 3;
+    server.name = "Регион " + text;
+    server.url = "https://127.0.0.1:8443/api/player/" + text;
+    server.email = text + "@example.org";
+    server.phone = "+7 (800) " + text;
+    server.privacy_policy_url = "https://127.0.0.1/privacy?" + text;
+    server.landing_url = "https://127.0.0.1/" + text;
+    return server;
+}
+
+PlaybackObject MakeObject(const std::string& text)
+{
+    PlaybackObject object;
+    object.id = 42;
+    object.name = "Кафе " + text;
+    object.address = "ул. Ленина, 1; " + text;
+    object.code = "obj-" + text;
+    object.contract_number = "№ 17/" + text;
+    object.organization_name = "ООО " + text;
+    object.image = "https://127.0.0.1/image/" + text;
+    object.logo = "https://127.0.0.1/logo/" + text;
+    object.disable_player_control = true;
+    return object;
+}
+
+Report MakeReport(int trackId)
+{
+    Report report;
+    report.volume = 70 + trackId;
+    report.type = "music";
+    report.time = "10:1" + std::to_string(trackId) + ":05";
+    report.date = "0" + std::to_string(trackId) + ".03.2024";
+    report.track_id = trackId;
+    report.shop_id = 900 + trackId;
+    return report;
+}
+
+Track MakeTrack(int64_t id, ContentType type, const std::string& name)
+{
+    Track track;
+    track.id = id;
+    track.path = "2024/" + std::to_string(id) + ".mp3";
+    track.name = name;
+    track.author = "Автор's; 100%1";
+    track.image = "https://127.0.0.1/cover/" + std::to_string(id);
+    track.md5 = "0cc175b9c0f1b6a831c399e269772661";
+    track.content_type = type;
+    track.file_size_bytes = 1234567;
+    track.shop_id = 42;
+    track.uploaded_by_user = id % 2 == 0;
+    track.liked = Liked;
+    return track;
+}
+
+PlaybackConfiguration MakeConfiguration(int version)
+{
+    PlaybackConfiguration configuration;
+    configuration.version = version;
+    configuration.domains = {"https://127.0.0.1:8080/media/", "http://localhost/cdn/"};
+
+    PlaybackPeriod morning;
+    morning.name = "Утро 'до обеда'";
+    morning.start_time_str = "08:00";
+    morning.end_time_str = "13:00";
+    morning.schedule_name = "Будни; 50%1";
+    morning.schedule_id = 7;
+    morning.content_volume = 80;
+    morning.ads_volume = 90;
+    morning.playlist_ids = {{Music, 11}, {Video, 12}, {Photo, 0}};
+    PlaybackPeriod evening = morning;
+    evening.name = "Вечер";
+    evening.start_time_str = "13:00";
+    evening.end_time_str = "00:00";
+
+    Day day;
+    day.day_of_week = "Понедельник";
+    day.date = "04.03.2024";
+    day.day_of_week_id = 1;
+    day.schedule_name = "Будни; 50%1";
+    day.schedule_id = 7;
+    day.periods = {morning, evening};
+    configuration.schedule = {day};
+
+    AdBlock block;
+    block.name = "Реклама 'акция'";
+    block.interrupt_content = true;
+    block.start_time_str = "12:30";
+    block.tracks = {{5, "04.03.2024"}};
+    configuration.ads = {block};
+
+    Playlist playlist;
+    playlist.id = 11;
+    playlist.name = "Джаз; 'вечерний' %1";
+    playlist.content_type = Music;
+    playlist.image = "https://127.0.0.1/playlist/11";
+    playlist.tracks = {1, 2};
+    configuration.playlists = {playlist};
+
+    configuration.content = {
+        {Ads, {MakeTrack(5, Ads, "Скидки 20%1; до 'пятницы'")}},
+        {Music, {MakeTrack(1, Music, "Don't Stop - Live"), MakeTrack(2, Music, "Ёлка")}},
+        {Video, {MakeTrack(3, Video, "Клип")}},
+        {Photo, {}},
+    };
+    return configuration;
+}
+
+} // namespace
+
+// Probes: each runs in a process of its own without a secret service (RunProbeIn).
+class DbManagerProbes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveRefused()
+    {
+        const QByteArray logBefore = LogText();
+        QVERIFY(!Db()->SaveAuthData(MakeObject("new"), MakeServer("new"), "new login",
+                                    qEnvironmentVariable(kPasswordVariable).toStdString(),
+                                    qEnvironmentVariable(kTokenVariable).toStdString()));
+
+        const QByteArray logged = LogText().mid(logBefore.size());
+        QCOMPARE(logged.count("\n\n"), 1);
+        QVERIFY2(logged.contains("Не удалось сохранить данные входа в хранилище учётных данных системы"),
+                 logged.constData());
+
+        PlaybackObject object;
+        Server server;
+        std::string login, password, token;
+        QVERIFY(!Db()->SavedAuthData(object, server, login, password, token));
+    }
+
+    // The clear-text row stays readable, and stays where it is: moving it has nowhere to go.
+    void clearTextRowKept()
+    {
+        PlaybackObject object;
+        Server server;
+        std::string login, password, token;
+        QVERIFY(Db()->SavedAuthData(object, server, login, password, token));
+        QCOMPARE(password, std::string("old password"));
+        QCOMPARE(token, std::string("old token"));
+        QCOMPARE(Sql("SELECT password, token FROM user"),
+                 (QList<QVariantList>{{"old password", "old token"}}));
+    }
+};
+
+class DbManagerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFile::remove(DataBasePath());
+        CredentialStore::Remove(Entry::Password);
+        CredentialStore::Remove(Entry::Token);
+    }
+
+    void operationsOnFreshFile_data() { Operations(); }
+    void operationsOnFreshFile()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(bool, onFreshFile);
+        QCOMPARE(operation(), onFreshFile);
+    }
+
+    void operationsOnFreshTables_data() { Operations(); }
+    void operationsOnFreshTables()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(bool, onFreshTables);
+        QVERIFY(Db()->InitEmptyDataBase());
+        QCOMPARE(operation(), onFreshTables);
+    }
+
+    void failedReadsLeaveTheirOutputs_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<bool>("reportsRead");
+        QTest::newRow("fresh file") << "" << false;
+        QTest::newRow("fresh tables") << "init" << true;
+        QTest::newRow("no playback object row") << "signed in without object" << true;
+    }
+
+    void failedReadsLeaveTheirOutputs()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(bool, reportsRead);
+        if (!setUp.isEmpty())
+            QVERIFY(Db()->InitEmptyDataBase());
+        if (setUp == "signed in without object") {
+            QVERIFY(Db()->SaveAuthData(MakeObject("a"), MakeServer("a"), "login", "password", "token"));
+            Sql("DELETE FROM playback_object");
+        }
+
+        const PlaybackObject objectBefore = MakeObject("caller");
+        const Server serverBefore = MakeServer("caller");
+        PlaybackObject object = objectBefore;
+        Server server = serverBefore;
+        std::string login = "caller login", password = "caller password", token = "caller token";
+        QVERIFY(!Db()->SavedAuthData(object, server, login, password, token));
+        QVERIFY(Fields(object) == Fields(objectBefore));
+        QVERIFY(Fields(server) == Fields(serverBefore));
+        QCOMPARE(login, std::string("caller login"));
+        QCOMPARE(password, std::string("caller password"));
+        QCOMPARE(token, std::string("caller token"));
+
+        PlaybackConfiguration configuration = MakeConfiguration(5);
+        QVERIFY(!Db()->SavedPlaybackConfiguration(configuration));
+        QVERIFY(configuration == MakeConfiguration(5));
+
+        std::vector<Report> reports = {MakeReport(1)};
+        QCOMPARE(Db()->SavedReports(reports), reportsRead);
+        QCOMPARE(reports.size(), size_t(1));
+        QVERIFY(Fields(reports.front()) == Fields(MakeReport(1)));
+    }
+
+    void tablesHaveTheirColumns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        const QString text = "VARCHAR(255)";
+        QTest::newRow("server") << "server"
+            << QStringList{"id integer PRIMARY KEY NOT NULL", "name " + text, "url " + text, "email " + text, "phone " + text,
+                           "privacy_policy_url " + text, "landing_url " + text};
+        QTest::newRow("playback_object") << "playback_object"
+            << QStringList{"id integer PRIMARY KEY NOT NULL", "name " + text, "address " + text, "code " + text,
+                           "contract_number " + text, "organization_name " + text, "image " + text,
+                           "logo " + text, "disable_player_control integer"};
+        QTest::newRow("playback_configuration") << "playback_configuration"
+            << QStringList{"configuration TEXT"};
+        QTest::newRow("user") << "user" << QStringList{"login " + text, "password " + text, "token TEXT"};
+        QTest::newRow("reports") << "reports"
+            << QStringList{"track_id integer", "shop_id integer", "date " + text, "time " + text,
+                           "type " + text, "volume integer"};
+    }
+
+    void tablesHaveTheirColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        QVERIFY(Db()->InitEmptyDataBase());
+        // SQLite reports the declared types in its own letter case.
+        QStringList found;
+        for (const auto& row : Sql("PRAGMA table_info(" + table + ")")) {
+            found << (row[1].toString() + " " + row[2].toString()
+                      + (row[5].toInt() ? " PRIMARY KEY" : "") + (row[3].toInt() ? " NOT NULL" : ""))
+                         .toLower();
+        }
+        for (QString& column : columns)
+            column = column.toLower();
+        QCOMPARE(found, columns);
+    }
+
+    void initEmptyDataBaseDropsWhatWasStored()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("a"), MakeServer("a"), "login", "password", "token"));
+        QVERIFY(Db()->SavePlaybackConfiguration(MakeConfiguration(1)));
+        QVERIFY(Db()->SaveReport(MakeReport(1)));
+
+        QVERIFY(Db()->InitEmptyDataBase());
+        for (const char* table : {"server", "playback_object", "playback_configuration", "user", "reports"})
+            QCOMPARE(RowCount(table), 0);
+    }
+
+    void clearDataBaseRemovesTablesAndSecrets()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("a"), MakeServer("a"), "login", "password", "token"));
+
+        QVERIFY(Db()->ClearDataBase());
+        QCOMPARE(Sql("SELECT name FROM sqlite_master WHERE type = 'table'"), QList<QVariantList>());
+        std::string secret;
+        QCOMPARE(CredentialStore::Read(Entry::Password, secret), ReadResult::NotFound);
+        QCOMPARE(CredentialStore::Read(Entry::Token, secret), ReadResult::NotFound);
+    }
+
+    void authRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "plain";
+        QTest::newRow("single quote") << "O'Brien''s";
+        QTest::newRow("percent and digit") << "100%1 %2";
+        QTest::newRow("semicolon") << "a; DROP TABLE user; --";
+        QTest::newRow("cyrillic") << "Ёжик в тумане";
+    }
+
+    void authRoundTrip()
+    {
+        QFETCH(QString, text);
+        const std::string value = text.toStdString();
+        Server server = MakeServer(value);
+        server.is_primary = true;
+        server.phone_country_code = "+7";
+        server.phone_symbol_len = 10;
+        const PlaybackObject object = MakeObject(value);
+        const std::string login = "логин " + value;
+        const std::string password = Unique("пароль " + value);
+        const std::string token = Unique("токен " + value);
+
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(object, server, login, password, token));
+
+        PlaybackObject readObject;
+        Server readServer;
+        std::string readLogin, readPassword, readToken;
+        QVERIFY(Db()->SavedAuthData(readObject, readServer, readLogin, readPassword, readToken));
+        Server expectedServer = server;
+        expectedServer.is_primary = false;
+        expectedServer.phone_country_code.clear();
+        expectedServer.phone_symbol_len = 0;
+        QVERIFY(Fields(readServer) == Fields(expectedServer));
+        QVERIFY(Fields(readObject) == Fields(object));
+        QCOMPARE(readLogin, login);
+        QCOMPARE(readPassword, password);
+        QCOMPARE(readToken, token);
+
+        QCOMPARE(Sql("SELECT password, token FROM user"), (QList<QVariantList>{{"", ""}}));
+        const QString directory = QCoreApplication::applicationDirPath();
+        QCOMPARE(TestSupport::FilesContaining(directory, QByteArray::fromStdString(password)), QStringList());
+        QCOMPARE(TestSupport::FilesContaining(directory, QByteArray::fromStdString(token)), QStringList());
+    }
+
+    void saveAuthDataTwiceKeepsOneRowEach()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("first"), MakeServer("first"), "first", "p1", "t1"));
+        Server secondServer = MakeServer("second");
+        secondServer.id = 4;
+        PlaybackObject secondObject = MakeObject("second");
+        secondObject.id = 43;
+        secondObject.disable_player_control = false;
+        QVERIFY(Db()->SaveAuthData(secondObject, secondServer, "second", "p2", "t2"));
+
+        for (const char* table : {"server", "playback_object", "user"})
+            QCOMPARE(RowCount(table), 1);
+        PlaybackObject object;
+        Server server;
+        std::string login, password, token;
+        QVERIFY(Db()->SavedAuthData(object, server, login, password, token));
+        QVERIFY(Fields(object) == Fields(secondObject));
+        QVERIFY(Fields(server) == Fields(secondServer));
+        QCOMPARE(login, std::string("second"));
+        QCOMPARE(password, std::string("p2"));
+        QCOMPARE(token, std::string("t2"));
+    }
+
+    // Registration has no login and no password; the token is what signs the player in.
+    void emptyTokenIsNoSignIn_data()
+    {
+        QTest::addColumn<bool>("fromStore");
+        QTest::newRow("saved with an empty token") << true;
+        QTest::newRow("clear-text row without a token") << false;
+    }
+
+    void emptyTokenIsNoSignIn()
+    {
+        QFETCH(bool, fromStore);
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("a"), MakeServer("a"), "", "", fromStore ? "" : "token"));
+        if (!fromStore) {
+            QVERIFY(CredentialStore::Remove(Entry::Token));
+            Sql("UPDATE user SET password = 'old password', token = ''");
+        }
+        PlaybackObject object;
+        Server server;
+        std::string login, password, token;
+        QVERIFY(!Db()->SavedAuthData(object, server, login, password, token));
+    }
+
+    void registrationWithEmptyLoginAndPassword()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("a"), MakeServer("a"), "", "", "token"));
+        PlaybackObject object;
+        Server server;
+        std::string login = "x", password = "x", token;
+        QVERIFY(Db()->SavedAuthData(object, server, login, password, token));
+        QCOMPARE(login, std::string());
+        QCOMPARE(password, std::string());
+        QCOMPARE(token, std::string("token"));
+    }
+
+    // A database of an older player keeps the secrets in the user row.
+    void clearTextRowMovesIntoTheStore_data()
+    {
+        QTest::addColumn<bool>("storeHoldsEntries");
+        QTest::newRow("store empty") << false;
+        QTest::newRow("store holds newer entries") << true;
+    }
+
+    void clearTextRowMovesIntoTheStore()
+    {
+        QFETCH(bool, storeHoldsEntries);
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("a"), MakeServer("a"), "login", "new password", "new token"));
+        if (!storeHoldsEntries) {
+            QVERIFY(CredentialStore::Remove(Entry::Password));
+            QVERIFY(CredentialStore::Remove(Entry::Token));
+        }
+        Sql("UPDATE user SET password = 'old password', token = 'old token'");
+        const std::string expectedPassword = storeHoldsEntries ? "new password" : "old password";
+        const std::string expectedToken = storeHoldsEntries ? "new token" : "old token";
+
+        for (int start = 0; start < 2; ++start) {
+            PlaybackObject object;
+            Server server;
+            std::string login, password, token;
+            QVERIFY(Db()->SavedAuthData(object, server, login, password, token));
+            QCOMPARE(login, std::string("login"));
+            QCOMPARE(password, expectedPassword);
+            QCOMPARE(token, expectedToken);
+            QCOMPARE(Sql("SELECT password, token FROM user"), (QList<QVariantList>{{"", ""}}));
+        }
+        std::string stored;
+        QCOMPARE(CredentialStore::Read(Entry::Password, stored), ReadResult::Found);
+        QCOMPARE(stored, expectedPassword);
+        QCOMPARE(CredentialStore::Read(Entry::Token, stored), ReadResult::Found);
+        QCOMPARE(stored, expectedToken);
+    }
+
+    void clearTextRowKeptWithoutStore()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("a"), MakeServer("a"), "login", "p", "t"));
+        QVERIFY(CredentialStore::Remove(Entry::Password));
+        QVERIFY(CredentialStore::Remove(Entry::Token));
+        Sql("UPDATE user SET password = 'old password', token = 'old token'");
+
+        TestSupport::NoSecretService service(TestSupport::NoSecretService::Kind::BusWithoutService);
+        QVERIFY(service.IsReady());
+        const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("clearTextRowKept", service.Environment());
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+    }
+
+    // Covers a failed secret write too: the earlier sign-in must not come back half replaced.
+    void noSecretService_data()
+    {
+        TestSupport::NoSecretService::AddKindRows();
+    }
+
+    void noSecretService()
+    {
+        QFETCH(TestSupport::NoSecretService::Kind, kind);
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("old"), MakeServer("old"), "old login", "old password",
+                                   "old token"));
+        TestSupport::NoSecretService service(kind);
+        QVERIFY(service.IsReady());
+        const QByteArray password = QByteArray::fromStdString(Unique("пароль'%1;"));
+        const QByteArray token = QByteArray::fromStdString(Unique("токен'%1;"));
+        QProcessEnvironment environment = service.Environment();
+        environment.insert(kPasswordVariable, QString::fromUtf8(password));
+        environment.insert(kTokenVariable, QString::fromUtf8(token));
+
+        const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("saveRefused", environment);
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+
+        PlaybackObject object;
+        Server server;
+        std::string login, readPassword, readToken;
+        QVERIFY(!Db()->SavedAuthData(object, server, login, readPassword, readToken));
+        QCOMPARE(service.FilesHolding(password), QStringList());
+        QCOMPARE(service.FilesHolding(token), QStringList());
+    }
+
+    void configurationRoundTrip()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        const PlaybackConfiguration configuration = MakeConfiguration(12);
+        QVERIFY(Db()->SavePlaybackConfiguration(configuration));
+
+        PlaybackConfiguration read;
+        QVERIFY(Db()->SavedPlaybackConfiguration(read));
+        QVERIFY(read == configuration);
+        QCOMPARE(Sql("SELECT configuration FROM playback_configuration"),
+                 (QList<QVariantList>{
+                     {Core::Networking::JsonConverter::PlaybackConfigurationToString(configuration)}}));
+    }
+
+    void configurationReplaced()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SavePlaybackConfiguration(MakeConfiguration(1)));
+        QVERIFY(Db()->SavePlaybackConfiguration(MakeConfiguration(2)));
+        QCOMPARE(RowCount("playback_configuration"), 1);
+        PlaybackConfiguration read;
+        QVERIFY(Db()->SavedPlaybackConfiguration(read));
+        QCOMPARE(read.version, int64_t(2));
+
+        QVERIFY(Db()->RemovePlaybackConfiguration());
+        QVERIFY(!Db()->SavedPlaybackConfiguration(read));
+    }
+
+    void failedConfigurationSaveKeepsTheOldOne()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SavePlaybackConfiguration(MakeConfiguration(1)));
+        Sql("CREATE TRIGGER refuse BEFORE INSERT ON playback_configuration "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+        QVERIFY(!Db()->SavePlaybackConfiguration(MakeConfiguration(2)));
+        PlaybackConfiguration read;
+        QVERIFY(Db()->SavedPlaybackConfiguration(read));
+        QVERIFY(read == MakeConfiguration(1));
+    }
+
+    void reportsRoundTrip()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        Report cyrillic = MakeReport(3);
+        cyrillic.type = "клип'; %1";
+        for (const Report& report : {MakeReport(1), MakeReport(2), cyrillic})
+            QVERIFY(Db()->SaveReport(report));
+
+        std::vector<Report> reports;
+        QVERIFY(Db()->SavedReports(reports));
+        QCOMPARE(reports.size(), size_t(3));
+        const auto stored = Sql("SELECT rowid FROM reports");
+        const std::vector<Report> saved = {MakeReport(1), MakeReport(2), cyrillic};
+        for (size_t i = 0; i < saved.size(); ++i) {
+            Report expected = saved[i];
+            expected.rowid = stored[int(i)][0].toLongLong();
+            QVERIFY(Fields(reports[i]) == Fields(expected));
+        }
+    }
+
+    void removeReports()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        for (int id = 1; id <= 3; ++id)
+            QVERIFY(Db()->SaveReport(MakeReport(id)));
+        std::vector<Report> reports;
+        QVERIFY(Db()->SavedReports(reports));
+        Report unknown = MakeReport(9);
+        unknown.rowid = 1000;
+
+        QVERIFY(Db()->RemoveReports({reports[0], unknown, reports[2]}));
+        QCOMPARE(Sql("SELECT track_id FROM reports"), (QList<QVariantList>{{2}}));
+        QVERIFY(Db()->RemoveAllReports());
+        QCOMPARE(RowCount("reports"), 0);
+    }
+
+    void removeReportsRolledBack()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        for (int id = 1; id <= 3; ++id)
+            QVERIFY(Db()->SaveReport(MakeReport(id)));
+        Sql("CREATE TRIGGER refuse BEFORE DELETE ON reports WHEN OLD.track_id = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        std::vector<Report> reports;
+        QVERIFY(Db()->SavedReports(reports));
+
+        QVERIFY(!Db()->RemoveReports(reports));
+        std::vector<Report> after;
+        QVERIFY(Db()->SavedReports(after));
+        QCOMPARE(after.size(), size_t(3));
+        for (size_t i = 0; i < after.size(); ++i)
+            QVERIFY(Fields(after[i]) == Fields(reports[i]));
+        // The connection is usable again after the rollback.
+        QVERIFY(Db()->SaveReport(MakeReport(4)));
+    }
+
+private:
+    static void Operations()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<bool>("onFreshFile");
+        QTest::addColumn<bool>("onFreshTables");
+        const auto row = [](const char* name, Operation operation, bool onFreshFile, bool onFreshTables) {
+            QTest::newRow(name) << operation << onFreshFile << onFreshTables;
+        };
+        row("ClearDataBase", [] { return Db()->ClearDataBase(); }, true, true);
+        row("InitEmptyDataBase", [] { return Db()->InitEmptyDataBase(); }, true, true);
+        row("SaveAuthData", [] {
+            return Db()->SaveAuthData(MakeObject("a"), MakeServer("a"), "login", "password", "token");
+        }, false, true);
+        row("SavedAuthData", [] {
+            PlaybackObject object;
+            Server server;
+            std::string login, password, token;
+            return Db()->SavedAuthData(object, server, login, password, token);
+        }, false, false);
+        row("SavePlaybackObject", [] { return Db()->SavePlaybackObject(MakeObject("a")); }, false, true);
+        row("SavePlaybackConfiguration", [] { return Db()->SavePlaybackConfiguration(MakeConfiguration(1)); },
+            false, true);
+        row("SavedPlaybackConfiguration", [] {
+            PlaybackConfiguration configuration;
+            return Db()->SavedPlaybackConfiguration(configuration);
+        }, false, false);
+        row("RemovePlaybackConfiguration", [] { return Db()->RemovePlaybackConfiguration(); }, false, true);
+        row("SaveReport", [] { return Db()->SaveReport(MakeReport(1)); }, false, true);
+        row("SavedReports", [] {
+            std::vector<Report> reports;
+            return Db()->SavedReports(reports);
+        }, false, true);
+        row("RemoveAllReports", [] { return Db()->RemoveAllReports(); }, false, true);
+        row("RemoveReports, empty list", [] { return Db()->RemoveReports({}); }, false, true);
+        row("RemoveReports, unknown row", [] {
+            Report report = MakeReport(1);
+            report.rowid = 5;
+            return Db()->RemoveReports({report});
+        }, false, true);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!TestSupport::ProbeName().isEmpty()) {
+        DbManagerProbes probes;
+        return TestSupport::ExecProbeTest(&probes);
+    }
+    DbManagerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "DbManagerTest.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TestSupport {
+
+// The bytes of the file, or nothing when it cannot be read.
+QByteArray FileBytes(const QString& path);
+
+// Paths of the files below `directory` (at any depth) whose bytes contain `needle`.
+QStringList FilesContaining(const QString& directory, const QByteArray& needle);
+
+} // namespace TestSupport

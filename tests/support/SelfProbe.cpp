@@ -1,0 +1,72 @@
+#include "support/SelfProbe.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+namespace TestSupport {
+
+namespace {
+
+const char* const kProbeVariable = "PLAYER_TEST_PROBE";
+
+// /proc/self/exe works before the application object exists, when a probe starts another one.
+QString ThisExecutable()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+ProbeRun Run(const QString& program, const QStringList& arguments,
+             const QProcessEnvironment& environment, const QString& workingDirectory)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
+
+    ProbeRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        run.errors = "probe did not finish: " + process.errorString().toUtf8();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+QString ProbeName()
+{
+    return qEnvironmentVariable(kProbeVariable);
+}
+
+ProbeRun RunProbe(const QString& name, const QString& frozenClock, const QString& timeZone)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kProbeVariable, name);
+    environment.insert("TZ", timeZone);
+    environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    if (frozenClock.isEmpty())
+        return Run(ThisExecutable(), {}, environment, QFileInfo(ThisExecutable()).absolutePath());
+    return Run("faketime", {"-f", frozenClock, ThisExecutable()}, environment,
+               QFileInfo(ThisExecutable()).absolutePath());
+}
+
+ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const QString& executable)
+{
+    const QString program = executable.isEmpty() ? ThisExecutable() : executable;
+    environment.insert(kProbeVariable, name);
+    return Run(program, {}, environment, QFileInfo(program).absolutePath());
+}
+
+int ExecProbeTest(QObject* probes)
+{
+    return QTest::qExec(probes, {QCoreApplication::applicationFilePath(), ProbeName()});
+}
+
+} // namespace TestSupport

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QString>
+
+// A test executable can start itself again as a "probe": a short action in a process of its own,
+// for what the running test cannot show itself, such as the clock at a chosen moment or what
+// happens before the application object exists. The probe shares the test's directory.
+//
+// main() asks ProbeName() first and, when it is not empty, runs that probe instead of the tests:
+//
+//     int main(int argc, char** argv)
+//     {
+//         if (TestSupport::ProbeName() == "entries")
+//             return WriteEntries(argc, argv);
+//         QCoreApplication app(argc, argv);
+//         MyTest test;
+//         return QTest::qExec(&test, argc, argv);
+//     }
+namespace TestSupport {
+
+struct ProbeRun {
+    int exitCode = -1;
+    QByteArray output; // standard output
+    QByteArray errors; // standard error
+};
+
+// The probe this process was started as; empty in an ordinary test run.
+QString ProbeName();
+
+// Runs this executable as probe `name`, with this process's environment. With `frozenClock`
+// ("2026-03-05 07:30:09") the probe runs under faketime with the wall clock stopped at that
+// local time of `timeZone`; the monotonic clock keeps running, so Qt's timers still work.
+ProbeRun RunProbe(const QString& name, const QString& frozenClock = QString(),
+                  const QString& timeZone = QStringLiteral("Europe/Moscow"));
+
+// Runs `executable` (this one when empty, or a copy of it in another directory) as probe `name`
+// in `environment`, for what depends on the environment, such as the session bus.
+ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment,
+                    const QString& executable = QString());
+
+// For probes written as Qt Test functions: runs the function of `probes` named like the probe.
+int ExecProbeTest(QObject* probes);
+
+} // namespace TestSupport

@@ -1,0 +1,148 @@
+#include "support/StandInService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcessEnvironment>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+namespace {
+
+// Ten seconds of wall time, also when the test runs under faketime with a speed-up ("+0 x100"),
+// where the waits of this process pass that much faster.
+int WaitMs()
+{
+    const QString fakeTime = qEnvironmentVariable("FAKETIME");
+    const int speedUp = fakeTime.contains('x') ? fakeTime.mid(fakeTime.indexOf('x') + 1).toInt() : 1;
+    return 10000 * std::max(speedUp, 1);
+}
+
+QJsonObject ObjectFromJson(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+} // namespace
+
+QByteArray StandInService::Request::Path() const
+{
+    return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+}
+
+bool StandInService::Request::HasHeader(const QByteArray& name) const
+{
+    for (const auto& header : headers)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QByteArray StandInService::Request::Header(const QByteArray& name) const
+{
+    for (const auto& header : headers)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    return QByteArray();
+}
+
+StandInService::StandInService()
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("LD_PRELOAD");
+    environment.remove("FAKETIME");
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start("python3", {QStringLiteral(TESTS_SOURCE_DIR "/support/stand_in_service.py")});
+    if (!process.waitForStarted(WaitMs()))
+        return;
+    while (!process.canReadLine() && process.waitForReadyRead(WaitMs())) {
+    }
+    const QByteArray line = process.readLine().trimmed();
+    if (line.startsWith("PORT "))
+        port = static_cast<quint16>(line.mid(5).toUInt());
+}
+
+StandInService::~StandInService()
+{
+    process.terminate();
+    if (!process.waitForFinished(WaitMs()))
+        process.kill();
+    process.waitForFinished(WaitMs());
+}
+
+bool StandInService::IsRunning() const
+{
+    return port != 0 && process.state() == QProcess::Running;
+}
+
+quint16 StandInService::Port() const
+{
+    return port;
+}
+
+QString StandInService::BaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api/player/legacy/v1/").arg(port);
+}
+
+QString StandInService::MediaUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/media/").arg(port);
+}
+
+void StandInService::SetState(const QJsonObject& state)
+{
+    Control("POST", "state", QJsonDocument(state).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject StandInService::State() const
+{
+    return ObjectFromJson(Control("GET", "state"));
+}
+
+void StandInService::SetFaults(const QJsonObject& faults)
+{
+    Control("POST", "faults", QJsonDocument(faults).toJson(QJsonDocument::Compact));
+}
+
+std::vector<StandInService::Request> StandInService::Requests() const
+{
+    std::vector<Request> requests;
+    for (const auto& value : ObjectFromJson(Control("GET", "log"))["requests"].toArray()) {
+        const QJsonObject entry = value.toObject();
+        Request request;
+        request.method = entry["method"].toString().toUtf8();
+        request.target = entry["target"].toString().toUtf8();
+        for (const auto& header : entry["headers"].toArray())
+            request.headers.append({header.toArray()[0].toString().toUtf8(),
+                                    header.toArray()[1].toString().toUtf8()});
+        request.body = QByteArray::fromBase64(entry["body"].toString().toLatin1());
+        requests.push_back(request);
+    }
+    return requests;
+}
+
+void StandInService::ClearRequests()
+{
+    Control("DELETE", "log");
+}
+
+QByteArray StandInService::Control(const QByteArray& method, const QByteArray& name,
+                                   const QByteArray& body) const
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(WaitMs()))
+        qFatal("stand-in service: cannot connect to port %u", port);
+    socket.write(method + " /_control/" + name + " HTTP/1.0\r\nContent-Length: "
+                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket.waitForBytesWritten(WaitMs());
+    QByteArray reply;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(WaitMs()))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    if (!reply.startsWith("HTTP/1.0 200"))
+        qFatal("stand-in service: control call %s %s failed", method.constData(), name.constData());
+    return reply.mid(reply.indexOf("\r\n\r\n") + 4);
+}

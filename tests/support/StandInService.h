@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+
+#include <vector>
+
+// Runs stand_in_service.py, a stand-in of the music service, as a process of its own on
+// 127.0.0.1 and talks to its control endpoints. The control calls block on a socket of their
+// own without running the event loop, so no reply of the code under test is delivered inside
+// them. The stand-in keeps real time even when the test runs under faketime.
+//
+// The state (SetState) is one JSON object; every key is optional:
+//   "accounts":          [{"login", "password", "blocked": bool, "objects": [object codes]}]
+//   "objects":           {code: {"record": playback-object JSON as the service sends it,
+//                                "token": the object's token,
+//                                "configuration": the configuration object (with "version"),
+//                                "playlists": {"stock_music"|"music"|"video"|"photo": [playlists]},
+//                                "playlist_tracks": {"<playlist id>": [tracks]},
+//                                "playlists_settings": {...}, "recommended": [playlists],
+//                                "certificate": "url" (absent: API error 403008)}}
+//   "business_types", "music_styles": the lists of registration
+//   "confirmation_code": text; "sign_up_object": the code of the object registration returns
+//   "media":             {"<path below /media/>": "<local file served for it>"}
+//   "faults":            {"<path suffix>": fault}, see SetFaults
+// Authorized requests are checked against the object's token (none: 401001, another: 403010);
+// an unknown object code gives 404001, an unknown path HTTP 404 with 404000. Requests that only
+// report something answer {"success": true}; the log shows what they sent.
+class StandInService {
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray target; // path and query as sent
+        QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
+        QByteArray body;
+
+        QByteArray Path() const;
+        bool HasHeader(const QByteArray& name) const; // names compare case-insensitively
+        QByteArray Header(const QByteArray& name) const;
+    };
+
+    StandInService();
+    ~StandInService();
+    StandInService(const StandInService&) = delete;
+    StandInService& operator=(const StandInService&) = delete;
+
+    bool IsRunning() const;
+    quint16 Port() const;
+    // A server record with this url talks to the stand-in; it ends with "/".
+    QString BaseUrl() const;
+    // A download domain whose files come from the state's "media".
+    QString MediaUrl() const;
+
+    void SetState(const QJsonObject& state);
+    QJsonObject State() const;
+
+    // Replaces the faults. A fault applies to every request whose path (without query) ends
+    // with its key (the longest key wins; "" matches everything). Its members, all optional:
+    //   "status": HTTP status; "body": raw body text (may hold "\u0000", may be "");
+    //   "json": JSON object sent as the body; "api_error": code, sends {"success":false,"error":code};
+    //   "delay_ms": wait before answering; "stall": true, never answer;
+    //   "drop_after": bytes of the body sent before the connection is closed;
+    //   "times": applies to that many requests only.
+    // Without a body member the request gets its normal body with the fault's status.
+    void SetFaults(const QJsonObject& faults);
+
+    // Every request but the control ones, oldest first.
+    std::vector<Request> Requests() const;
+    void ClearRequests();
+
+private:
+    QByteArray Control(const QByteArray& method, const QByteArray& name,
+                       const QByteArray& body = QByteArray()) const;
+
+    QProcess process;
+    quint16 port = 0;
+};

@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""A stand-in of the music service's REST API for the tests, on 127.0.0.1.
+
+Prints "PORT <n>" on its first output line once it accepts connections, and exits when its
+standard input closes, so that it never outlives a test that ends abruptly.
+
+The API lives below API_PREFIX; a server record whose url is
+"http://127.0.0.1:<n>/api/player/legacy/v1/" talks to it. Media files are served below
+"/media/". Everything it answers comes from a state that the test sets as JSON; see
+StandInService.h for the control endpoints and the shape of the state.
+"""
+
+import base64
+import json
+import os
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+API_PREFIX = "/api/player/legacy/v1/"
+MEDIA_PREFIX = "/media/"
+CONTROL_PREFIX = "/_control/"
+
+# Playlist sections as they appear in request paths.
+SECTIONS = ("stock_music", "music", "video", "photo")
+
+
+class ApiFailure(Exception):
+    """An answer of the service with "success": false."""
+
+    def __init__(self, code, status=200):
+        super().__init__(code)
+        self.code = code
+        self.status = status
+
+
+class Service:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.state = {}
+        self.requests = []
+
+    # --- the state -------------------------------------------------------------------------
+
+    def object_state(self, code):
+        objects = self.state.get("objects", {})
+        if code not in objects:
+            raise ApiFailure(404001)
+        return objects[code]
+
+    def account(self, login, password):
+        for account in self.state.get("accounts", []):
+            if account.get("login") == login and account.get("password") == password:
+                if account.get("blocked"):
+                    raise ApiFailure(403003)
+                return account
+        raise ApiFailure(401000)
+
+    def take_fault(self, path):
+        """The fault whose key is the longest suffix of path, used up when it has "times"."""
+        faults = self.state.get("faults", {})
+        keys = [key for key in faults if path.endswith(key)]
+        if not keys:
+            return {}
+        key = max(keys, key=len)
+        fault = dict(faults[key])
+        if "times" in fault:
+            faults[key]["times"] -= 1
+            if faults[key]["times"] <= 0:
+                del faults[key]
+        return fault
+
+    # --- the API ---------------------------------------------------------------------------
+
+    def answer(self, method, path, headers, body):
+        """The JSON object the service sends for an API request (path relative to the prefix)."""
+        if path.startswith("auth/"):
+            return self.answer_auth(method, path[len("auth/"):], json_or_form(headers, body))
+        code, _, rest = path.partition("/")
+        code = urllib.parse.unquote(code)
+        state = self.object_state(code)
+        token = headers.get("token")
+        if token is None:
+            raise ApiFailure(401001)
+        if token != state.get("token"):
+            raise ApiFailure(403010)
+        return self.answer_object(method, "/" + rest, form(body), state)
+
+    def answer_auth(self, method, name, fields):
+        if method == "POST" and name == "objects":
+            account = self.account(fields.get("login"), fields.get("password"))
+            return {"objects": [self.object_state(code).get("record", {})
+                                for code in account.get("objects", [])]}
+        if method == "POST" and name == "sign_in":
+            account = self.account(fields.get("login"), fields.get("password"))
+            if fields.get("code") not in account.get("objects", []):
+                raise ApiFailure(404001)
+            return {"token": self.object_state(fields["code"]).get("token")}
+        if method == "POST" and name == "send_confirmation_code":
+            return {"code": self.state.get("confirmation_code", "")}
+        if method == "POST" and name == "sign_up":
+            if any(a.get("login") == fields.get("phone") for a in self.state.get("accounts", [])):
+                raise ApiFailure(403000)
+            state = self.object_state(self.state.get("sign_up_object"))
+            return {"object": state.get("record", {}), "token": state.get("token")}
+        if method == "GET" and name == "business_types":
+            return {"business_types": self.state.get("business_types", [])}
+        if method == "GET" and name == "music_styles":
+            return {"music_styles": self.state.get("music_styles", [])}
+        raise ApiFailure(404000, status=404)
+
+    def answer_object(self, method, path, fields, state):
+        configuration = state.get("configuration", {})
+        if method == "GET" and path == "/playback/version":
+            return {"version": configuration.get("version", 0)}
+        if method == "GET" and path == "/playback/configuration_v2":
+            return {"configuration": configuration}
+        if method == "GET" and path == "/playlists/recommended":
+            return {"playlists": state.get("recommended", [])}
+        if method == "GET" and path == "/playlists/settings":
+            return {"settings": state.get("playlists_settings", {})}
+        if method == "GET" and path == "/certificate":
+            if "certificate" not in state:
+                raise ApiFailure(403008)
+            return {"url": state["certificate"]}
+        if method == "POST" and path == "/likes_dislikes":
+            return {"like_status": {"1": True, "0": False}.get(fields.get("value"))}
+        if method == "POST" and path in ("/player_version", "/set_business_type",
+                                         "/set_music_styles", "/statistics", "/sign_out"):
+            return {}
+        if method == "GET" and path == "/delete_account":
+            return {}
+        parts = path.strip("/").split("/")
+        if parts[0] == "playlists" and len(parts) >= 2 and parts[1] in SECTIONS:
+            return self.answer_playlists(method, parts[1:], state)
+        raise ApiFailure(404000, status=404)
+
+    def answer_playlists(self, method, parts, state):
+        playlists = state.get("playlists", {}).get(parts[0], [])
+        if method == "GET" and len(parts) == 1:
+            return {"playlists": playlists}
+        playlist = next((p for p in playlists if str(p.get("id")) == parts[1]), None)
+        if playlist is None:
+            raise ApiFailure(404005)
+        if method == "GET" and len(parts) == 2:
+            return {"tracks": state.get("playlist_tracks", {}).get(parts[1], [])}
+        if method == "POST" and len(parts) == 3 and parts[2] in ("activate", "deactivate"):
+            playlist["active"] = parts[2] == "activate"
+            return {}
+        raise ApiFailure(404000, status=404)
+
+
+def form(body):
+    return dict(urllib.parse.parse_qsl(body.decode("utf-8"), keep_blank_values=True))
+
+
+def json_or_form(headers, body):
+    if headers.get("Content-Type", "").startswith("application/json"):
+        try:
+            value = json.loads(body.decode("utf-8"))
+        except ValueError:
+            raise ApiFailure(400000)
+        return value if isinstance(value, dict) else {}
+    return form(body)
+
+
+class Handler(BaseHTTPRequestHandler):
+    service = None  # set by main
+
+    def log_message(self, format, *args):
+        pass
+
+    def do_GET(self):
+        self.handle_any()
+
+    def do_POST(self):
+        self.handle_any()
+
+    def do_DELETE(self):
+        self.handle_any()
+
+    def do_HEAD(self):
+        self.handle_any()
+
+    def handle_any(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        path = self.path.partition("?")[0]
+        if path.startswith(CONTROL_PREFIX):
+            self.control(path[len(CONTROL_PREFIX):], body)
+            return
+        service = self.service
+        with service.lock:
+            service.requests.append({
+                "method": self.command,
+                "target": self.path,
+                "headers": [[name, value] for name, value in self.headers.items()],
+                "body": base64.b64encode(body).decode("ascii"),
+            })
+            fault = service.take_fault(path)
+            status, payload = self.normal_answer(path, body)
+        self.misbehave_or_send(fault, status, payload)
+
+    def normal_answer(self, path, body):
+        service = self.service
+        if path.startswith(MEDIA_PREFIX):
+            source = service.state.get("media", {}).get(urllib.parse.unquote(path[len(MEDIA_PREFIX):]))
+            if source is None:
+                return 404, b"not found"
+            with open(source, "rb") as file:
+                return 200, file.read()
+        if not path.startswith(API_PREFIX):
+            return 404, b"not found"
+        try:
+            reply = {"success": True}
+            reply.update(service.answer(self.command, path[len(API_PREFIX):], self.headers, body))
+            return 200, json.dumps(reply).encode("utf-8")
+        except ApiFailure as failure:
+            reply = {"success": False, "error": failure.code}
+            return failure.status, json.dumps(reply).encode("utf-8")
+
+    def misbehave_or_send(self, fault, status, payload):
+        if "body" in fault:
+            payload = fault["body"].encode("utf-8")
+        elif "json" in fault:
+            payload = json.dumps(fault["json"]).encode("utf-8")
+        elif "api_error" in fault:
+            payload = json.dumps({"success": False, "error": fault["api_error"]}).encode("utf-8")
+        status = fault.get("status", status)
+        if "delay_ms" in fault:
+            time.sleep(fault["delay_ms"] / 1000.0)
+        if fault.get("stall"):
+            threading.Event().wait()
+        self.send_response(status)
+        self.send_header("Content-Length", str(len(payload)))
+        self.end_headers()
+        if "drop_after" in fault:
+            self.wfile.write(payload[:fault["drop_after"]])
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        if self.command != "HEAD":
+            self.wfile.write(payload)
+
+    def control(self, name, body):
+        service = self.service
+        with service.lock:
+            if self.command == "POST" and name == "state":
+                service.state = json.loads(body.decode("utf-8"))
+                reply = {}
+            elif self.command == "POST" and name == "faults":
+                service.state["faults"] = json.loads(body.decode("utf-8"))
+                reply = {}
+            elif self.command == "GET" and name == "state":
+                reply = service.state
+            elif self.command == "GET" and name == "log":
+                reply = {"requests": service.requests}
+            elif self.command == "DELETE" and name == "log":
+                service.requests = []
+                reply = {}
+            else:
+                self.send_error(404)
+                return
+        payload = json.dumps(reply).encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(payload)))
+        self.end_headers()
+        self.wfile.write(payload)
+
+
+def main():
+    Handler.service = Service()
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+def exit_when_stdin_closes():
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
