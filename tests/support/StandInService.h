@@ -64,7 +64,8 @@ public:
     //   "json": JSON object sent as the body; "api_error": code, sends {"success":false,"error":code};
     //   "delay_ms": wait before answering; "stall": true, never answer;
     //   "drop_after": bytes of the body sent before the connection is closed;
-    //   "times": applies to that many requests only.
+    //   "skip": lets that many requests through untouched first;
+    //   "times": applies to that many requests only (counted after the skipped ones).
     // Without a body member the request gets its normal body with the fault's status.
     void SetFaults(const QJsonObject& faults);
 
