@@ -491,6 +491,20 @@ QString ServerConnection::ErrorMessageFromCode(int code) const
     return QString::fromUtf8(found == ErrorMessages().end() ? "Неизвестная ошибка" : found->second);
 }
 
+// A reader makes an empty result of a missing payload, and an empty configuration, for one,
+// would wipe the schedule and the media.
+std::shared_ptr<NetworkError> ServerConnection::MissingPayloadError(const QString& body,
+                                                                    const std::vector<RequiredValue>& required)
+{
+    const QJsonObject object = QJsonDocument::fromJson(body.toUtf8()).object();
+    for (const auto& value : required) {
+        const QJsonValue found = object.value(value.key);
+        if (found.type() != value.type || (found.isString() && found.toString().isEmpty()))
+            return MissingKeyError(value.key);
+    }
+    return nullptr;
+}
+
 std::string ServerConnection::CatalogueUrlPath(const Playlists::PlaylistContentType& section,
                                                const Playlists::Playlist& playlist) const
 {
@@ -520,18 +534,8 @@ void ServerConnection::Send(Method method, QNetworkRequest request, QByteArray b
                 bytes.truncate(bytes.indexOf('\0'));
             const QString text = QString::fromUtf8(bytes);
             std::shared_ptr<NetworkError> error = NetworkErrorFromReply(reply, text);
-            if (!error) {
-                // The reader would make an empty result of a missing payload, and an empty
-                // configuration would wipe the schedule and the media.
-                const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
-                for (const auto& value : required) {
-                    const QJsonValue found = object.value(value.key);
-                    if (found.type() != value.type || (found.isString() && found.toString().isEmpty())) {
-                        error = MissingKeyError(value.key);
-                        break;
-                    }
-                }
-            }
+            if (!error)
+                error = MissingPayloadError(text, required);
             if (error) {
                 if (onError)
                     onError(error);

@@ -153,6 +153,9 @@ private:
     std::shared_ptr<Core::DataTypes::NetworkError> NetworkErrorFromReply(QNetworkReply* reply,
                                                                          QString body) const;
     QString ErrorMessageFromCode(int code) const;
+    // A JSON error when a successful reply lacks a required value (a string must not be empty).
+    static std::shared_ptr<Core::DataTypes::NetworkError> MissingPayloadError(
+        const QString& body, const std::vector<RequiredValue>& required);
 
     std::string CatalogueUrlPath(const Core::DataTypes::Playlists::PlaylistContentType& section,
                                  const Core::DataTypes::Playlists::Playlist& playlist) const;

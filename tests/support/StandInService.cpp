@@ -5,9 +5,18 @@
 #include <QProcessEnvironment>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace {
 
-const int waitMs = 10000;
+// Ten seconds of wall time, also when the test runs under faketime with a speed-up ("+0 x100"),
+// where the waits of this process pass that much faster.
+int WaitMs()
+{
+    const QString fakeTime = qEnvironmentVariable("FAKETIME");
+    const int speedUp = fakeTime.contains('x') ? fakeTime.mid(fakeTime.indexOf('x') + 1).toInt() : 1;
+    return 10000 * std::max(speedUp, 1);
+}
 
 QJsonObject ObjectFromJson(const QByteArray& json)
 {
@@ -45,9 +54,9 @@ StandInService::StandInService()
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start("python3", {QStringLiteral(TESTS_SOURCE_DIR "/support/stand_in_service.py")});
-    if (!process.waitForStarted(waitMs))
+    if (!process.waitForStarted(WaitMs()))
         return;
-    while (!process.canReadLine() && process.waitForReadyRead(waitMs)) {
+    while (!process.canReadLine() && process.waitForReadyRead(WaitMs())) {
     }
     const QByteArray line = process.readLine().trimmed();
     if (line.startsWith("PORT "))
@@ -57,9 +66,9 @@ StandInService::StandInService()
 StandInService::~StandInService()
 {
     process.terminate();
-    if (!process.waitForFinished(waitMs))
+    if (!process.waitForFinished(WaitMs()))
         process.kill();
-    process.waitForFinished(waitMs);
+    process.waitForFinished(WaitMs());
 }
 
 bool StandInService::IsRunning() const
@@ -124,13 +133,13 @@ QByteArray StandInService::Control(const QByteArray& method, const QByteArray& n
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(waitMs))
+    if (!socket.waitForConnected(WaitMs()))
         qFatal("stand-in service: cannot connect to port %u", port);
     socket.write(method + " /_control/" + name + " HTTP/1.0\r\nContent-Length: "
                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    socket.waitForBytesWritten(waitMs);
+    socket.waitForBytesWritten(WaitMs());
     QByteArray reply;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(waitMs))
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(WaitMs()))
         reply += socket.readAll();
     reply += socket.readAll();
     if (!reply.startsWith("HTTP/1.0 200"))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in of the music service's REST API for the tests, on 127.0.0.1.
 
-Prints "PORT <n>" on its first output line once it accepts connections.
+Prints "PORT <n>" on its first output line once it accepts connections, and exits when its
+standard input closes, so that it never outlives a test that ends abruptly.
 
 The API lives below API_PREFIX; a server record whose url is
 "http://127.0.0.1:<n>/api/player/legacy/v1/" talks to it. Media files are served below
@@ -11,6 +12,7 @@ StandInService.h for the control endpoints and the shape of the state.
 
 import base64
 import json
+import os
 import sys
 import threading
 import time
@@ -39,7 +41,6 @@ class Service:
         self.lock = threading.Lock()
         self.state = {}
         self.requests = []
-        self.stopping = threading.Event()
 
     # --- the state -------------------------------------------------------------------------
 
@@ -181,9 +182,6 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         self.handle_any()
 
-    def do_PUT(self):
-        self.handle_any()
-
     def do_DELETE(self):
         self.handle_any()
 
@@ -238,8 +236,7 @@ class Handler(BaseHTTPRequestHandler):
         if "delay_ms" in fault:
             time.sleep(fault["delay_ms"] / 1000.0)
         if fault.get("stall"):
-            self.service.stopping.wait()
-            return
+            threading.Event().wait()
         self.send_response(status)
         self.send_header("Content-Length", str(len(payload)))
         self.end_headers()
@@ -281,11 +278,14 @@ def main():
     Handler.service = Service()
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
     print("PORT %d" % server.server_address[1], flush=True)
-    try:
-        server.serve_forever()
-    finally:
-        Handler.service.stopping.set()
+    server.serve_forever()
+
+
+def exit_when_stdin_closes():
+    sys.stdin.buffer.read()
+    os._exit(0)
 
 
 if __name__ == "__main__":
