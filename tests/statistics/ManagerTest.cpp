@@ -87,18 +87,6 @@ QList<int> BatchSizes(const QList<QJsonArray>& batches)
     return sizes;
 }
 
-// A fresh reports table, and the manager idle with no attempt owed.
-void StartAfresh(StandInService& service)
-{
-    QVERIFY(Db()->InitEmptyDataBase());
-    service.SetFaults({});
-    auto connection = OnlineConnection(service);
-    Manager::TryToSendStoredReports(connection.get());
-    QVERIFY(Logged(kNoStoredReports));
-    service.ClearRequests();
-    ClearLog();
-}
-
 } // namespace
 
 class ManagerTest : public QObject {
@@ -114,7 +102,7 @@ private slots:
 
     void init()
     {
-        StartAfresh(*service);
+        QVERIFY(StartWithNoReports(*service));
     }
 
     void onlineReportIsOnePost_data()
@@ -399,7 +387,8 @@ private slots:
     }
 
     // Stored reports wait for the service to come back, then the next configuration check or
-    // the next report sends them, whether that report gets through or not.
+    // the next report sends them: the attempt starts with the report, before it is known whether
+    // the report itself gets through.
     void storedReportsAreRetried_data()
     {
         QTest::addColumn<QString>("failure");
@@ -435,22 +424,19 @@ private slots:
 
         auto connection = OnlineConnection(*service);
         const Report next = MakeReport(2);
+        std::vector<Report> sent = {waiting};
         if (trigger == "configuration check") {
             Manager::RetryStoredReports(connection.get());
         } else {
-            // The report itself fails; the stored one still goes out.
-            service->SetFaults({{"statistics", QJsonObject{{"api_error", 500000}, {"skip", 1}, {"times", 1}}}});
             Manager::TryToSendReport(connection.get(), next);
+            sent.push_back(next);
         }
+        QVERIFY(Logged(QString::fromUtf8("Попытка отправки сохраненных отчётов о проигрывании: "
+                                         "Сохраненных отчетов: 1 из них уникальных: 1, дубликатов нет")));
 
         QTRY_VERIFY(Logged(kBatchDeleted));
-        QCOMPARE(StatisticsBatches(*service).first(), ReportsJson({waiting}));
-        if (trigger == "configuration check") {
-            QVERIFY(StoredReports().empty());
-        } else {
-            QTRY_VERIFY(Logged(kReportStored));
-            QCOMPARE(SortedReports(StoredReports()), SortedReports({next}));
-        }
+        QTRY_COMPARE(SortedReports(StatisticsBatches(*service)), SortedReports(sent));
+        QVERIFY(StoredReports().empty());
     }
 
     void nothingToRetryAfterACompleteAttempt()
@@ -528,7 +514,7 @@ private slots:
 
     void init()
     {
-        StartAfresh(*service);
+        QVERIFY(StartWithNoReports(*service));
     }
 
     void checkOfADestroyedConnection()

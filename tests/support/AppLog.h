@@ -1,10 +1,21 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace TestSupport {
 
-// The texts of the entries in the application log, oldest first, without their date and time.
+struct LogEntry {
+    QDateTime time; // local, to the second
+    QString text;
+};
+
+// The entries of the application log, oldest first.
+std::vector<LogEntry> TimedLogEntries();
+// Their texts alone.
 QStringList LogEntries();
 
 // Starts the application log afresh.
