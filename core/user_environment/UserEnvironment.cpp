@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <optional>
+
 namespace Core {
 
 using Core::DataBase::DbManager;
@@ -17,6 +19,27 @@ using Core::DataTypes::Auth::Server;
 using Core::Statistics::Manager;
 using Core::Utilities::DeviceInfoHelper;
 using Core::Utilities::Logger;
+
+namespace {
+
+struct SavedSignIn {
+    PlaybackObject object;
+    Server server;
+    std::string login;
+    std::string password;
+    std::string token;
+};
+
+std::optional<SavedSignIn> ReadSavedSignIn()
+{
+    SavedSignIn saved;
+    if (!DbManager::GetInstance()->SavedAuthData(saved.object, saved.server, saved.login, saved.password,
+                                                 saved.token))
+        return std::nullopt;
+    return saved;
+}
+
+} // namespace
 
 std::shared_ptr<UserEnvironment> UserEnvironment::sCurrentEnvironment;
 
@@ -62,29 +85,20 @@ void UserEnvironment::GetSignedInEnvironment(std::function<void(std::shared_ptr<
 
 bool UserEnvironment::BuildFromSavedData()
 {
-    PlaybackObject object;
-    Server server;
-    std::string login;
-    std::string password;
-    std::string token;
-    if (!DbManager::GetInstance()->SavedAuthData(object, server, login, password, token))
+    const auto saved = ReadSavedSignIn();
+    if (!saved)
         return false;
     // Reading the credential store runs the event loop, where another caller may have built it.
     if (!sCurrentEnvironment)
-        sCurrentEnvironment = std::make_shared<UserEnvironment>(server, object, login, password, token);
+        sCurrentEnvironment = std::make_shared<UserEnvironment>(saved->server, saved->object, saved->login,
+                                                                saved->password, saved->token);
     return true;
 }
 
 std::shared_ptr<PlaybackObject> UserEnvironment::CurrentPlaybackObject() const
 {
-    PlaybackObject object;
-    Server server;
-    std::string login;
-    std::string password;
-    std::string token;
-    if (!DbManager::GetInstance()->SavedAuthData(object, server, login, password, token))
-        return nullptr;
-    return std::make_shared<PlaybackObject>(object);
+    const auto saved = ReadSavedSignIn();
+    return saved ? std::make_shared<PlaybackObject>(saved->object) : nullptr;
 }
 
 void UserEnvironment::SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener)

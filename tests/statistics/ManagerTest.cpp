@@ -3,6 +3,7 @@
 #include "core/statistics/Manager.h"
 #include "support/AppLog.h"
 #include "support/PlayReports.h"
+#include "support/PlayReportsFixture.h"
 #include "support/SelfProbe.h"
 #include "support/StandInService.h"
 
@@ -89,21 +90,10 @@ QList<int> BatchSizes(const QList<QJsonArray>& batches)
 
 } // namespace
 
-class ManagerTest : public QObject {
+class ManagerTest : public PlayReportsFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        service = std::make_unique<StandInService>();
-        QVERIFY(service->IsRunning());
-        service->SetState(StandInState());
-    }
-
-    void init()
-    {
-        QVERIFY(StartWithNoReports(*service));
-    }
 
     void onlineReportIsOnePost_data()
     {
@@ -495,27 +485,13 @@ private slots:
         const ProbeRun run = RunSpedUpProbe(probe, 100);
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
     }
-
-private:
-    std::unique_ptr<StandInService> service;
 };
 
 // Run as probes under a sped-up clock, where two minutes pass in a little more than a second.
-class DeadlineProbes : public QObject {
+class DeadlineProbes : public PlayReportsFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        service = std::make_unique<StandInService>();
-        QVERIFY(service->IsRunning());
-        service->SetState(StandInState());
-    }
-
-    void init()
-    {
-        QVERIFY(StartWithNoReports(*service));
-    }
 
     void checkOfADestroyedConnection()
     {
@@ -571,9 +547,6 @@ private slots:
         Manager::TryToSendStoredReports(connection.get());
         QTRY_VERIFY_WITH_TIMEOUT(StoredReports().empty(), 60000);
     }
-
-private:
-    std::unique_ptr<StandInService> service;
 };
 
 int main(int argc, char** argv)

@@ -1,9 +1,6 @@
 #include "support/PlayReports.h"
 
 #include "core/database/DbManager.h"
-#include "core/networking/ServerConnection.h"
-#include "core/statistics/Manager.h"
-#include "support/AppLog.h"
 
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -124,20 +121,6 @@ void StoreDistinctReports(int count)
         InsertReport(MakeReport(trackId));
     db.commit();
     db.close();
-}
-
-bool StartWithNoReports(StandInService& service)
-{
-    ClearLog();
-    const bool emptied = DbManager::GetInstance()->InitEmptyDataBase();
-    service.SetFaults({});
-    Core::Networking::ServerConnection connection(StandInServer(service), StandInObject(), kStandInToken);
-    Core::Statistics::Manager::TryToSendStoredReports(&connection);
-    const bool idle = LogEntries().contains(QString::fromUtf8(
-        "Попытка отправки сохраненных отчётов о проигрывании: Сохраненных отчетов нет."));
-    service.ClearRequests();
-    ClearLog();
-    return emptied && idle;
 }
 
 } // namespace TestSupport

@@ -41,9 +41,4 @@ std::vector<Core::Statistics::Report> StoredReports();
 // Stores reports of the tracks 1 to `count`, all different, in one transaction.
 void StoreDistinctReports(int count);
 
-// Fresh tables, the play statistics idle with no attempt owed, the stand-in without faults
-// and with an empty request log, and an empty application log. False when an attempt at the
-// stored reports was still running.
-bool StartWithNoReports(StandInService& service);
-
 } // namespace TestSupport

@@ -4,6 +4,7 @@
 #include "core/utilities/DeviceInfoHelper.h"
 #include "support/AppLog.h"
 #include "support/PlayReports.h"
+#include "support/PlayReportsFixture.h"
 #include "support/RequestOutcome.h"
 #include "support/SelfProbe.h"
 #include "support/StandInService.h"
@@ -112,22 +113,10 @@ void CheckAnnounced(const StandInService& service, const std::vector<Report>& st
 
 } // namespace
 
-class UserEnvironmentTest : public QObject {
+class UserEnvironmentTest : public PlayReportsFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        service = std::make_unique<StandInService>();
-        QVERIFY(service->IsRunning());
-        service->SetState(StandInState());
-    }
-
-    void init()
-    {
-        Settings::SwitchToDefault();
-        QVERIFY(StartWithNoReports(*service));
-    }
 
     // As after a sign-in; the saved-data path is the probe "signedInFromSavedData".
     void constructorAnnouncesTheEnvironment()
@@ -342,26 +331,12 @@ private slots:
         const ProbeRun run = RunSpedUpProbe("destroyedWhileItsFlushRuns", 100);
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
     }
-
-private:
-    std::unique_ptr<StandInService> service;
 };
 
-class EnvironmentProbes : public QObject {
+class EnvironmentProbes : public PlayReportsFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        service = std::make_unique<StandInService>();
-        QVERIFY(service->IsRunning());
-        service->SetState(StandInState());
-    }
-
-    void init()
-    {
-        QVERIFY(StartWithNoReports(*service));
-    }
 
     void notSignedIn()
     {
@@ -446,9 +421,6 @@ private slots:
         QCOMPARE(StatisticsBatches(*service).size(), 2);
         QCOMPARE(StatisticsBatches(*service).last(), ReportsJson({MakeReport(1)}));
     }
-
-private:
-    std::unique_ptr<StandInService> service;
 };
 
 // Builds a user environment without a server under the command line of kArgumentsVariable,
