@@ -1,0 +1,361 @@
+#include "core/vendor/VlcWrapper.h"
+
+#include "core/utilities/Logger.h"
+
+#include <vlc/vlc.h>
+
+#include <algorithm>
+
+namespace Core::Vendor {
+
+namespace {
+
+constexpr double kMinGain = -20.0;
+constexpr double kMaxGain = 20.0;
+
+// Size of the memory picture that takes the frames of a video without a widget.
+constexpr unsigned kDroppedFrameSide = 2;
+
+// A start that found no plugins would fail again the same way; it is tried and logged once.
+bool sInstanceFailed = false;
+
+void* LockDroppedFrame(void* opaque, void** planes)
+{
+    planes[0] = opaque;
+    return nullptr;
+}
+
+VlcStatus StatusFromLibVlc(libvlc_state_t state)
+{
+    if (state < libvlc_Opening || state > libvlc_Error)
+        return NothingSpecial;
+    return static_cast<VlcStatus>(state);
+}
+
+} // namespace
+
+libvlc_instance_t* VlcWrapper::sInstance = nullptr;
+
+void VlcWrapper::Release::operator()(libvlc_media_player_t* player) const
+{
+    libvlc_media_player_release(player);
+}
+
+void VlcWrapper::Release::operator()(libvlc_media_t* media) const
+{
+    libvlc_media_release(media);
+}
+
+void VlcWrapper::Release::operator()(libvlc_equalizer_t* equalizer) const
+{
+    libvlc_audio_equalizer_release(equalizer);
+}
+
+libvlc_instance_t* VlcWrapper::GetVlcInstance()
+{
+    if (sInstance || sInstanceFailed)
+        return sInstance;
+    // The dummy video output keeps a player without a widget from opening a window of its own;
+    // binding a player to a widget's window replaces it for that player.
+    const char* arguments[] = {"--quiet", "--vout", "dummy", "--no-stats", "--verbose=0"};
+    sInstance = libvlc_new(sizeof(arguments) / sizeof(arguments[0]), arguments);
+    if (!sInstance) {
+        sInstanceFailed = true;
+        Core::Utilities::Logger::Log(
+            "Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
+    }
+    return sInstance;
+}
+
+unsigned VlcWrapper::GetEqualizerBandCount()
+{
+    return libvlc_audio_equalizer_get_band_count();
+}
+
+double VlcWrapper::GetEqualizerBandFrequency(unsigned index)
+{
+    return libvlc_audio_equalizer_get_band_frequency(index);
+}
+
+double VlcWrapper::GetMinBandValue()
+{
+    return kMinGain;
+}
+
+double VlcWrapper::GetMaxBandValue()
+{
+    return kMaxGain;
+}
+
+double VlcWrapper::GetMinAmplifierValue()
+{
+    return kMinGain;
+}
+
+double VlcWrapper::GetMaxAmplifierValue()
+{
+    return kMaxGain;
+}
+
+std::vector<AudioPreset> VlcWrapper::GetPresets()
+{
+    std::vector<AudioPreset> presets;
+    const unsigned bandCount = GetEqualizerBandCount();
+    const unsigned presetCount = libvlc_audio_equalizer_get_preset_count();
+    for (unsigned index = 0; index < presetCount; ++index) {
+        std::unique_ptr<libvlc_equalizer_t, Release> preset(
+            libvlc_audio_equalizer_new_from_preset(index));
+        if (!preset)
+            continue;
+        std::vector<double> bands;
+        for (unsigned band = 0; band < bandCount; ++band)
+            bands.push_back(libvlc_audio_equalizer_get_amp_at_index(preset.get(), band));
+        presets.emplace_back(libvlc_audio_equalizer_get_preset_name(index),
+                             libvlc_audio_equalizer_get_preamp(preset.get()), std::move(bands));
+    }
+    return presets;
+}
+
+VlcWrapper::VlcWrapper(QObject* parent)
+    : QObject(parent), pollInterval(250), equalizer(libvlc_audio_equalizer_new())
+{
+    if (libvlc_instance_t* instance = GetVlcInstance())
+        mediaPlayer.reset(libvlc_media_player_new(instance));
+    if (!mediaPlayer)
+        return;
+    libvlc_video_set_mouse_input(mediaPlayer.get(), 0);
+    libvlc_video_set_key_input(mediaPlayer.get(), 0);
+}
+
+VlcWrapper::~VlcWrapper()
+{
+    pollTimer.disconnect();
+    pollTimer.stop();
+    media.reset();
+    // Releasing the player ends its video output before droppedFrame goes away.
+    mediaPlayer.reset();
+    equalizer.reset();
+}
+
+void VlcWrapper::SetMedia(const QUrl& url)
+{
+    media.reset();
+    libvlc_instance_t* instance = GetVlcInstance();
+    if (instance && mediaPlayer) {
+        media.reset(libvlc_media_new_location(instance, url.url().toUtf8().constData()));
+        if (media) {
+            libvlc_media_player_set_media(mediaPlayer.get(), media.get());
+            libvlc_media_parse_with_options(media.get(), libvlc_media_parse_local, 0);
+        }
+    }
+    pollTimer.start(pollInterval);
+}
+
+void VlcWrapper::Play()
+{
+    pollTimer.disconnect();
+    pollTimer.stop();
+    lastStatus = NothingSpecial;
+    connect(&pollTimer, &QTimer::timeout, this, &VlcWrapper::TimerTimeOut);
+    if (mediaPlayer)
+        libvlc_media_player_play(mediaPlayer.get());
+    pollTimer.start(pollInterval);
+}
+
+void VlcWrapper::Pause()
+{
+    if (mediaPlayer)
+        libvlc_media_player_set_pause(mediaPlayer.get(), 1);
+}
+
+void VlcWrapper::Stop()
+{
+    pollTimer.disconnect();
+    pollTimer.stop();
+    if (mediaPlayer)
+        libvlc_media_player_stop(mediaPlayer.get());
+}
+
+void VlcWrapper::SetMute(bool mute)
+{
+    if (mediaPlayer)
+        libvlc_audio_set_mute(mediaPlayer.get(), mute ? 1 : 0);
+}
+
+void VlcWrapper::SetVolume(int volume)
+{
+    if (mediaPlayer)
+        libvlc_audio_set_volume(mediaPlayer.get(), volume);
+}
+
+int VlcWrapper::Volume()
+{
+    return mediaPlayer ? libvlc_audio_get_volume(mediaPlayer.get()) : 0;
+}
+
+void VlcWrapper::SetPosition(float pos)
+{
+    if (mediaPlayer)
+        libvlc_media_player_set_position(mediaPlayer.get(), pos);
+}
+
+float VlcWrapper::Position()
+{
+    return mediaPlayer ? libvlc_media_player_get_position(mediaPlayer.get()) : 0.0f;
+}
+
+int64_t VlcWrapper::PositionMs()
+{
+    return mediaPlayer ? libvlc_media_player_get_time(mediaPlayer.get()) : 0;
+}
+
+int64_t VlcWrapper::Duration()
+{
+    // libVLC gives -1 while the duration is unknown; callers treat 0 as unknown.
+    return media ? std::max<int64_t>(libvlc_media_get_duration(media.get()), 0) : 0;
+}
+
+VlcStatus VlcWrapper::GetStatus()
+{
+    return mediaPlayer ? StatusFromLibVlc(libvlc_media_player_get_state(mediaPlayer.get())) : Error;
+}
+
+std::string VlcWrapper::GetError()
+{
+    const char* message = libvlc_errmsg();
+    return message ? message : "";
+}
+
+void VlcWrapper::SetVideoOutput(QWidget* widget)
+{
+    videoWidget = widget;
+    if (!mediaPlayer)
+        return;
+    if (!widget) {
+        DetachVideoOutput();
+        return;
+    }
+    libvlc_media_player_set_xwindow(mediaPlayer.get(), static_cast<uint32_t>(widget->winId()));
+    SetScaleForVideo();
+}
+
+void VlcWrapper::DetachVideoOutput()
+{
+    // A window id of 0 would make libVLC open a window of its own for the next video.
+    // Decoding into a tiny memory picture that nobody shows keeps the video off the screen.
+    libvlc_video_set_callbacks(mediaPlayer.get(), LockDroppedFrame, nullptr, nullptr,
+                               droppedFrame.data());
+    libvlc_video_set_format(mediaPlayer.get(), "RV32", kDroppedFrameSide, kDroppedFrameSide,
+                            kDroppedFrameSide * sizeof(uint32_t));
+}
+
+void VlcWrapper::SetScaleForVideo()
+{
+    if (!mediaPlayer || !videoWidget)
+        return;
+    unsigned videoWidth = 0;
+    unsigned videoHeight = 0;
+    if (libvlc_video_get_size(mediaPlayer.get(), 0, &videoWidth, &videoHeight) != 0
+        || videoWidth == 0 || videoHeight == 0)
+        return;
+    QWidget* widget = videoWidget;
+    const double ratio = widget->devicePixelRatioF();
+    const int width = static_cast<int>(widget->width() * ratio);
+    const int height = static_cast<int>(widget->height() * ratio);
+    // The larger factor covers the whole widget; the overflowing side is cut off.
+    const double scale = std::max(static_cast<double>(width) / videoWidth,
+                                  static_cast<double>(height) / videoHeight);
+    libvlc_video_set_scale(mediaPlayer.get(), static_cast<float>(scale));
+    // A size change makes the native view lay itself out again with the new scale.
+    QMetaObject::invokeMethod(
+        widget,
+        [widget] {
+            const QSize size = widget->size();
+            widget->resize(size.width() + 1, size.height() + 1);
+            widget->resize(size);
+        },
+        Qt::QueuedConnection);
+}
+
+void VlcWrapper::SetEqualizerBands(std::vector<double> bands)
+{
+    if (!equalizer)
+        return;
+    for (size_t index = 0; index < bands.size(); ++index)
+        libvlc_audio_equalizer_set_amp_at_index(equalizer.get(), static_cast<float>(bands[index]),
+                                                static_cast<unsigned>(index));
+    if (mediaPlayer)
+        libvlc_media_player_set_equalizer(mediaPlayer.get(), equalizer.get());
+}
+
+void VlcWrapper::SetAmplifier(double value)
+{
+    if (!equalizer)
+        return;
+    libvlc_audio_equalizer_set_preamp(equalizer.get(), static_cast<float>(value));
+    if (mediaPlayer)
+        libvlc_media_player_set_equalizer(mediaPlayer.get(), equalizer.get());
+}
+
+void VlcWrapper::RemoveEqualizer()
+{
+    if (mediaPlayer)
+        libvlc_media_player_set_equalizer(mediaPlayer.get(), nullptr);
+}
+
+void VlcWrapper::SetAudioOutput(const char* device)
+{
+    if (!mediaPlayer || !device)
+        return;
+    audioDevice = device;
+    libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, device);
+}
+
+void VlcWrapper::KeepAudioDevice()
+{
+    // libVLC applies a chosen device only to the sound stream open at that moment, or to the
+    // first one of the player; with PulseAudio every later stream (the next media, or the
+    // restart an equalizer change causes) opens on the default device. The poll moves it back.
+    if (audioDevice.empty())
+        return;
+    char* current = libvlc_audio_output_device_get(mediaPlayer.get());
+    if (current && audioDevice != current)
+        libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, audioDevice.c_str());
+    libvlc_free(current);
+}
+
+std::vector<AudioOutput> VlcWrapper::GetAudioDevices()
+{
+    std::vector<AudioOutput> devices;
+    if (!mediaPlayer)
+        return devices;
+    libvlc_audio_output_device_t* list = libvlc_audio_output_device_enum(mediaPlayer.get());
+    // With PulseAudio libVLC lists only real sinks (no entry for the system default),
+    // so every entry is offered.
+    for (auto* entry = list; entry; entry = entry->p_next)
+        devices.push_back({entry->psz_device ? entry->psz_device : "",
+                           entry->psz_description ? entry->psz_description : "", false});
+    libvlc_audio_output_device_list_release(list);
+    return devices;
+}
+
+void VlcWrapper::TimerTimeOut()
+{
+    emit positionChanged(Position());
+    if (mediaPlayer)
+        KeepAudioDevice();
+    const VlcStatus status = GetStatus();
+    if (status == Playing) {
+        if (lastStatus != Playing) {
+            emit mediaStatusChanged(Playing);
+            SetScaleForVideo();
+        }
+        lastStatus = Playing;
+        return;
+    }
+    if (status != lastStatus)
+        emit mediaStatusChanged(status);
+    lastStatus = status;
+}
+
+} // namespace Core::Vendor

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/vendor/AudioOutput.h"
+#include "core/vendor/AudioPreset.h"
+#include "core/vendor/VlcStatus.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+struct libvlc_media_t;
+struct libvlc_equalizer_t;
+
+namespace Core::Vendor {
+
+// One libVLC media player with its media and its own equalizer. The player's state reaches Qt
+// by polling every 250 ms; libVLC's event callbacks would arrive on libVLC's threads.
+// When libVLC cannot start, every operation does nothing and the state reads as Error.
+class VlcWrapper : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VlcWrapper(QObject* parent = nullptr);
+    ~VlcWrapper() override;
+
+    static libvlc_instance_t* GetVlcInstance();
+    static unsigned GetEqualizerBandCount();
+    static double GetEqualizerBandFrequency(unsigned index);
+    static double GetMinBandValue();
+    static double GetMaxBandValue();
+    static double GetMinAmplifierValue();
+    static double GetMaxAmplifierValue();
+    static std::vector<AudioPreset> GetPresets();
+
+    void SetMedia(const QUrl& url);
+    int Volume();
+    float Position();
+    int64_t PositionMs();
+    int64_t Duration();
+    VlcStatus GetStatus();
+    std::string GetError();
+    void SetVideoOutput(QWidget* widget);
+    void SetScaleForVideo();
+    void SetEqualizerBands(std::vector<double> bands);
+    void SetAmplifier(double value);
+    void RemoveEqualizer();
+    void SetAudioOutput(const char* device);
+    std::vector<AudioOutput> GetAudioDevices();
+
+signals:
+    void positionChanged(float position);
+    void mediaStatusChanged(Core::Vendor::VlcStatus status);
+
+public slots:
+    void Play();
+    void Pause();
+    void Stop();
+    void SetMute(bool mute);
+    void SetVolume(int volume);
+    void SetPosition(float pos);
+    void TimerTimeOut();
+
+private:
+    struct Release {
+        void operator()(libvlc_media_player_t* player) const;
+        void operator()(libvlc_media_t* media) const;
+        void operator()(libvlc_equalizer_t* equalizer) const;
+    };
+
+    void DetachVideoOutput();
+    void KeepAudioDevice();
+
+    static libvlc_instance_t* sInstance;
+
+    int pollInterval;
+    VlcStatus lastStatus = NothingSpecial;
+    QTimer pollTimer;
+    std::unique_ptr<libvlc_media_player_t, Release> mediaPlayer;
+    std::unique_ptr<libvlc_media_t, Release> media;
+    std::unique_ptr<libvlc_equalizer_t, Release> equalizer;
+    QPointer<QWidget> videoWidget;
+    // The device chosen with SetAudioOutput; empty for libVLC's default output.
+    std::string audioDevice;
+    // Receives the frames of a video that has no widget; they are never shown.
+    std::array<uint32_t, 4> droppedFrame {};
+};
+
+} // namespace Core::Vendor
