@@ -166,6 +166,7 @@ bool DbManager::ClearDataBase()
 {
     CredentialStore::Remove(Entry::Password);
     CredentialStore::Remove(Entry::Token);
+    ++mTablesGeneration;
     return WithOpenConnection([] { return ExecAll(kDropTables); });
 }
 
@@ -364,6 +365,11 @@ bool DbManager::RemoveReports(const std::vector<Report>& reports)
             return true;
         });
     });
+}
+
+unsigned int DbManager::TablesGeneration() const
+{
+    return mTablesGeneration;
 }
 
 bool DbManager::DeleteAllFromTable(std::string table)

@@ -44,6 +44,10 @@ public:
     bool RemoveAllReports();
     bool RemoveReports(const std::vector<Core::Statistics::Report>& reports);
 
+    // Counts the times this process dropped the tables. Rebuilt tables number their rows from 1
+    // again, so a row id read under one count may name another report under the next.
+    unsigned int TablesGeneration() const;
+
 private:
     DbManager();
 
@@ -61,6 +65,7 @@ private:
 
     static DbManager* sInstance;
     QSqlDatabase mDataBase;
+    unsigned int mTablesGeneration = 0;
 };
 
 } // namespace Core::DataBase

@@ -64,6 +64,16 @@ ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const 
     return Run(program, {}, environment, QFileInfo(program).absolutePath());
 }
 
+ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment environment)
+{
+    environment.insert(kProbeVariable, name);
+    environment.remove("FAKETIME_DONT_FAKE_MONOTONIC");
+    // Five minutes of wall time for each test function of the probe.
+    environment.insert("QTEST_FUNCTION_TIMEOUT", QString::number(300000LL * speedUp));
+    return Run("faketime", {"-f", "+0 x" + QString::number(speedUp), ThisExecutable()}, environment,
+               QFileInfo(ThisExecutable()).absolutePath());
+}
+
 int ExecProbeTest(QObject* probes)
 {
     return QTest::qExec(probes, {QCoreApplication::applicationFilePath(), ProbeName()});

@@ -41,6 +41,13 @@ ProbeRun RunProbe(const QString& name, const QString& frozenClock = QString(),
 ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment,
                     const QString& executable = QString());
 
+// Runs this executable as probe `name` in `environment` under faketime with every clock, the
+// monotonic one included, running `speedUp` times as fast, so that Qt's timers of minutes fire
+// within a second. Qt Test's own watchdog is moved out of the way. The stand-in service that a
+// probe starts keeps real time.
+ProbeRun RunSpedUpProbe(const QString& name, int speedUp,
+                        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
+
 // For probes written as Qt Test functions: runs the function of `probes` named like the probe.
 int ExecProbeTest(QObject* probes);
 

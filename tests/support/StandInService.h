@@ -66,7 +66,8 @@ public:
     //   "delay_ms": wait before answering; "stall": true, never answer;
     //   "drop_after": bytes of the body sent before the connection is closed;
     //   "stall_after": bytes of the body sent before it stops sending, keeping the connection;
-    //   "times": applies to that many requests only.
+    //   "skip": lets that many requests through untouched first;
+    //   "times": applies to that many requests only (counted after the skipped ones).
     // Without a body member the request gets its normal body with the fault's status.
     void SetFaults(const QJsonObject& faults);
 

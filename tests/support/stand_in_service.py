@@ -67,12 +67,16 @@ class Service:
         raise ApiFailure(401000)
 
     def take_fault(self, path):
-        """The fault whose key is the longest suffix of path, used up when it has "times"."""
+        """The fault whose key is the longest suffix of path, once "skip" requests have passed,
+        used up when it has "times"."""
         faults = self.state.get("faults", {})
         keys = [key for key in faults if path.endswith(key)]
         if not keys:
             return {}
         key = max(keys, key=len)
+        if faults[key].get("skip", 0) > 0:
+            faults[key]["skip"] -= 1
+            return {}
         fault = dict(faults[key])
         if "times" in fault:
             faults[key]["times"] -= 1

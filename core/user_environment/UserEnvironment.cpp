@@ -1,0 +1,177 @@
+#include "core/user_environment/UserEnvironment.h"
+
+#include "core/database/DbManager.h"
+#include "core/settings/Settings.h"
+#include "core/statistics/Manager.h"
+#include "core/utilities/DeviceInfoHelper.h"
+#include "core/utilities/Logger.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <optional>
+
+namespace Core {
+
+using Core::DataBase::DbManager;
+using Core::DataTypes::Auth::PlaybackObject;
+using Core::DataTypes::Auth::Server;
+using Core::Statistics::Manager;
+using Core::Utilities::DeviceInfoHelper;
+using Core::Utilities::Logger;
+
+namespace {
+
+struct SavedSignIn {
+    PlaybackObject object;
+    Server server;
+    std::string login;
+    std::string password;
+    std::string token;
+};
+
+std::optional<SavedSignIn> ReadSavedSignIn()
+{
+    SavedSignIn saved;
+    if (!DbManager::GetInstance()->SavedAuthData(saved.object, saved.server, saved.login, saved.password,
+                                                 saved.token))
+        return std::nullopt;
+    return saved;
+}
+
+} // namespace
+
+std::shared_ptr<UserEnvironment> UserEnvironment::sCurrentEnvironment;
+
+UserEnvironment::UserEnvironment(const Server& server, const PlaybackObject& object, const std::string& login,
+                                 const std::string& password, const std::string& token)
+    : QObject(nullptr)
+    , serverConnection(server, object, token)
+    , login(login)
+    , password(password)
+{
+    serverConnection.SetUnathorizedErrorListener(this);
+    serverConnection.SetObjectExportedErrorListener(this);
+
+    if (Settings::AutoRunEnabled() && AppHasAutorunArgument())
+        RunStartPlayerTimer();
+
+    updateTimer.setSingleShot(false);
+    connect(&updateTimer, SIGNAL(timeout()), this, SLOT(UpdateTimerFired()));
+    updateTimer.start(static_cast<int>(Settings::GetUpdateIntervalMinutes()) * 60000);
+
+    SendPlayerVersion();
+    Manager::TryToSendStoredReports(&serverConnection);
+
+    reportTimer.setSingleShot(true);
+    connect(&reportTimer, &QTimer::timeout, this,
+            [this] { Manager::TryToSendReport(&serverConnection, pendingReport); });
+}
+
+UserEnvironment::~UserEnvironment() = default;
+
+bool UserEnvironment::UserIsSignedIn()
+{
+    return sCurrentEnvironment || BuildFromSavedData();
+}
+
+void UserEnvironment::GetSignedInEnvironment(std::function<void(std::shared_ptr<UserEnvironment>)> callback)
+{
+    if (!callback)
+        return;
+    if (sCurrentEnvironment || BuildFromSavedData())
+        callback(sCurrentEnvironment);
+}
+
+bool UserEnvironment::BuildFromSavedData()
+{
+    const auto saved = ReadSavedSignIn();
+    if (!saved)
+        return false;
+    // Reading the credential store runs the event loop, where another caller may have built it.
+    if (!sCurrentEnvironment)
+        sCurrentEnvironment = std::make_shared<UserEnvironment>(saved->server, saved->object, saved->login,
+                                                                saved->password, saved->token);
+    return true;
+}
+
+std::shared_ptr<PlaybackObject> UserEnvironment::CurrentPlaybackObject() const
+{
+    const auto saved = ReadSavedSignIn();
+    return saved ? std::make_shared<PlaybackObject>(saved->object) : nullptr;
+}
+
+void UserEnvironment::SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener)
+{
+    unauthorizedErrorListener = listener;
+}
+
+void UserEnvironment::SetObjectExportedErrorListener(Core::ObjectExportedErrorListener* listener)
+{
+    objectExportedErrorListener = listener;
+}
+
+void UserEnvironment::OnWrongTokenError()
+{
+    if (unauthorizedErrorListener)
+        unauthorizedErrorListener->OnWrongTokenError();
+}
+
+void UserEnvironment::OnAccountIsBlockedError()
+{
+    if (unauthorizedErrorListener)
+        unauthorizedErrorListener->OnAccountIsBlockedError();
+}
+
+void UserEnvironment::OnObjectExportedError()
+{
+    if (objectExportedErrorListener)
+        objectExportedErrorListener->OnObjectExportedError();
+}
+
+void UserEnvironment::RunStartPlayerTimer()
+{
+    const unsigned int delay = Settings::GetDelayValueSeconds();
+    Logger::Log("Автозапуск - включен таймер запуска плеера (" + std::to_string(delay) + " сек.)");
+    startPlayerTimer.setSingleShot(true);
+    startPlayerTimer.setInterval(static_cast<int>(delay) * 1000);
+    // Armed again, the timer still fires one handler.
+    disconnect(&startPlayerTimer, &QTimer::timeout, this, nullptr);
+    connect(&startPlayerTimer, &QTimer::timeout, this, [] { Logger::Log("Сработал таймер запуска плеера"); });
+    startPlayerTimer.start();
+}
+
+bool UserEnvironment::AppHasAutorunArgument() const
+{
+    const std::string autorun = Settings::AutoRunArgumentName();
+    for (const QString& argument : QCoreApplication::arguments()) {
+        if (argument.toUtf8().toStdString() == autorun)
+            return true;
+    }
+    return false;
+}
+
+void UserEnvironment::SendPlayerVersion()
+{
+    const std::string version = QCoreApplication::applicationVersion().toUtf8().toStdString();
+    // The operating system this player is built for, as the device information names it.
+    const std::string os = DeviceInfoHelper::GetOsInfo();
+    const std::string platformInfo = DeviceInfoHelper::GetPlatformInfo();
+    serverConnection.SendPlayerVersion(
+        version, os, platformInfo,
+        [version, os, platformInfo] {
+            Logger::Log("Версия плеера успешно отправлена на сервер (" + os + " " + version + " " + platformInfo
+                        + ")");
+        },
+        [](std::shared_ptr<Core::DataTypes::NetworkError> error) {
+            Logger::Log("Ошибка отправки версии плеера:" + error->message);
+        });
+}
+
+void UserEnvironment::UpdateTimerFired()
+{
+    Logger::Log("Сработал таймер обновления по времени");
+    Manager::RetryStoredReports(&serverConnection);
+}
+
+} // namespace Core

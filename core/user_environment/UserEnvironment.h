@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/data_types/PlaybackObject.h"
+#include "core/data_types/Server.h"
+#include "core/networking/ObjectExportedErrorListener.h"
+#include "core/networking/ServerConnection.h"
+#include "core/networking/UnauthorizedErrorListener.h"
+#include "core/statistics/Report.h"
+#include "core/user_environment/PlaybackConfigurationUpdatedObserver.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Core {
+
+// The signed-in state of one playback object on one server, and the screens' one way into the
+// core. At most one exists at a time, in sCurrentEnvironment; the screens reach it only through
+// GetSignedInEnvironment. Its request handlers and timers never outlive it: a late answer to one
+// of its requests calls nothing.
+class UserEnvironment : public QObject,
+                        public Core::UnauthorizedErrorListener,
+                        public Core::ObjectExportedErrorListener {
+    Q_OBJECT
+public:
+    // Registers itself for the account errors of its connection, arms the start timer after a
+    // start at login and the update timer, reports the player version and sends the stored play
+    // reports.
+    UserEnvironment(const Core::DataTypes::Auth::Server& server,
+                    const Core::DataTypes::Auth::PlaybackObject& object, const std::string& login,
+                    const std::string& password, const std::string& token);
+    ~UserEnvironment() override;
+
+    // Whether a user environment exists or could be built from the saved sign-in data; builds it.
+    static bool UserIsSignedIn();
+    // Runs `callback` before returning with the current user environment (built from the saved
+    // sign-in data when needed), or not at all when there is none.
+    static void GetSignedInEnvironment(std::function<void(std::shared_ptr<UserEnvironment>)> callback);
+
+    // A fresh copy of the saved playback object on every call; null when nothing is saved.
+    std::shared_ptr<Core::DataTypes::Auth::PlaybackObject> CurrentPlaybackObject() const;
+
+    void SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener);
+    void SetObjectExportedErrorListener(Core::ObjectExportedErrorListener* listener);
+    void OnWrongTokenError() override;
+    void OnAccountIsBlockedError() override;
+    void OnObjectExportedError() override;
+
+    void RunStartPlayerTimer();
+    bool AppHasAutorunArgument() const;
+    void SendPlayerVersion();
+
+public slots:
+    void UpdateTimerFired();
+
+private:
+    // Builds sCurrentEnvironment from the saved sign-in data; false when nothing is saved.
+    static bool BuildFromSavedData();
+
+    static std::shared_ptr<UserEnvironment> sCurrentEnvironment;
+
+    Core::Networking::ServerConnection serverConnection;
+    std::string login;
+    std::string password;
+    QTimer updateTimer;
+    QTimer startPlayerTimer;
+    QTimer reportTimer;
+    Core::Statistics::Report pendingReport;
+    Core::UnauthorizedErrorListener* unauthorizedErrorListener = nullptr;
+    Core::ObjectExportedErrorListener* objectExportedErrorListener = nullptr;
+    std::vector<Core::PlaybackConfigurationUpdatedObserver*> configurationUpdatedObservers;
+};
+
+} // namespace Core

@@ -1,0 +1,563 @@
+#include "core/database/DbManager.h"
+#include "core/networking/ServerConnection.h"
+#include "core/statistics/Manager.h"
+#include "support/AppLog.h"
+#include "support/PlayReports.h"
+#include "support/PlayReportsFixture.h"
+#include "support/SelfProbe.h"
+#include "support/StandInService.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using Core::DataBase::DbManager;
+using Core::Networking::ServerConnection;
+using Core::Statistics::Manager;
+using Core::Statistics::Report;
+using namespace TestSupport;
+
+namespace {
+
+const QString kNoStoredReports
+    = QString::fromUtf8("Попытка отправки сохраненных отчётов о проигрывании: Сохраненных отчетов нет.");
+const QString kAlreadySending = QString::fromUtf8("Попытка отправки сохраненных отчётов прервана: уже идет отправка");
+const QString kBatchSent = QString::fromUtf8(
+    "Успешная отправка отчетов о проигрывании на сервер, удаление отправленных отчетов из базы");
+const QString kBatchDeleted = QString::fromUtf8("Отправленные отчеты успешно удалены из базы");
+const QString kBatchFailed = QString::fromUtf8("Ошибка отправки отчетов о проигрывании на сервер");
+const QString kReportStored = QString::fromUtf8("Успешная запись отчета о проигрывании в локальную базу");
+const QString kGivenUp = QString::fromUtf8("Попытка отправки сохраненных отчётов прервана: сервер не ответил");
+
+DbManager* Db()
+{
+    return DbManager::GetInstance();
+}
+
+std::unique_ptr<ServerConnection> OnlineConnection(const StandInService& service)
+{
+    return std::make_unique<ServerConnection>(StandInServer(service), StandInObject(), kStandInToken);
+}
+
+std::unique_ptr<ServerConnection> RefusedConnection()
+{
+    return std::make_unique<ServerConnection>(RefusingServer(), StandInObject(), kStandInToken);
+}
+
+int TimesLogged(const QString& text)
+{
+    return LogEntries().count(text);
+}
+
+bool Logged(const QString& text)
+{
+    return TimesLogged(text) > 0;
+}
+
+QString Compact(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// Every report of the batches, in no particular order, for comparing what was sent with
+// what was stored.
+QStringList SortedReports(const QList<QJsonArray>& batches)
+{
+    QStringList reports;
+    for (const QJsonArray& batch : batches) {
+        for (const auto& report : batch)
+            reports << Compact(report.toObject());
+    }
+    reports.sort();
+    return reports;
+}
+
+QStringList SortedReports(const std::vector<Report>& reports)
+{
+    return SortedReports(QList<QJsonArray>{ReportsJson(reports)});
+}
+
+QList<int> BatchSizes(const QList<QJsonArray>& batches)
+{
+    QList<int> sizes;
+    for (const QJsonArray& batch : batches)
+        sizes << batch.size();
+    return sizes;
+}
+
+} // namespace
+
+class ManagerTest : public PlayReportsFixture {
+    Q_OBJECT
+
+private slots:
+
+    void onlineReportIsOnePost_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("music") << "music";
+        QTest::newRow("advertising") << "clip";
+    }
+
+    void onlineReportIsOnePost()
+    {
+        QFETCH(QString, type);
+        Report report = MakeReport(7);
+        report.type = type.toStdString();
+        auto connection = OnlineConnection(*service);
+
+        Manager::TryToSendReport(connection.get(), report);
+
+        QTRY_VERIFY(Logged(kNoStoredReports));
+        QCOMPARE(StatisticsBatches(*service), QList<QJsonArray>{ReportsJson({report})});
+        QVERIFY(StoredReports().empty());
+        QCOMPARE(LogEntries(), (QStringList{QString::fromUtf8("Отправка статистики: проверка доступности сервера"),
+                                            QString::fromUtf8("Отправка статистики: сервер доступен"),
+                                            QString::fromUtf8("Успешная отправка статистики по треку: 7 ") + type,
+                                            kNoStoredReports}));
+    }
+
+    void offlineReportIsStored_data()
+    {
+        QTest::addColumn<QString>("offline");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("stand-in stopped") << "stopped"
+                                          << QString::fromUtf8("Ошибка отправки статистики: Отсутствует связь с сервером");
+        QTest::newRow("stand-in refusing") << "refusing"
+                                           << QString::fromUtf8("Ошибка отправки статистики: Ошибка на сервере");
+        QTest::newRow("no server") << "no server" << QString::fromUtf8("Отправка статистики: сервер НЕ доступен");
+    }
+
+    void offlineReportIsStored()
+    {
+        QFETCH(QString, offline);
+        QFETCH(QString, logged);
+        std::unique_ptr<ServerConnection> connection;
+        if (offline == "stopped") {
+            connection = RefusedConnection();
+        } else if (offline == "refusing") {
+            service->SetFaults({{"statistics", QJsonObject{{"api_error", 500000}}}});
+            connection = OnlineConnection(*service);
+        } else {
+            connection = std::make_unique<ServerConnection>();
+        }
+        const Report report = MakeReport(7, "23:59:58");
+
+        Manager::TryToSendReport(connection.get(), report);
+
+        QTRY_VERIFY(Logged(kReportStored));
+        QVERIFY(Logged(logged));
+        QCOMPARE(SortedReports(StoredReports()), SortedReports({report}));
+    }
+
+    // Each report keeps its own callbacks: neither is lost or sent twice.
+    void twoReportsInOneTurn_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << true;
+        QTest::newRow("offline") << false;
+    }
+
+    void twoReportsInOneTurn()
+    {
+        QFETCH(bool, online);
+        auto connection = online ? OnlineConnection(*service) : RefusedConnection();
+        const Report first = MakeReport(1);
+        const Report second = MakeReport(2);
+
+        Manager::TryToSendReport(connection.get(), first);
+        Manager::TryToSendReport(connection.get(), second);
+
+        if (online) {
+            QTRY_COMPARE(TimesLogged(kNoStoredReports) + TimesLogged(kAlreadySending), 2);
+            QCOMPARE(BatchSizes(StatisticsBatches(*service)), (QList<int>{1, 1}));
+            QCOMPARE(SortedReports(StatisticsBatches(*service)), SortedReports({first, second}));
+            QVERIFY(StoredReports().empty());
+        } else {
+            QTRY_COMPARE(TimesLogged(kReportStored), 2);
+            QCOMPARE(SortedReports(StoredReports()), SortedReports({first, second}));
+        }
+    }
+
+    void storedReportsGoInBatches_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QList<int>>("batches");
+        QTest::newRow("one") << 1 << QList<int>{1};
+        QTest::newRow("exactly the limit") << 1000 << QList<int>{1000};
+        QTest::newRow("one above the limit") << 1001 << QList<int>{1000, 1};
+    }
+
+    void storedReportsGoInBatches()
+    {
+        QFETCH(int, stored);
+        QFETCH(QList<int>, batches);
+        StoreDistinctReports(stored);
+        const std::vector<Report> reports = StoredReports();
+        QCOMPARE(int(reports.size()), stored);
+        auto connection = OnlineConnection(*service);
+
+        Manager::TryToSendStoredReports(connection.get());
+
+        QTRY_COMPARE(TimesLogged(kBatchDeleted), batches.size());
+        QVERIFY(StoredReports().empty());
+        QCOMPARE(BatchSizes(StatisticsBatches(*service)), batches);
+        QCOMPARE(SortedReports(StatisticsBatches(*service)), SortedReports(reports));
+        const QString limit = QString::fromUtf8(
+            "Количество отчетов к отправке больше чем установленный лимит, отправляем первые: 1000 отчетов");
+        QCOMPARE(TimesLogged(limit), batches.size() - 1);
+        QVERIFY(LogEntries().contains(QString::fromUtf8("Попытка отправки сохраненных отчётов о проигрывании: "
+                                                        "Сохраненных отчетов: %1 из них уникальных: %1, "
+                                                        "дубликатов нет")
+                                          .arg(stored)));
+    }
+
+    void failedBatchKeepsItsRows()
+    {
+        StoreDistinctReports(2500);
+        const std::vector<Report> reports = StoredReports();
+        service->SetFaults({{"statistics", QJsonObject{{"api_error", 500000}, {"skip", 1}, {"times", 1}}}});
+        auto connection = OnlineConnection(*service);
+
+        Manager::TryToSendStoredReports(connection.get());
+
+        QTRY_VERIFY(Logged(kBatchFailed));
+        const QList<QJsonArray> sent = StatisticsBatches(*service);
+        QCOMPARE(BatchSizes(sent), (QList<int>{1000, 1000}));
+        QCOMPARE(TimesLogged(kBatchDeleted), 1);
+        QStringList kept = SortedReports(reports);
+        for (const QString& report : SortedReports({sent.first()}))
+            kept.removeOne(report);
+        QCOMPARE(SortedReports(StoredReports()), kept);
+
+        // The attempt is over: the next one sends the rest.
+        service->ClearRequests();
+        Manager::TryToSendStoredReports(connection.get());
+        QVERIFY(!Logged(kAlreadySending));
+        QTRY_VERIFY(StoredReports().empty());
+        QCOMPARE(BatchSizes(StatisticsBatches(*service)), (QList<int>{1000, 500}));
+        QCOMPARE(SortedReports(StatisticsBatches(*service)), kept);
+    }
+
+    void duplicatesCollapse_data()
+    {
+        QTest::addColumn<QString>("secondTime");
+        QTest::addColumn<int>("secondVolume");
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("identical") << "10:15:05" << 70 << true;
+        QTest::newRow("seconds differ") << "10:15:59" << 70 << true;
+        QTest::newRow("next minute") << "10:16:05" << 70 << false;
+        QTest::newRow("volume differs") << "10:15:05" << 71 << false;
+    }
+
+    void duplicatesCollapse()
+    {
+        QFETCH(QString, secondTime);
+        QFETCH(int, secondVolume);
+        QFETCH(bool, duplicate);
+        const Report first = MakeReport(5);
+        Report second = MakeReport(5, secondTime.toStdString());
+        second.volume = secondVolume;
+        QVERIFY(Db()->SaveReport(first));
+        QVERIFY(Db()->SaveReport(second));
+        auto connection = OnlineConnection(*service);
+
+        Manager::TryToSendStoredReports(connection.get());
+
+        QTRY_VERIFY(Logged(kBatchDeleted));
+        const QString entry = QString::fromUtf8("Попытка отправки сохраненных отчётов о проигрывании: "
+                                                "Сохраненных отчетов: 2 из них уникальных: ");
+        if (duplicate) {
+            QVERIFY(Logged(entry + QString::fromUtf8("1, дубликатов: 1")));
+            QVERIFY(Logged(QString::fromUtf8("Успешное удаление дубликатов")));
+            QCOMPARE(StatisticsBatches(*service), QList<QJsonArray>{ReportsJson({first})});
+        } else {
+            QVERIFY(Logged(entry + QString::fromUtf8("2, дубликатов нет")));
+            QCOMPARE(SortedReports(StatisticsBatches(*service)), SortedReports({first, second}));
+        }
+        QVERIFY(StoredReports().empty());
+    }
+
+    void emptyTableSendsNothing()
+    {
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        Manager::TryToSendStoredReports(connection.get());
+        QCOMPARE(LogEntries(), (QStringList{kNoStoredReports, kNoStoredReports}));
+        QTest::qWait(100);
+        QVERIFY(service->Requests().empty());
+    }
+
+    void unreachableServerEndsTheAttempt()
+    {
+        const Report report = MakeReport(3);
+        QVERIFY(Db()->SaveReport(report));
+        ServerConnection withoutServer;
+
+        Manager::TryToSendStoredReports(&withoutServer);
+        QVERIFY(Logged(QString::fromUtf8("Попытка отправки сохраненных отчётов о проигрывании: сервер НЕ доступен")));
+
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        QVERIFY(!Logged(kAlreadySending));
+        QTRY_VERIFY(StoredReports().empty());
+        QCOMPARE(StatisticsBatches(*service), QList<QJsonArray>{ReportsJson({report})});
+    }
+
+    // A report that arrives while a batch is under way is sent or stored once, and a stored one
+    // goes out with the next attempt.
+    void reportDuringAFlush_data()
+    {
+        QTest::addColumn<bool>("reportGetsThrough");
+        QTest::newRow("report sent") << true;
+        QTest::newRow("report stored") << false;
+    }
+
+    void reportDuringAFlush()
+    {
+        QFETCH(bool, reportGetsThrough);
+        const std::vector<Report> stored = {MakeReport(1), MakeReport(2)};
+        for (const Report& report : stored)
+            QVERIFY(Db()->SaveReport(report));
+        service->SetFaults({{"statistics", QJsonObject{{"delay_ms", 500}, {"times", 1}}}});
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        QTRY_COMPARE(StatisticsBatches(*service).size(), 1);
+
+        const Report report = MakeReport(9);
+        auto reportConnection = reportGetsThrough ? OnlineConnection(*service) : RefusedConnection();
+        Manager::TryToSendReport(reportConnection.get(), report);
+
+        QTRY_VERIFY(Logged(kBatchDeleted));
+        if (reportGetsThrough) {
+            QTRY_VERIFY(Logged(kAlreadySending));
+            QCOMPARE(SortedReports({StatisticsBatches(*service).first()}), SortedReports(stored));
+            QCOMPARE(StatisticsBatches(*service).last(), ReportsJson({report}));
+            QVERIFY(StoredReports().empty());
+            Manager::RetryStoredReports(connection.get());
+            QVERIFY(!Logged(kNoStoredReports));
+            return;
+        }
+        QTRY_VERIFY(Logged(kReportStored));
+        QCOMPARE(SortedReports(StoredReports()), SortedReports({report}));
+
+        Manager::RetryStoredReports(connection.get());
+        QTRY_VERIFY(StoredReports().empty());
+        QCOMPARE(StatisticsBatches(*service).last(), ReportsJson({report}));
+    }
+
+    // Signed out and in again while a batch was under way: the new tables number their rows
+    // from 1 again, and the late acceptance must not delete them.
+    void acceptedBatchAfterTheTablesWereRebuilt()
+    {
+        for (int trackId = 1; trackId <= 3; ++trackId)
+            QVERIFY(Db()->SaveReport(MakeReport(trackId)));
+        service->SetFaults({{"statistics", QJsonObject{{"delay_ms", 500}, {"times", 1}}}});
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        QTRY_COMPARE(StatisticsBatches(*service).size(), 1);
+
+        QVERIFY(Db()->InitEmptyDataBase());
+        const std::vector<Report> fresh = {MakeReport(21), MakeReport(22)};
+        for (const Report& report : fresh)
+            QVERIFY(Db()->SaveReport(report));
+        QCOMPARE(StoredReports().front().rowid, 1LL);
+
+        QTRY_VERIFY(Logged(kBatchSent));
+        QVERIFY(!Logged(kBatchDeleted));
+        QCOMPARE(SortedReports(StoredReports()), SortedReports(fresh));
+
+        // The fresh rows go out with the next attempt.
+        Manager::RetryStoredReports(connection.get());
+        QTRY_VERIFY(StoredReports().empty());
+        QCOMPARE(SortedReports({StatisticsBatches(*service).last()}), SortedReports(fresh));
+    }
+
+    // Stored reports wait for the service to come back, then the next configuration check or
+    // the next report sends them: the attempt starts with the report, before it is known whether
+    // the report itself gets through.
+    void storedReportsAreRetried_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("trigger");
+        for (const char* failure : {"batch refused", "server unreachable", "report stored"}) {
+            for (const char* trigger : {"configuration check", "next report"})
+                QTest::addRow("%s, %s", failure, trigger) << failure << trigger;
+        }
+    }
+
+    void storedReportsAreRetried()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, trigger);
+        const Report waiting = MakeReport(1);
+        if (failure == "report stored") {
+            auto refused = RefusedConnection();
+            Manager::TryToSendReport(refused.get(), waiting);
+            QTRY_VERIFY(Logged(kReportStored));
+        } else if (failure == "batch refused") {
+            QVERIFY(Db()->SaveReport(waiting));
+            service->SetFaults({{"statistics", QJsonObject{{"api_error", 500000}, {"times", 1}}}});
+            auto connection = OnlineConnection(*service);
+            Manager::TryToSendStoredReports(connection.get());
+            QTRY_VERIFY(Logged(kBatchFailed));
+        } else {
+            QVERIFY(Db()->SaveReport(waiting));
+            ServerConnection withoutServer;
+            Manager::TryToSendStoredReports(&withoutServer);
+        }
+        service->ClearRequests();
+        ClearLog();
+
+        auto connection = OnlineConnection(*service);
+        const Report next = MakeReport(2);
+        std::vector<Report> sent = {waiting};
+        if (trigger == "configuration check") {
+            Manager::RetryStoredReports(connection.get());
+        } else {
+            Manager::TryToSendReport(connection.get(), next);
+            sent.push_back(next);
+        }
+        QVERIFY(Logged(QString::fromUtf8("Попытка отправки сохраненных отчётов о проигрывании: "
+                                         "Сохраненных отчетов: 1 из них уникальных: 1, дубликатов нет")));
+
+        QTRY_VERIFY(Logged(kBatchDeleted));
+        QTRY_COMPARE(SortedReports(StatisticsBatches(*service)), SortedReports(sent));
+        QVERIFY(StoredReports().empty());
+    }
+
+    void nothingToRetryAfterACompleteAttempt()
+    {
+        QVERIFY(Db()->SaveReport(MakeReport(1)));
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        QTRY_VERIFY(Logged(kBatchDeleted));
+        const QStringList logged = LogEntries();
+
+        Manager::RetryStoredReports(connection.get());
+        QCOMPARE(LogEntries(), logged);
+    }
+
+    // The connection is gone before its check or request answers: the answer calls nothing.
+    void lateAnswersOfADestroyedConnection_data()
+    {
+        QTest::addColumn<bool>("requestSent");
+        QTest::newRow("check in flight") << false;
+        QTest::newRow("request in flight") << true;
+    }
+
+    void lateAnswersOfADestroyedConnection()
+    {
+        QFETCH(bool, requestSent);
+        service->SetFaults({{"statistics", QJsonObject{{"delay_ms", 300}}}});
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendReport(connection.get(), MakeReport(4));
+        if (requestSent)
+            QTRY_COMPARE(StatisticsBatches(*service).size(), 1);
+
+        connection.reset();
+        QTest::qWait(600);
+
+        const QStringList expected = requestSent
+            ? QStringList{QString::fromUtf8("Отправка статистики: проверка доступности сервера"),
+                          QString::fromUtf8("Отправка статистики: сервер доступен")}
+            : QStringList{QString::fromUtf8("Отправка статистики: проверка доступности сервера")};
+        QCOMPARE(LogEntries(), expected);
+        QVERIFY(StoredReports().empty());
+        QCOMPARE(StatisticsBatches(*service).size(), requestSent ? 1 : 0);
+    }
+
+    // Under a clock a hundred times as fast: the two-minute deadline of a step.
+    void stepThatNeverAnswers_data()
+    {
+        QTest::addColumn<QString>("probe");
+        QTest::newRow("check of a destroyed connection") << "checkOfADestroyedConnection";
+        QTest::newRow("batch of a destroyed connection") << "batchOfADestroyedConnection";
+        QTest::newRow("stalled batch of a live connection") << "stalledBatchOfALiveConnection";
+    }
+
+    void stepThatNeverAnswers()
+    {
+        QFETCH(QString, probe);
+        const ProbeRun run = RunSpedUpProbe(probe, 100);
+        QVERIFY2(run.exitCode == 0, run.output + run.errors);
+    }
+};
+
+// Run as probes under a sped-up clock, where two minutes pass in a little more than a second.
+class DeadlineProbes : public PlayReportsFixture {
+    Q_OBJECT
+
+private slots:
+
+    void checkOfADestroyedConnection()
+    {
+        const Report report = MakeReport(1);
+        QVERIFY(Db()->SaveReport(report));
+        QElapsedTimer clock;
+        clock.start();
+        auto lost = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(lost.get());
+        lost.reset();
+
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        QVERIFY(Logged(kAlreadySending));
+        QTRY_VERIFY_WITH_TIMEOUT(Logged(kGivenUp), 600000);
+        QVERIFY2(clock.elapsed() >= 115000 && clock.elapsed() < 180000, qPrintable(QString::number(clock.elapsed())));
+
+        Manager::TryToSendStoredReports(connection.get());
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().empty(), 60000);
+        QCOMPARE(StatisticsBatches(*service), QList<QJsonArray>{ReportsJson({report})});
+    }
+
+    void batchOfADestroyedConnection()
+    {
+        const Report report = MakeReport(1);
+        QVERIFY(Db()->SaveReport(report));
+        service->SetFaults({{"statistics", QJsonObject{{"stall", true}, {"times", 1}}}});
+        auto lost = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(lost.get());
+        QTRY_COMPARE_WITH_TIMEOUT(StatisticsBatches(*service).size(), 1, 60000);
+        lost.reset();
+
+        QTRY_VERIFY_WITH_TIMEOUT(Logged(kGivenUp), 600000);
+        QVERIFY(!Logged(kBatchFailed));
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().empty(), 60000);
+        QCOMPARE(StatisticsBatches(*service).size(), 2);
+        QCOMPARE(StatisticsBatches(*service).last(), ReportsJson({report}));
+    }
+
+    // The request's own time-out ends it long before the deadline.
+    void stalledBatchOfALiveConnection()
+    {
+        QVERIFY(Db()->SaveReport(MakeReport(1)));
+        service->SetFaults({{"statistics", QJsonObject{{"stall", true}, {"times", 1}}}});
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+
+        QTRY_VERIFY_WITH_TIMEOUT(Logged(kBatchFailed), 600000);
+        QVERIFY(!Logged(kGivenUp));
+        QCOMPARE(StoredReports().size(), size_t(1));
+        Manager::TryToSendStoredReports(connection.get());
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().empty(), 60000);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!ProbeName().isEmpty()) {
+        DeadlineProbes probes;
+        return ExecProbeTest(&probes);
+    }
+    ManagerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ManagerTest.moc"
