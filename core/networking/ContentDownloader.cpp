@@ -1,6 +1,7 @@
 #include "core/networking/ContentDownloader.h"
 
 #include "core/content_playing/ContentFilesHelper.h"
+#include "core/user_environment/UserEnvironment.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/StringUtils.h"
 
@@ -159,10 +160,19 @@ void ContentDownloader::FindAvailableDomain()
 
 void ContentDownloader::StartNewDownloadTask()
 {
+    if (tasks.empty()) {
+        downloading = false;
+        return;
+    }
+    downloading = true;
+    // Reading the saved sign-in runs the event loop, where the queue may be stopped, filled
+    // again, or its next download started.
+    const std::string code = PlaybackObjectCode();
+    if (reply)
+        return;
     // A loop, not a recursion through the error handling: when no temporary file can be
     // opened, every task fails here in turn.
     while (!tasks.empty()) {
-        downloading = true;
         const auto next = std::max_element(tasks.begin(), tasks.end(),
                                            [](const DownloadTask& a, const DownloadTask& b) {
                                                return a.priority < b.priority;
@@ -174,7 +184,7 @@ void ContentDownloader::StartNewDownloadTask()
             HandleCurrentTaskError();
             continue;
         }
-        const QUrl url = DownloadUrl(currentTask.track);
+        const QUrl url = DownloadUrl(currentTask.track, code);
         QNetworkRequest request(url);
         request.setTransferTimeout(transferTimeOutMs);
         reply = networkManager.get(request);
@@ -208,39 +218,11 @@ void ContentDownloader::HandleReplyFinishedError()
 
 void ContentDownloader::HandleReplyFinishedNoError()
 {
-    const std::string temporaryName = file.fileName().toStdString();
     try {
-        Logger::Log("Завершено скачивание файла " + temporaryName);
-        file.close();
-        if (QFileInfo(file).size() == 0) {
-            Logger::Log("\tФайл имеет нулевой размер: " + temporaryName);
-            file.remove();
+        if (KeepCheckedFile())
+            NotifyObserverTrackDownloaded(currentTask.track, currentTask.contentType);
+        else
             HandleCurrentTaskError();
-            StartNewDownloadTask();
-            return;
-        }
-        const std::string& expectedMd5 = currentTask.track.md5;
-        if (!expectedMd5.empty()) {
-            const std::string md5 = fileHash.result().toHex().toStdString();
-            Logger::Log("\tmd5 скачанного файла: " + md5);
-            Logger::Log("\tтребуемый md5: " + expectedMd5);
-            // The service may send the digest in capitals.
-            if (StringUtils::ToLowerCase(expectedMd5) != md5) {
-                Logger::Log("\tНеверный md5, ошибка скачивания");
-                file.remove();
-                HandleCurrentTaskError();
-                StartNewDownloadTask();
-                return;
-            }
-            Logger::Log("\tСовпадение md5, успешное скачивание");
-        }
-        if (!MoveToFinalName()) {
-            Logger::Log("Ошибка при попытке переименования файла " + temporaryName);
-            HandleCurrentTaskError();
-            StartNewDownloadTask();
-            return;
-        }
-        NotifyObserverTrackDownloaded(currentTask.track, currentTask.contentType);
     } catch (const std::exception& exception) {
         Logger::Log(std::string("Исключение при скачивании файла: ") + exception.what());
         HandleCurrentTaskError();
@@ -254,12 +236,54 @@ void ContentDownloader::NotifyObserverTrackDownloaded(const Track& track, const 
         observer->FileDownloaderDidFinishDownloadingTrack(track, contentType);
 }
 
-QUrl ContentDownloader::DownloadUrl(const Track& track) const
+std::string ContentDownloader::PlaybackObjectCode()
+{
+    std::string code;
+    Core::UserEnvironment::GetSignedInEnvironment([&code](std::shared_ptr<Core::UserEnvironment> environment) {
+        if (const auto object = environment->CurrentPlaybackObject())
+            code = object->code;
+    });
+    return code;
+}
+
+QUrl ContentDownloader::DownloadUrl(const Track& track, const std::string& code) const
 {
     if (StringUtils::StringStartsWith(track.path, "http:") || StringUtils::StringStartsWith(track.path, "https:"))
         return QUrl(QString::fromStdString(track.path), QUrl::TolerantMode);
-    const std::string url = currentDomain + "/" + ContentTypeToString(track.content_type) + "/" + track.path;
+    const std::string url = currentDomain + code + "/" + ContentTypeToString(track.content_type) + "/" + track.path;
     return QUrl(QString::fromStdString(url), QUrl::TolerantMode);
+}
+
+// Logs every step; false when the file is empty, has another md5 or cannot be moved to its
+// final name, and then no temporary file is left.
+bool ContentDownloader::KeepCheckedFile()
+{
+    const std::string temporaryName = file.fileName().toStdString();
+    Logger::Log("Завершено скачивание файла " + temporaryName);
+    file.close();
+    if (QFileInfo(file).size() == 0) {
+        Logger::Log("\tФайл имеет нулевой размер: " + temporaryName);
+        file.remove();
+        return false;
+    }
+    const std::string& expectedMd5 = currentTask.track.md5;
+    if (!expectedMd5.empty()) {
+        const std::string md5 = fileHash.result().toHex().toStdString();
+        Logger::Log("\tmd5 скачанного файла: " + md5);
+        Logger::Log("\tтребуемый md5: " + expectedMd5);
+        // The service may send the digest in capitals.
+        if (StringUtils::ToLowerCase(expectedMd5) != md5) {
+            Logger::Log("\tНеверный md5, ошибка скачивания");
+            file.remove();
+            return false;
+        }
+        Logger::Log("\tСовпадение md5, успешное скачивание");
+    }
+    if (!MoveToFinalName()) {
+        Logger::Log("Ошибка при попытке переименования файла " + temporaryName);
+        return false;
+    }
+    return true;
 }
 
 // An existing temporary file is left over from an interrupted download: it starts again empty.

@@ -61,8 +61,11 @@ private:
     void NotifyObserverTrackDownloaded(const Core::DataTypes::Playback::Track& track,
                                        const Core::DataTypes::Playback::ContentType& contentType);
 
-    QUrl DownloadUrl(const Core::DataTypes::Playback::Track& track) const;
+    // The code of the signed-in playback object; empty when there is none.
+    static std::string PlaybackObjectCode();
+    QUrl DownloadUrl(const Core::DataTypes::Playback::Track& track, const std::string& code) const;
     bool OpenTemporaryFile();
+    bool KeepCheckedFile();
     bool WriteAvailableData();
     bool MoveToFinalName();
 

@@ -1,8 +1,10 @@
 #include "core/content_playing/ContentFilesHelper.h"
+#include "core/database/DbManager.h"
 #include "core/networking/ContentDownloader.h"
 #include "core/utilities/Logger.h"
 #include "support/Files.h"
 #include "support/NetworkNamespace.h"
+#include "support/PlayReports.h"
 #include "support/SpedUpClock.h"
 #include "support/StandInService.h"
 
@@ -26,6 +28,7 @@
 
 using namespace Core::DataTypes::Playback;
 using Core::ContentPlaying::ContentFilesHelper;
+using Core::DataBase::DbManager;
 using Core::Networking::ContentDownloader;
 using TestSupport::FileBytes;
 
@@ -122,6 +125,7 @@ private slots:
             files[name] = media.filePath("tone.mp3");
         files["large.bin"] = media.filePath("large.bin");
         files["music/a/b c.mp3"] = media.filePath("tone.mp3");
+        files["shop-1/music/a/b c.mp3"] = media.filePath("tone.mp3");
         files["music/tone.mp3"] = media.filePath("tone.mp3");
         files["clip/spot.mp3"] = media.filePath("tone.mp3");
         service->SetState({{"media", files}});
@@ -311,7 +315,7 @@ private slots:
         QTest::addColumn<int>("contentType");
         QTest::addColumn<QString>("requested");
         QTest::addColumn<QString>("folder");
-        // Without a signed-in environment the object code is empty.
+        // Not signed in, the object code is empty.
         QTest::newRow("relative music path") << "a/b c.mp3" << int(Music) << "/media/music/a/b%20c.mp3"
                                              << "music";
         QTest::newRow("advertising is 'clip' on the server") << "spot.mp3" << int(Ads)
@@ -455,6 +459,25 @@ private slots:
         QCOMPARE(int(requests.size()), 2);
         for (const auto& request : requests)
             QCOMPARE(request.Header("Host"), QString("127.0.0.1:%1").arg(service->Port()).toUtf8());
+    }
+
+    // Last of all: the user environment built here stays for the rest of the process.
+    void relativePathGoesBelowTheObjectCode()
+    {
+        QVERIFY(DbManager::GetInstance()->InitEmptyDataBase());
+        QVERIFY(DbManager::GetInstance()->SaveAuthData(TestSupport::StandInObject(),
+                                                       TestSupport::StandInServer(*service), "login",
+                                                       "password", TestSupport::kStandInToken));
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        downloader.SetDomains({service->MediaUrl().toStdString()});
+        downloader.DownloadFileForTrack(MediaTrack(1, "", Music, Md5(tone)), Music);
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+        QStringList media;
+        for (const QString& path : RequestedPaths())
+            if (path.startsWith("/media/"))
+                media << path;
+        QCOMPARE(media, QStringList{"/media/shop-1/music/a/b%20c.mp3"});
     }
 
 private:
