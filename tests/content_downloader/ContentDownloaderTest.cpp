@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -113,7 +112,6 @@ private slots:
         QVERIFY(media.isValid());
         WriteFile(media.filePath("tone.mp3"), tone);
         WriteFile(media.filePath("large.bin"), large);
-        WriteFile(media.filePath("empty.mp3"), QByteArray());
     }
 
     void init()
