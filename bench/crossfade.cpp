@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QTest>
 #include <QUrl>
 
 #include <cstdio>
@@ -32,17 +31,18 @@ namespace {
 constexpr double kSeconds = 6;
 constexpr int kInterval = 3;
 constexpr int kTones[] = {500, 800, 1100};
-constexpr double kAudibleDb = -70;
+// Louder than this (dB of full scale) a tone is heard: the marked tones lie near -9 dB, the
+// first step of a fade-in near -52 dB, and a loud tone spreads to about -55 dB at its neighbours.
+constexpr double kAudibleDb = -50;
 constexpr double kTargetMs = 300;
 
 class Quiet : public TrackListPlayerObserver {
 public:
     void TrackListPlayerDidStartPlayingTrack(const Track&, bool) override {}
     void TrackListPlayerDidChangeProgress(double, double) override {}
-    void TrackListPlayerDidFinishTrackList() override { finished = true; }
+    void TrackListPlayerDidFinishTrackList() override {}
     void TrackListPlayerDidFailWithError() override {}
     void TrackListPlayerDoesntPlayNextTrack() override {}
-    bool finished = false;
 };
 
 std::vector<Track> Tracks()
@@ -74,9 +74,17 @@ double Ms(double seconds)
     return seconds * 1000;
 }
 
+// The silence between the last sound of one tone and the first of the next.
+double GapMs(const ToneAnalysis& audio, int before, int after)
+{
+    const double next = audio.FirstAbove(after, kAudibleDb);
+    return Ms(next - audio.LastAbove(before, kAudibleDb, 0, next));
+}
+
 void Row(const char* what, double ms)
 {
-    std::printf("  %-44s %7.0f ms  (%.2f of the %.0f ms target)\n", what, ms, ms / kTargetMs, kTargetMs);
+    std::printf("  %-44s %7.0f ms  (%.2f of the %.0f ms target)\n", what, ms, ms / kTargetMs,
+                kTargetMs);
 }
 
 } // namespace
@@ -87,7 +95,8 @@ int main(int argc, char** argv)
     const QString music = QCoreApplication::applicationDirPath() + "/music";
     QDir().mkpath(music);
     for (int i = 0; i < 3; ++i)
-        if (ToneFiles::MarkedTone(music, QString("tone%1.wav").arg(i), kSeconds, kTones[i]).isEmpty())
+        if (ToneFiles::MarkedTone(music, QString("tone%1.wav").arg(i), kSeconds, kTones[i])
+                .isEmpty())
             return 1;
     TestSupport::EngineSound sound;
     if (!sound.IsReady()) {
@@ -98,8 +107,9 @@ int main(int argc, char** argv)
 
     // Reference: the first two tones in one file, which has no gap at all.
     const QString joined = QCoreApplication::applicationDirPath() + "/joined.wav";
-    QProcess::execute("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", music + "/tone0.wav", "-i",
-                                 music + "/tone1.wav", "-filter_complex", "concat=n=2:v=0:a=1", joined});
+    QProcess::execute("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", music + "/tone0.wav",
+                                 "-i", music + "/tone1.wav", "-filter_complex",
+                                 "concat=n=2:v=0:a=1", joined});
     Core::Vendor::VlcWrapper reference(nullptr);
     Core::Settings::SetAudioOutputToPlayer(&reference);
     reference.SetMedia(QUrl::fromLocalFile(joined));
@@ -107,30 +117,31 @@ int main(int argc, char** argv)
     const ToneAnalysis joinedAudio(sound.Record(static_cast<int>(Ms(2 * kSeconds) + 800)),
                                    TestSupport::EngineSound::SampleRate());
     reference.Stop();
-    const double floorMs = Ms(joinedAudio.FirstAbove(kTones[1], kAudibleDb)
-                              - joinedAudio.LastAbove(kTones[0], kAudibleDb, 0, joinedAudio.FirstAbove(kTones[1], kAudibleDb)));
+    const double floorMs = GapMs(joinedAudio, kTones[0], kTones[1]);
 
-    std::printf("crossfade benchmark: three %.0f s tones, crossfade interval %d s\n", kSeconds, kInterval);
+    std::printf("crossfade benchmark: three %.0f s tones, crossfade interval %d s\n", kSeconds,
+                kInterval);
     std::printf("reference (one file, no gap): analysis reads %.0f ms\n", floorMs);
 
     bool met = true;
     const ToneAnalysis plain = Play(sound, false, static_cast<int>(Ms(3 * kSeconds) + 1500));
     std::printf("without crossfade:\n");
     for (int k = 0; k < 2; ++k) {
-        const double nextStart = plain.FirstAbove(kTones[k + 1], kAudibleDb);
-        const double gap = nextStart - plain.LastAbove(kTones[k], kAudibleDb, 0, nextStart);
-        Row(qPrintable(QString("gap at change %1 -> %2").arg(k + 1).arg(k + 2)), Ms(gap));
-        met = met && Ms(gap) < kTargetMs;
+        const double gap = GapMs(plain, kTones[k], kTones[k + 1]);
+        Row(qPrintable(QString("gap at change %1 -> %2").arg(k + 1).arg(k + 2)), gap);
+        met = met && gap < kTargetMs;
     }
 
-    const ToneAnalysis faded = Play(sound, true, static_cast<int>(Ms(3 * kSeconds - 2 * kInterval) + 800));
+    const ToneAnalysis faded =
+        Play(sound, true, static_cast<int>(Ms(3 * kSeconds - 2 * kInterval) + 800));
     std::printf("with crossfade:\n");
     for (int k = 0; k < 2; ++k) {
         const double start = faded.NotchCentre(kTones[k]) - ToneFiles::kMarkCentre;
         const double planned = start + kSeconds - kInterval;
         const double nextStart = faded.NotchCentre(kTones[k + 1]) - ToneFiles::kMarkCentre;
         const double heard = faded.FirstAbove(kTones[k + 1], kAudibleDb, nextStart);
-        const double overlap = faded.LastAbove(kTones[k], kAudibleDb, start, start + kSeconds + 1) - heard;
+        const double overlap =
+            faded.LastAbove(kTones[k], kAudibleDb, start, start + kSeconds + 1) - heard;
         std::printf(" change %d -> %d:\n", k + 1, k + 2);
         Row("next track starts after the planned point", Ms(nextStart - planned));
         Row("fade-in first heard after the planned point", Ms(heard - planned));
