@@ -20,7 +20,8 @@ protected:
 
     std::unique_ptr<StandInService> service;
 
-private slots:
+protected slots:
+    // A test object that has its own calls these first.
     void initTestCase();
     void init();
 };
