@@ -3,6 +3,10 @@
 #include "core/utilities/AutorunHelper.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 
 #include <algorithm>
@@ -13,6 +17,8 @@
 namespace Core {
 
 using Core::DataTypes::Playback::ContentType;
+using Core::Vendor::AudioOutput;
+using Core::Vendor::VlcWrapper;
 
 namespace {
 
@@ -41,6 +47,11 @@ void Write(const std::string& key, const QVariant& value)
 bool ReadBool(const std::string& key, bool defaultValue)
 {
     return Read(key, defaultValue).toBool();
+}
+
+std::string ReadText(const std::string& key)
+{
+    return Read(key, QString()).toString().toStdString();
 }
 
 // A stored number that does not convert, or that its setter would refuse, reads as the
@@ -145,6 +156,61 @@ double Settings::GetAmplifierValue()
 void Settings::SetAmplifier(double value)
 {
     Write(sEqualizerAmplifierKey, value);
+}
+
+std::vector<double> Settings::GetBandsFrequenciesHz()
+{
+    std::vector<double> frequencies;
+    for (unsigned band = 0; band < VlcWrapper::GetEqualizerBandCount(); ++band)
+        frequencies.push_back(VlcWrapper::GetEqualizerBandFrequency(band));
+    return frequencies;
+}
+
+std::vector<double> Settings::GetBands()
+{
+    // A missing key reads as a boolean, which is no list.
+    const QVariantList stored = Read(sEqualizerBandsKey, false).toList();
+    std::vector<double> bands(GetBandsFrequenciesHz().size(), 0.0);
+    if (static_cast<size_t>(stored.size()) != bands.size())
+        return bands;
+    for (size_t band = 0; band < bands.size(); ++band)
+        bands[band] = stored[static_cast<int>(band)].toDouble();
+    return bands;
+}
+
+void Settings::SetEqualizerBands(std::vector<double> bands)
+{
+    if (bands.size() != VlcWrapper::GetEqualizerBandCount())
+        return;
+    QVariantList list;
+    for (double band : bands)
+        list.append(band);
+    Write(sEqualizerBandsKey, list);
+}
+
+double Settings::GetMinBandValue()
+{
+    return VlcWrapper::GetMinBandValue();
+}
+
+double Settings::GetMaxBandValue()
+{
+    return VlcWrapper::GetMaxBandValue();
+}
+
+double Settings::GetMinAmplifierValue()
+{
+    return VlcWrapper::GetMinAmplifierValue();
+}
+
+double Settings::GetMaxAmplifierValue()
+{
+    return VlcWrapper::GetMaxAmplifierValue();
+}
+
+std::vector<Core::Vendor::AudioPreset> Settings::GetAudioPresets()
+{
+    return VlcWrapper::GetPresets();
 }
 
 std::vector<unsigned int> Settings::GetAvailableUpdateIntervalsMinutes()
@@ -308,6 +374,88 @@ bool Settings::DislikesPopupShown()
 void Settings::SetDislikesPopupShown(bool shown)
 {
     Write(sDislikesPopupShownKey, shown);
+}
+
+std::vector<AudioOutput> Settings::GetAudioOutputs()
+{
+    std::vector<AudioOutput> devices = GetInstance()->vlcWrapper.GetAudioDevices();
+    const std::string stored = ReadText(sAudioOutputKey);
+    if (!stored.empty())
+        for (auto& device : devices)
+            device.current = device.device == stored;
+    return devices;
+}
+
+void Settings::SetCurrentAudioOutput(const AudioOutput& output)
+{
+    for (const auto& device : GetAudioOutputs())
+        if (device.device == output.device) {
+            Write(sAudioOutputKey, QString::fromStdString(output.device));
+            return;
+        }
+}
+
+void Settings::SetAudioOutputToPlayer(VlcWrapper* player)
+{
+    if (!player || ReadText(sAudioOutputKey).empty())
+        return;
+    for (const auto& device : GetAudioOutputs())
+        if (device.current)
+            player->SetAudioOutput(device.device.c_str());
+}
+
+void Settings::PlayTestSound(const AudioOutput& output)
+{
+    const auto devices = GetAudioOutputs();
+    const auto device = std::find_if(devices.begin(), devices.end(), [&](const AudioOutput& entry) {
+        return entry.device == output.device;
+    });
+    if (device == devices.end())
+        return;
+    const QString path = QCoreApplication::applicationDirPath() + "/lirano_audiologo.mp3";
+    if (!QFileInfo::exists(path))
+        QFile::copy(QStringLiteral(":/sounds/lirano_audiologo.mp3"), path);
+    // A copy that failed leaves no file, and libVLC gets only files that are there.
+    if (!QFileInfo(path).isFile())
+        return;
+    vlcWrapper.SetAudioOutput(device->device.c_str());
+    vlcWrapper.SetMedia(QUrl::fromLocalFile(path));
+    vlcWrapper.Play();
+    vlcWrapper.SetVolume(100);
+}
+
+std::vector<Core::VideoOutput> Settings::GetVideoOutputs()
+{
+    std::vector<Core::VideoOutput> outputs;
+    for (QScreen* screen : QGuiApplication::screens())
+        outputs.push_back({screen->size(), false, screen->name().toStdString(), screen});
+    const std::string stored = ReadText(sVideoOutputKey);
+    if (!stored.empty())
+        for (auto& output : outputs)
+            output.current = output.name == stored;
+    return outputs;
+}
+
+void Settings::SetVideoOutput(const Core::VideoOutput& output)
+{
+    for (const auto& screen : GetVideoOutputs())
+        if (screen.size == output.size && screen.name == output.name) {
+            Write(sVideoOutputKey, QString::fromStdString(output.name));
+            return;
+        }
+}
+
+Core::VideoOutput Settings::GetVideoOutput()
+{
+    const std::string stored = ReadText(sVideoOutputKey);
+    const auto outputs = GetVideoOutputs();
+    if (outputs.empty())
+        return {};
+    if (!stored.empty())
+        for (const auto& output : outputs)
+            if (output.name == stored)
+                return output;
+    return outputs.front();
 }
 
 void Settings::SwitchToDefault()

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/data_types/ContentType.h"
+#include "core/settings/VideoOutput.h"
+#include "core/vendor/AudioOutput.h"
+#include "core/vendor/AudioPreset.h"
+#include "core/vendor/VlcWrapper.h"
 
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@ namespace Core {
 // file afresh with a QSettings of its own, so a write is seen by the next read on any thread.
 // A setter ignores a value outside its rule, and a getter reads a stored value outside that
 // rule (a hand-edited or damaged file) as the default.
+// An instance holds a media player for listing the audio devices and playing the test sound.
 class Settings {
 public:
     Settings() = default;
@@ -74,6 +79,18 @@ public:
     static double GetAmplifierValue();
     static void SetAmplifier(double value);
 
+    // The equalizer's bands are libVLC's: one stored gain (dB) per band, in band order.
+    static std::vector<double> GetBandsFrequenciesHz();
+    // Always one value per band: a stored list of another length reads as zeros.
+    static std::vector<double> GetBands();
+    // Stores only a list with one value per band.
+    static void SetEqualizerBands(std::vector<double> bands);
+    static double GetMinBandValue();
+    static double GetMaxBandValue();
+    static double GetMinAmplifierValue();
+    static double GetMaxAmplifierValue();
+    static std::vector<Core::Vendor::AudioPreset> GetAudioPresets();
+
     static std::vector<unsigned int> GetAvailableUpdateIntervalsMinutes();
     static unsigned int GetUpdateIntervalMinutes();
     static void SetUpdateIntervalMinutes(unsigned int minutes);
@@ -113,9 +130,31 @@ public:
     static bool DislikesPopupShown();
     static void SetDislikesPopupShown(bool shown);
 
+    // The audio devices libVLC lists now; the stored one, when present, is marked current.
+    static std::vector<Core::Vendor::AudioOutput> GetAudioOutputs();
+    // Stores the device only when it is listed now.
+    static void SetCurrentAudioOutput(const Core::Vendor::AudioOutput& output);
+    // A stored device that is not present now is not applied: the player keeps its output.
+    static void SetAudioOutputToPlayer(Core::Vendor::VlcWrapper* player);
+    // Plays "lirano_audiologo.mp3" beside the executable (copied there from the resources the
+    // first time) on the device, for as long as this instance lives. Nothing happens when the
+    // device is not listed or the file cannot be made.
+    void PlayTestSound(const Core::Vendor::AudioOutput& output);
+
+    // The screens in Qt's order; the stored one is marked current.
+    static std::vector<Core::VideoOutput> GetVideoOutputs();
+    // Stores the screen's name only when a screen of that name and size is present now.
+    static void SetVideoOutput(const Core::VideoOutput& output);
+    // The stored screen when present, else the first screen; with no screen at all, an
+    // output without a screen (null `screen`, empty name and size).
+    static Core::VideoOutput GetVideoOutput();
+
     // Back to the defaults at sign-out: the equalizer bands and amplification, the crossfade
     // length, both outputs, the tray setting and the theme keep their values.
     static void SwitchToDefault();
+
+private:
+    Core::Vendor::VlcWrapper vlcWrapper;
 };
 
 } // namespace Core

@@ -9,6 +9,10 @@ namespace Core::Vendor {
 struct AudioPreset {
     AudioPreset(std::string name, double amplifier, std::vector<double> bands);
 
+    // True when the amplifier and every band lie within 0.1 dB of the preset's own values
+    // (band lists of different lengths never match).
+    bool Equal(double amplifier, const std::vector<double>& bands) const;
+
     std::string name;
     double amplifier;
     std::vector<double> bands;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <set>
 
+Q_DECLARE_METATYPE(std::vector<double>)
+
 using Core::Settings;
 using namespace Core::DataTypes::Playback;
 
@@ -285,6 +287,64 @@ private slots:
         QCOMPARE(Settings::GetShuffle(Video), false);
         QCOMPARE(Settings::GetShuffle(Photo), true);
         QCOMPARE(Settings::GetShuffle(Ads), false);
+    }
+
+    // The equalizer screen builds its sliders from these; the band layout is libVLC's.
+    void bandsFollowLibVlcsEqualizer()
+    {
+        QCOMPARE(Settings::GetBandsFrequenciesHz(),
+                 (std::vector<double>{31.25, 62.5, 125, 250, 500, 1000, 2000, 4000, 8000, 16000}));
+        QCOMPARE(Settings::GetBands(), std::vector<double>(10, 0.0));
+        QCOMPARE((std::vector<double>{Settings::GetMinBandValue(), Settings::GetMaxBandValue(),
+                                      Settings::GetMinAmplifierValue(),
+                                      Settings::GetMaxAmplifierValue()}),
+                 (std::vector<double>{-20.0, 20.0, -20.0, 20.0}));
+        QStringList names;
+        for (const auto& preset : Settings::GetAudioPresets())
+            names << QString::fromStdString(preset.name);
+        QCOMPARE(names.size(), 18);
+        QCOMPARE(names.first(), QString("Flat"));
+        QCOMPARE(names.last(), QString("Techno"));
+    }
+
+    void storedBandsRead_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<std::vector<double>>("bands");
+        const std::vector<double> zeros(10, 0.0);
+        QTest::newRow("ten values")
+            << QByteArray("equalizer_bands=1, -2.5, 3, 4, 5, 6, 7, 8, 9, 20")
+            << std::vector<double>{1, -2.5, 3, 4, 5, 6, 7, 8, 9, 20};
+        QTest::newRow("one not a number")
+            << QByteArray("equalizer_bands=1, x, 3, 4, 5, 6, 7, 8, 9, 10")
+            << std::vector<double>{1, 0, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("nine values") << QByteArray("equalizer_bands=1, 2, 3, 4, 5, 6, 7, 8, 9")
+                                     << zeros;
+        QTest::newRow("eleven values")
+            << QByteArray("equalizer_bands=1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11") << zeros;
+        QTest::newRow("single value") << QByteArray("equalizer_bands=3") << zeros;
+        QTest::newRow("empty") << QByteArray("equalizer_bands=") << zeros;
+    }
+
+    void storedBandsRead()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(std::vector<double>, bands);
+        WriteFile("[General]\n" + line + "\n");
+        QCOMPARE(Settings::GetBands(), bands);
+    }
+
+    void onlyAFullSetOfBandsIsStored()
+    {
+        const std::vector<double> bands{1.5, -2, 3, 4, 5, 6, 7, 8, 9, -20};
+        Settings::SetEqualizerBands(bands);
+        QCOMPARE(Settings::GetBands(), bands);
+        QVERIFY(FileBytes().contains("equalizer_bands=1.5, -2, 3, 4, 5, 6, 7, 8, 9, -20\n"));
+
+        Settings::SetEqualizerBands(std::vector<double>(9, 1.0));
+        Settings::SetEqualizerBands(std::vector<double>(11, 1.0));
+        Settings::SetEqualizerBands({});
+        QCOMPARE(Settings::GetBands(), bands);
     }
 
     void switchToDefaultWritesExactlyThirteenKeys()

@@ -14,6 +14,8 @@
 
 #include <limits>
 
+Q_DECLARE_METATYPE(std::vector<double>)
+
 using Core::Vendor::VlcStatus;
 using Core::Vendor::VlcWrapper;
 using TestSupport::PrivateSink;
@@ -141,6 +143,8 @@ private slots:
 
     void equalizerMatchesLibVlc_data();
     void equalizerMatchesLibVlc();
+    void presetEquality_data();
+    void presetEquality();
     void equalizerShapesTheSound_data();
     void equalizerShapesTheSound();
     void volumeAndMuteTakeEffect();
@@ -385,6 +389,33 @@ void VlcWrapperTest::equalizerMatchesLibVlc()
     for (int band = 0; band < 10; ++band)
         QVERIFY2(qAbs(preset.bands[static_cast<size_t>(band)] - bands[band]) < 1e-5,
                  qPrintable(QString("band %1").arg(band)));
+}
+
+void VlcWrapperTest::presetEquality_data()
+{
+    QTest::addColumn<double>("amplifier");
+    QTest::addColumn<std::vector<double>>("bands");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same") << 5.0 << std::vector<double>{1.0, -2.0} << true;
+    QTest::newRow("amplifier 0.1 off") << 5.1 << std::vector<double>{1.0, -2.0} << true;
+    QTest::newRow("amplifier 0.11 off") << 5.11 << std::vector<double>{1.0, -2.0} << false;
+    QTest::newRow("band 0.09 off") << 5.0 << std::vector<double>{1.0, -2.09} << true;
+    QTest::newRow("band 0.11 off") << 5.0 << std::vector<double>{0.89, -2.0} << false;
+    QTest::newRow("fewer bands") << 5.0 << std::vector<double>{1.0} << false;
+    QTest::newRow("more bands") << 5.0 << std::vector<double>{1.0, -2.0, 0.0} << false;
+}
+
+void VlcWrapperTest::presetEquality()
+{
+    QFETCH(double, amplifier);
+    QFETCH(std::vector<double>, bands);
+    QFETCH(bool, equal);
+    const Core::Vendor::AudioPreset preset("Test", 5.0, {1.0, -2.0});
+    QCOMPARE(preset.Equal(amplifier, bands), equal);
+
+    const Core::Vendor::AudioPreset empty("Empty", 5.0, {});
+    QVERIFY(empty.Equal(5.0, {}));
+    QVERIFY(!empty.Equal(6.0, {}));
 }
 
 void VlcWrapperTest::equalizerShapesTheSound_data()
