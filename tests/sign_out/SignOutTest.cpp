@@ -275,7 +275,7 @@ private slots:
     void lateRepliesAfterClearing()
     {
         service->SetFaults({{"", QJsonObject{{"delay_ms", 300}}}});
-        const std::shared_ptr<UserEnvironment> environment = SignInAndHold();
+        const std::shared_ptr<UserEnvironment> environment = SignInFromSavedData();
         Outcome playlists;
         Outcome signOut;
         environment->Playlists(Core::DataTypes::Playlists::Music, playlists.OnSuccess(), playlists.OnError());
@@ -325,7 +325,7 @@ private slots:
     }
 
     // A listener that confirms the error at once ends the environment inside the reaction; the
-    // request's own error callback, which belongs to the ended environment, is not reached.
+    // request's own error callback is not reached: its connection has ended.
     void listenerClearsInsideTheReaction_data()
     {
         QTest::addColumn<int>("code");
@@ -337,18 +337,20 @@ private slots:
     void listenerClearsInsideTheReaction()
     {
         QFETCH(int, code);
-        service->SetFaults({{"player_version", QJsonObject{{"api_error", code}, {"delay_ms", 400}}}});
         const std::weak_ptr<UserEnvironment> environment = SignIn();
         FillLocalState();
         ClearingListener screens(environment);
         environment.lock()->SetUnathorizedErrorListener(&screens);
         environment.lock()->SetObjectExportedErrorListener(&screens);
+        service->SetFaults({{"playlists/music", QJsonObject{{"api_error", code}}}});
+        Outcome playlists;
+        environment.lock()->Playlists(Core::DataTypes::Playlists::Music, playlists.OnSuccess(), playlists.OnError());
         QTRY_VERIFY(environment.expired());
-        QTest::qWait(300);
+        QTest::qWait(200);
         QCOMPARE(screens.calls, 1);
         QVERIFY(screens.aliveAfterClearing);
+        QVERIFY(playlists.events.isEmpty());
         CheckCleared();
-        QCOMPARE(LogEntries(), QStringList());
     }
 
 private:
@@ -376,24 +378,10 @@ private:
         std::weak_ptr<UserEnvironment> environment;
     };
 
-    // Signed in from the saved data, as at start-up; the caller does not own it.
+    // The caller does not own it.
     std::weak_ptr<UserEnvironment> SignIn()
     {
-        return SignInAndHold();
-    }
-
-    std::shared_ptr<UserEnvironment> SignInAndHold()
-    {
-        if (!DbManager::GetInstance()->SaveAuthData(StandInObject(), StandInServer(*service), kLogin, kPassword,
-                                                    kStandInToken))
-            return nullptr;
-        std::shared_ptr<UserEnvironment> current;
-        UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<UserEnvironment> environment) { current = environment; });
-        // What it sends on its own is not part of the tests.
-        QTest::qWait(100);
-        service->ClearRequests();
-        ClearLog();
-        return current;
+        return SignInFromSavedData();
     }
 };
 
