@@ -303,38 +303,33 @@ std::shared_ptr<PlaybackObject> UserEnvironment::CurrentPlaybackObject() const
     return saved ? std::make_shared<PlaybackObject>(saved->object) : nullptr;
 }
 
-// The reply handlers below hold the user environment while they run: clearing it releases the
-// last owner, and the handler still has work to do after that.
 void UserEnvironment::SignOut(std::function<void()> onSuccess, ErrorCallback onError)
 {
-    serverConnection.SignOut(
-        [this, onSuccess] {
-            const auto keepAlive = weak_from_this().lock();
-            ClearEnvironment();
-            onSuccess();
-        },
-        Forwarded(onError));
+    serverConnection.SignOut(ClearingHandler(onSuccess), Forwarded(onError));
 }
 
 void UserEnvironment::SignOut()
 {
-    const auto clear = [this](auto&&...) {
-        const auto keepAlive = weak_from_this().lock();
-        ClearEnvironment();
-    };
-    serverConnection.SignOut(clear, clear);
+    const auto clear = ClearingHandler({});
+    serverConnection.SignOut(clear, [clear](std::shared_ptr<NetworkError>) { clear(); });
 }
 
 // The account stays on the server when the request fails, so nothing is cleared then.
 void UserEnvironment::DeleteAccount(std::function<void()> onSuccess, ErrorCallback onError)
 {
-    serverConnection.DeleteAccount(
-        [this, onSuccess] {
-            const auto keepAlive = weak_from_this().lock();
-            ClearEnvironment();
-            onSuccess();
-        },
-        Forwarded(onError));
+    serverConnection.DeleteAccount(ClearingHandler(onSuccess), Forwarded(onError));
+}
+
+// The handler holds the user environment while it runs: the clearing releases the last owner,
+// and the handler still has work to do after that.
+std::function<void()> UserEnvironment::ClearingHandler(std::function<void()> then)
+{
+    return [this, then] {
+        const auto keepAlive = weak_from_this().lock();
+        ClearEnvironment();
+        if (then)
+            then();
+    };
 }
 
 void UserEnvironment::ClearStoredEnvironmentWithoutSigningOut()

@@ -31,8 +31,9 @@ namespace Core {
 
 // The signed-in state of one playback object on one server, and the screens' one way into the
 // core. At most one exists at a time, in sCurrentEnvironment; the screens reach it only through
-// GetSignedInEnvironment. Its request handlers and timers never outlive it: a late answer to one
-// of its requests calls nothing.
+// GetSignedInEnvironment. Its request handlers and timers never outlive it, nor act once it has
+// been cleared: a late answer to one of its requests calls nothing. Every user environment is
+// made with std::make_shared.
 class UserEnvironment : public QObject,
                         public Core::UnauthorizedErrorListener,
                         public Core::ObjectExportedErrorListener,
@@ -96,9 +97,9 @@ public:
     // A fresh copy of the saved playback object on every call; null when nothing is saved.
     std::shared_ptr<Core::DataTypes::Auth::PlaybackObject> CurrentPlaybackObject() const;
 
-    // Ending the signed-in state: the update timer stops, the current user environment is
-    // released, the database, the media folders and the settings are emptied. A failed request
-    // changes nothing and reaches onError.
+    // Ending the signed-in state: the timers stop, the current user environment is released,
+    // the database, the media folders and the settings are emptied. With callbacks, a failed
+    // request changes nothing and reaches onError; SignOut() clears in any case.
     void SignOut(std::function<void()> onSuccess, ErrorCallback onError);
     void SignOut();
     void DeleteAccount(std::function<void()> onSuccess, ErrorCallback onError);
@@ -180,6 +181,8 @@ private:
                                     const ErrorCallback& onError);
 
     void ClearEnvironment();
+    // A reply handler that clears the environment, then calls `then` when it is set.
+    std::function<void()> ClearingHandler(std::function<void()> then);
     void ChoosePlaybackObjectAfterSigningOut(const Core::DataTypes::Auth::PlaybackObject& object,
                                              std::function<void()> onSuccess, ErrorCallback onError);
 
