@@ -76,13 +76,16 @@ template <typename Result>
 std::function<void(Result)> HoldingConnection(const std::shared_ptr<ServerConnection>& connection,
                                               std::function<void(Result)> onSuccess)
 {
-    return [connection, onSuccess](Result result) { onSuccess(std::move(result)); };
+    return [connection, onSuccess](Result result) {
+        if (onSuccess)
+            onSuccess(std::move(result));
+    };
 }
 
 ServerConnection::ErrorCallback HoldingConnection(const std::shared_ptr<ServerConnection>& connection,
                                                   UserEnvironment::ErrorCallback onError)
 {
-    return [connection, onError](std::shared_ptr<NetworkError> error) { onError(error); };
+    return [connection, forwarded = Forwarded(onError)](std::shared_ptr<NetworkError> error) { forwarded(error); };
 }
 
 // Every playlist of the configuration with the period's id for the kind; the last match wins,
