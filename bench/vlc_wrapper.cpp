@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "could not open a sound server socket for nobody\n");
         return 1;
     }
-    // A home of its own lets libpulse keep its cookie file there.
+    // A home of its own lets libpulse keep nobody's cookie file there.
     const QString home = dir.path() + "/home";
     const passwd* nobody = getpwnam("nobody");
     if (!nobody || !QDir().mkpath(home)
@@ -117,22 +117,21 @@ int main(int argc, char** argv)
         fprintf(stderr, "could not make a home for nobody\n");
         return 1;
     }
-    const std::vector<std::string> environment{
-        "PULSE_SERVER=unix:" + socket.toStdString(), "PULSE_SINK=sinkA",
-        "HOME=" + home.toStdString(), "XDG_CONFIG_HOME=" + home.toStdString() + "/.config"};
+    const std::vector<std::string> sound{"PULSE_SERVER=unix:" + socket.toStdString(),
+                                         "PULSE_SINK=sinkA"};
     const std::vector<std::string> wrapperCommand{
         QCoreApplication::applicationFilePath().toStdString(), "--play", tone.toStdString()};
     const std::vector<std::string> cvlcCommand{
-        "runuser", "-u", "nobody", "--", "env", environment[0], environment[1], environment[2],
-        environment[3], "cvlc", "--quiet", "--vout", "dummy", "--no-stats", "--verbose=0", "--play-and-exit",
-        tone.toStdString()};
+        "runuser", "-u", "nobody", "--", "env", sound[0], sound[1], "HOME=" + home.toStdString(),
+        "XDG_CONFIG_HOME=" + home.toStdString() + "/.config", "cvlc", "--quiet", "--vout",
+        "dummy", "--no-stats", "--verbose=0", "--play-and-exit", tone.toStdString()};
 
     printf("%.0f s of mp3 into sinkA\n", kSeconds);
     double cpu[2] = {0.0, 0.0}; // ours, cvlc
     double rss[2] = {0.0, 0.0};
     bool allPlayed = true;
     for (const int player : {0, 1, 1, 0}) {
-        const Usage usage = player == 0 ? Measure(wrapperCommand, environment)
+        const Usage usage = player == 0 ? Measure(wrapperCommand, sound)
                                         : Measure(cvlcCommand, {});
         printf("%s wall %.1f s, CPU %.2f s, peak RSS %.1f MB%s\n",
                player == 0 ? "VlcWrapper:" : "cvlc:      ", usage.wallSeconds, usage.cpuSeconds,
