@@ -9,6 +9,7 @@
 #include "support/SelfProbe.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QtTest>
 
 using namespace Core::ContentPlaying;
@@ -19,13 +20,14 @@ namespace {
 
 const std::string kToday = "05.03.2026";
 
-// Music 17 of two 2 s tones; one advertising tone of 1 s.
+// Music 17 of two 2 s tones, photos 30 of two pictures; one advertising tone of 1 s.
 PlaybackConfiguration Configuration(std::vector<PlaybackPeriod> periods)
 {
     PlaybackConfiguration configuration = MakeConfiguration();
     configuration.content[Music] = {MakeTrack(1, Music, "one.mp3"), MakeTrack(2, Music, "two.mp3")};
+    configuration.content[Photo] = {MakeTrack(3, Photo, "one.png"), MakeTrack(4, Photo, "two.png")};
     configuration.content[Ads] = {MakeTrack(5, Ads, "ad.mp3")};
-    configuration.playlists = {MakePlaylist(17, Music, {1, 2})};
+    configuration.playlists = {MakePlaylist(17, Music, {1, 2}), MakePlaylist(30, Photo, {3, 4})};
     configuration.schedule = {MakeDay(kToday, std::move(periods))};
     return configuration;
 }
@@ -77,7 +79,11 @@ private slots:
     void initTestCase()
     {
         Core::Settings::SetShuffle(Music, false);
+        Core::Settings::SetShuffle(Photo, false);
+        Core::Settings::SetPhotosDurationSeconds(1);
         QVERIFY(WriteMediaFile(Music, "one.mp3", 2.0, 440));
+        QVERIFY(WriteMediaFile(Photo, "one.png", 0, 0));
+        QVERIFY(WriteMediaFile(Photo, "two.png", 0, 120));
         QVERIFY(WriteMediaFile(Music, "two.mp3", 2.0, 660));
         QVERIFY(WriteMediaFile(Ads, "ad.mp3", 1.0, 1000));
     }
@@ -87,6 +93,7 @@ private slots:
         QTest::addColumn<QString>("probe");
         QTest::newRow("restart when a track ends") << "restartAtTheEndOfATrack";
         QTest::newRow("stop at a track start") << "stopAtATrackStart";
+        QTest::newRow("stop when the next photo shows") << "stopAtTheNextPhoto";
         QTest::newRow("stop when an advertising block ends") << "stopWhenAnAdEnds";
         QTest::newRow("stop when the last period ends") << "stopWhenTheLastPeriodEnds";
         QTest::newRow("stop at a hand-over") << "stopAtAHandOver";
@@ -129,6 +136,20 @@ private slots:
         QTRY_VERIFY(holder.first.expired());
         QTest::qWait(2500);
         QCOMPARE(holder.recorder.Texts(), QStringList({"started P", "track P music 50 1 0"}));
+    }
+
+    // The slideshow's timer shows the next photo and goes on with it after telling the period.
+    void stopAtTheNextPhoto()
+    {
+        QWidget surface;
+        surface.resize(64, 48);
+        Holder holder(Configuration({MakePeriod("P", "10:00", "10:02", 0, 0, 30)}));
+        holder.head->SetPhotoWidgetForSequence(&surface);
+        holder.dropAt = "track P photo 0 4 0";
+        holder.head->FindAndStartCurrent();
+        QVERIFY(holder.recorder.WaitFor("track P photo 0 4 0", 3000));
+        QTRY_VERIFY(holder.first.expired());
+        QCOMPARE(holder.recorder.Texts(), QStringList({"started P", "track P photo 0 3 0", "track P photo 0 4 0"}));
     }
 
     // The block's finish handler and its track-list player are on the stack when the listener

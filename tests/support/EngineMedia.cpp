@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 
 namespace TestSupport {
@@ -21,6 +22,11 @@ bool WriteMediaFile(Core::DataTypes::Playback::ContentType kind, const QString& 
     const QFileInfo file(QString::fromStdString(Core::ContentPlaying::ContentFilesHelper::FilenameForTrack(track)));
     if (!QDir().mkpath(file.absolutePath()))
         return false;
+    if (kind == Core::DataTypes::Playback::Photo) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(frequencyHz % 360, 255, 255));
+        return picture.save(file.absoluteFilePath());
+    }
     const QString made = fileName.endsWith(".mp4") ? ToneFiles::VideoClip(file.absolutePath(), fileName, seconds)
                                                    : ToneFiles::Tone(file.absolutePath(), fileName, seconds, frequencyHz);
     return !made.isEmpty();

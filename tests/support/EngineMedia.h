@@ -6,8 +6,9 @@
 
 namespace TestSupport {
 
-// Writes a media file into the folder of its kind beside the executable: a stereo tone, or for a
-// name ending in ".mp4" a video clip (ToneFiles). False when it could not be made.
+// Writes a media file into the folder of its kind beside the executable: a stereo tone, for a
+// name ending in ".mp4" a video clip (ToneFiles), for a photo a picture of one colour (its hue
+// the frequency). False when it could not be made.
 bool WriteMediaFile(Core::DataTypes::Playback::ContentType kind, const QString& fileName, double seconds,
                     int frequencyHz = 440);
 
