@@ -1,6 +1,7 @@
 #include "core/networking/ContentDownloader.h"
 
 #include "core/content_playing/ContentFilesHelper.h"
+#include "core/content_playing/PlayablePeriod.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/StringUtils.h"
@@ -80,6 +81,12 @@ void ContentDownloader::DownloadTracks(const std::vector<Track>& tracks, const C
 {
     for (const Track& track : tracks)
         DownloadFileForTrack(track, contentType);
+}
+
+void ContentDownloader::DownloadFilesForPeriod(const Core::ContentPlaying::PlayablePeriod& period)
+{
+    for (const Track& track : period.GetAllTracksList())
+        DownloadFileForTrack(track, track.content_type);
 }
 
 void ContentDownloader::StopDownloading()

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace Core::ContentPlaying {
+class PlayablePeriod;
+}
+
 namespace Core::Networking {
 
 // Fetches the media files of the configuration that are not on disk yet: one at a time, the
@@ -42,6 +46,8 @@ public:
                               const Core::DataTypes::Playback::ContentType& contentType);
     void DownloadTracks(const std::vector<Core::DataTypes::Playback::Track>& tracks,
                         const Core::DataTypes::Playback::ContentType& contentType);
+    // Every track of the period's blocks, each with its own content type.
+    void DownloadFilesForPeriod(const Core::ContentPlaying::PlayablePeriod& period);
     void StopDownloading();
 
     static int PriorityFromContentType(const Core::DataTypes::Playback::ContentType& contentType);

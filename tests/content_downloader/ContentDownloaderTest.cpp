@@ -1,4 +1,7 @@
 #include "core/content_playing/ContentFilesHelper.h"
+#include "core/content_playing/MusicBlock.h"
+#include "core/content_playing/PhotoBlock.h"
+#include "core/content_playing/PlayablePeriod.h"
 #include "core/database/DbManager.h"
 #include "core/networking/ContentDownloader.h"
 #include "core/utilities/Logger.h"
@@ -27,6 +30,9 @@
 
 using namespace Core::DataTypes::Playback;
 using Core::ContentPlaying::ContentFilesHelper;
+using Core::ContentPlaying::MusicBlock;
+using Core::ContentPlaying::PhotoBlock;
+using Core::ContentPlaying::PlayablePeriod;
 using Core::DataBase::DbManager;
 using Core::Networking::ContentDownloader;
 using TestSupport::FileBytes;
@@ -457,6 +463,26 @@ private slots:
         QCOMPARE(int(requests.size()), 2);
         for (const auto& request : requests)
             QCOMPARE(request.Header("Host"), QString("127.0.0.1:%1").arg(service->Port()).toUtf8());
+    }
+
+    // A period's tracks are queued with their own content types, and so with their priorities.
+    void downloadsTheFilesOfAPeriod()
+    {
+        const Track photo = MediaTrack(1, "tone.mp3", Photo, Md5(tone));
+        const Track music = MediaTrack(2, "tone2.mp3", Music, Md5(tone));
+        auto period = std::make_shared<PlayablePeriod>();
+        period->SetBlock(Photo, std::make_shared<PhotoBlock>(std::vector<Track>{photo}));
+        period->SetBlock(Music, std::make_shared<MusicBlock>(std::vector<Track>{music}, 80));
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        downloader.SetDomains({service->MediaUrl().toStdString()});
+        downloader.DownloadFilesForPeriod(*period);
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 2, waitMs);
+        QCOMPARE(RequestedPaths(), (QStringList{"/media/tone2.mp3", "/media/tone.mp3"}));
+        QCOMPARE(recorder.notices[0].contentType, Music);
+        QCOMPARE(recorder.notices[1].contentType, Photo);
+        QVERIFY(ContentFilesHelper::FileForTrackExists(photo));
+        QVERIFY(ContentFilesHelper::FileForTrackExists(music));
     }
 
     // Last of all: the user environment built here stays for the rest of the process.
