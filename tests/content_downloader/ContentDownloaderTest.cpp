@@ -539,7 +539,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    TestSupport::RunUnderSpedUpClock(argc, argv, speedUp);
+    TestSupport::RunUnderSpedUpClock(argv, speedUp);
     QCoreApplication app(argc, argv);
     ContentDownloaderTest test;
     return QTest::qExec(&test, argc, argv);

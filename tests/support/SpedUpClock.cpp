@@ -7,21 +7,27 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace TestSupport {
 
-void RunUnderSpedUpClock(int argc, char** argv, const char* speedUp)
+namespace {
+
+// The library itself, not the faketime program: that one shares the clock through files in
+// /dev/shm named by its process id, which a killed run leaves behind and a later run with the
+// same id then fails on ("sem_open: File exists").
+const char* const fakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+} // namespace
+
+void RunUnderSpedUpClock(char** argv, const char* speedUp)
 {
     if (qEnvironmentVariableIsSet("FAKETIME"))
         return;
     qputenv("QTEST_FUNCTION_TIMEOUT", "30000000");
-    std::vector<char*> arguments = {const_cast<char*>("faketime"), const_cast<char*>("-f"),
-                                    const_cast<char*>(speedUp)};
-    arguments.insert(arguments.end(), argv, argv + argc);
-    arguments.push_back(nullptr);
-    execvp("faketime", arguments.data());
-    std::perror("faketime");
+    qputenv("FAKETIME", speedUp);
+    qputenv("LD_PRELOAD", fakeTimeLibrary);
+    execv("/proc/self/exe", argv);
+    std::perror("exec under faketime");
     std::exit(1);
 }
 
