@@ -26,6 +26,10 @@ void RunUnderSpedUpClock(char** argv, const char* speedUp)
     qputenv("QTEST_FUNCTION_TIMEOUT", "30000000");
     qputenv("FAKETIME", speedUp);
     qputenv("LD_PRELOAD", fakeTimeLibrary);
+    // The preloaded library comes ahead of AddressSanitizer's runtime, which a build with the
+    // sanitizer would otherwise refuse.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
     execv("/proc/self/exe", argv);
     std::perror("exec under faketime");
     std::exit(1);
