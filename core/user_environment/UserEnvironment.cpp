@@ -5,20 +5,25 @@
 #include "core/statistics/Manager.h"
 #include "core/utilities/DeviceInfoHelper.h"
 #include "core/utilities/Logger.h"
+#include "core/utilities/PlaybackConfigurationLoader.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace Core {
 
 using Core::DataBase::DbManager;
+using Core::DataTypes::Error;
+using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using Core::Statistics::Manager;
 using Core::Utilities::DeviceInfoHelper;
 using Core::Utilities::Logger;
+using Core::Utilities::PlaybackConfigurationLoader;
 
 namespace {
 
@@ -56,9 +61,7 @@ UserEnvironment::UserEnvironment(const Server& server, const PlaybackObject& obj
     if (Settings::AutoRunEnabled() && AppHasAutorunArgument())
         RunStartPlayerTimer();
 
-    updateTimer.setSingleShot(false);
-    connect(&updateTimer, SIGNAL(timeout()), this, SLOT(UpdateTimerFired()));
-    updateTimer.start(static_cast<int>(Settings::GetUpdateIntervalMinutes()) * 60000);
+    StartUpdateTimer();
 
     SendPlayerVersion();
     Manager::TryToSendStoredReports(&serverConnection);
@@ -111,14 +114,17 @@ void UserEnvironment::SetObjectExportedErrorListener(Core::ObjectExportedErrorLi
     objectExportedErrorListener = listener;
 }
 
+// The account error would come again with every timed check, so the checks end here.
 void UserEnvironment::OnWrongTokenError()
 {
+    StopUpdateTimer();
     if (unauthorizedErrorListener)
         unauthorizedErrorListener->OnWrongTokenError();
 }
 
 void UserEnvironment::OnAccountIsBlockedError()
 {
+    StopUpdateTimer();
     if (unauthorizedErrorListener)
         unauthorizedErrorListener->OnAccountIsBlockedError();
 }
@@ -168,10 +174,130 @@ void UserEnvironment::SendPlayerVersion()
         });
 }
 
+void UserEnvironment::LoadPlaybackConfiguration(std::function<void(bool, std::string)> onSuccess,
+                                                std::function<void(std::shared_ptr<Error>)> onError)
+{
+    RunConfigurationUpdate({[onSuccess, onError](bool updated, std::string updateTime) {
+                                if (!updated) {
+                                    onSuccess(false, updateTime);
+                                    return;
+                                }
+                                PlaybackConfiguration configuration;
+                                if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration)) {
+                                    onError(Error::CreateDataBaseError());
+                                    return;
+                                }
+                                onSuccess(true, updateTime);
+                            },
+                            onError});
+}
+
+void UserEnvironment::StoredPlaybackConfiguration(std::function<void(PlaybackConfiguration)> onSuccess,
+                                                  std::function<void(std::shared_ptr<Error>)> onError)
+{
+    PlaybackConfiguration configuration;
+    if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration)) {
+        onError(Error::CreateDataBaseError());
+        return;
+    }
+    onSuccess(configuration);
+}
+
+void UserEnvironment::RefreshUpdateTimer()
+{
+    StopUpdateTimer();
+    StartUpdateTimer();
+}
+
+void UserEnvironment::StartUpdateTimer()
+{
+    updateTimer.setSingleShot(false);
+    connect(&updateTimer, SIGNAL(timeout()), this, SLOT(UpdateTimerFired()));
+    updateTimer.start(static_cast<int>(Settings::GetUpdateIntervalMinutes()) * 60000);
+}
+
+void UserEnvironment::StopUpdateTimer()
+{
+    updateTimer.disconnect();
+    updateTimer.stop();
+}
+
+void UserEnvironment::AddConfigurationUpdatedObserver(PlaybackConfigurationUpdatedObserver* observer)
+{
+    if (std::find(configurationUpdatedObservers.begin(), configurationUpdatedObservers.end(), observer)
+        == configurationUpdatedObservers.end())
+        configurationUpdatedObservers.push_back(observer);
+}
+
+void UserEnvironment::RemoveConfigurationUpdatedObserver(PlaybackConfigurationUpdatedObserver* observer)
+{
+    configurationUpdatedObservers.erase(
+        std::remove(configurationUpdatedObservers.begin(), configurationUpdatedObservers.end(), observer),
+        configurationUpdatedObservers.end());
+}
+
 void UserEnvironment::UpdateTimerFired()
 {
     Logger::Log("Сработал таймер обновления по времени");
     Manager::RetryStoredReports(&serverConnection);
+    const auto failure = [](std::shared_ptr<Error> error) {
+        Logger::Log("\tОбновление по времени: ошибка загрузки конфигурации воспроизведения :" + error->message);
+    };
+    RunConfigurationUpdate({[this, failure](bool updated, std::string updateTime) {
+                                NotifyConfigurationUpdated(updated, updateTime);
+                                if (!updated) {
+                                    Logger::Log("\tОбновление по времени: версия конфигурации воспроизведения не "
+                                                "изменилась");
+                                    return;
+                                }
+                                Logger::Log("\tОбновление по времени: успешно обновлено до новой версии");
+                                PlaybackConfiguration configuration;
+                                if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration))
+                                    failure(Error::CreateDataBaseError());
+                            },
+                            failure});
+}
+
+// The next update starts from the event loop, after the caller's callback of the previous one
+// has returned; it is dropped with the environment.
+void UserEnvironment::RunConfigurationUpdate(PlaybackConfigurationLoader::Handlers handlers)
+{
+    waitingConfigurationUpdates.push_back(std::move(handlers));
+    StartNextConfigurationUpdate();
+}
+
+void UserEnvironment::StartNextConfigurationUpdate()
+{
+    if (configurationUpdateRunning || waitingConfigurationUpdates.empty())
+        return;
+    const PlaybackConfigurationLoader::Handlers handlers = waitingConfigurationUpdates.front();
+    waitingConfigurationUpdates.pop_front();
+    configurationUpdateRunning = true;
+    const auto finished = [this] {
+        configurationUpdateRunning = false;
+        QTimer::singleShot(0, this, [this] { StartNextConfigurationUpdate(); });
+    };
+    PlaybackConfigurationLoader::UpdatePlaybackConfiguration(
+        serverConnection,
+        [handlers, finished](bool updated, std::string updateTime) {
+            finished();
+            handlers.onSuccess(updated, updateTime);
+        },
+        [handlers, finished](std::shared_ptr<Error> error) {
+            finished();
+            handlers.onError(error);
+        });
+}
+
+// An observer that a previous one removed is not called any more.
+void UserEnvironment::NotifyConfigurationUpdated(bool updated, const std::string& updateTime)
+{
+    const auto observers = configurationUpdatedObservers;
+    for (PlaybackConfigurationUpdatedObserver* observer : observers) {
+        if (std::find(configurationUpdatedObservers.begin(), configurationUpdatedObservers.end(), observer)
+            != configurationUpdatedObservers.end())
+            observer->PlaybackConfigurationUpdated(updated, updateTime);
+    }
 }
 
 } // namespace Core

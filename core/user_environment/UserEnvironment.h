@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data_types/Error.h"
+#include "core/data_types/PlaybackConfiguration.h"
 #include "core/data_types/PlaybackObject.h"
 #include "core/data_types/Server.h"
 #include "core/networking/ObjectExportedErrorListener.h"
@@ -7,10 +9,12 @@
 #include "core/networking/UnauthorizedErrorListener.h"
 #include "core/statistics/Report.h"
 #include "core/user_environment/PlaybackConfigurationUpdatedObserver.h"
+#include "core/utilities/PlaybackConfigurationLoader.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,12 +58,31 @@ public:
     bool AppHasAutorunArgument() const;
     void SendPlayerVersion();
 
+    // One configuration update on this environment's connection. Updates run one at a time, in
+    // the order asked for, so that an older answer never replaces a newer stored configuration.
+    void LoadPlaybackConfiguration(std::function<void(bool, std::string)> onSuccess,
+                                   std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError);
+    void StoredPlaybackConfiguration(
+        std::function<void(Core::DataTypes::Playback::PlaybackConfiguration)> onSuccess,
+        std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError);
+    // The timed configuration checks; RefreshUpdateTimer starts the countdown over with the
+    // interval read anew from the settings.
+    void RefreshUpdateTimer();
+    void StartUpdateTimer();
+    void StopUpdateTimer();
+    void AddConfigurationUpdatedObserver(Core::PlaybackConfigurationUpdatedObserver* observer);
+    void RemoveConfigurationUpdatedObserver(Core::PlaybackConfigurationUpdatedObserver* observer);
+
 public slots:
     void UpdateTimerFired();
 
 private:
     // Builds sCurrentEnvironment from the saved sign-in data; false when nothing is saved.
     static bool BuildFromSavedData();
+
+    void RunConfigurationUpdate(Core::Utilities::PlaybackConfigurationLoader::Handlers handlers);
+    void StartNextConfigurationUpdate();
+    void NotifyConfigurationUpdated(bool updated, const std::string& updateTime);
 
     static std::shared_ptr<UserEnvironment> sCurrentEnvironment;
 
@@ -73,6 +96,8 @@ private:
     Core::UnauthorizedErrorListener* unauthorizedErrorListener = nullptr;
     Core::ObjectExportedErrorListener* objectExportedErrorListener = nullptr;
     std::vector<Core::PlaybackConfigurationUpdatedObserver*> configurationUpdatedObservers;
+    std::deque<Core::Utilities::PlaybackConfigurationLoader::Handlers> waitingConfigurationUpdates;
+    bool configurationUpdateRunning = false;
 };
 
 } // namespace Core

@@ -1,0 +1,74 @@
+#include "Fixtures.h"
+
+#include "core/database/DbManager.h"
+#include "core/networking/JsonConverter.h"
+#include "support/PlayReports.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using Core::DataBase::DbManager;
+using Core::Networking::JsonConverter;
+
+QJsonObject ConfigurationJson(int version)
+{
+    const QJsonObject track{{"id", 100 + version}, {"name", "Song"}, {"author", "Artist"},
+                            {"path", "a.mp3"},     {"md5", ""},      {"file_size_bytes", 10}};
+    return {{"version", version},
+            {"domains", QJsonArray{"http://127.0.0.1:1/media/"}},
+            {"schedule", QJsonArray()},
+            {"playlists", QJsonArray()},
+            {"ads", QJsonArray()},
+            {"content", QJsonArray{QJsonObject{{"type", "music"}, {"tracks", QJsonArray{track}}}}}};
+}
+
+void ServeConfiguration(StandInService& service, const QJsonObject& configuration)
+{
+    QJsonObject state = TestSupport::StandInState();
+    QJsonObject objects = state["objects"].toObject();
+    const QString code = QString::fromStdString(TestSupport::kStandInObjectCode);
+    QJsonObject object = objects[code].toObject();
+    object["configuration"] = configuration;
+    objects[code] = object;
+    state["objects"] = objects;
+    service.SetState(state);
+}
+
+bool StoreConfiguration(int version)
+{
+    const QString body = QJsonDocument(QJsonObject{{"configuration", ConfigurationJson(version)}}).toJson();
+    return DbManager::GetInstance()->SavePlaybackConfiguration(
+        *JsonConverter::PlaybackConfigurationFromResponse(body));
+}
+
+long StoredVersion()
+{
+    Core::DataTypes::Playback::PlaybackConfiguration configuration;
+    if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration))
+        return -1;
+    return static_cast<long>(configuration.version);
+}
+
+std::function<void(bool, std::string)> UpdateOutcome::OnSuccess()
+{
+    return [this](bool updated, std::string time) {
+        calls << (updated ? "updated" : "unchanged");
+        updateTime = time;
+    };
+}
+
+std::function<void(std::shared_ptr<Core::DataTypes::Error>)> UpdateOutcome::OnError()
+{
+    return [this](std::shared_ptr<Core::DataTypes::Error> failure) {
+        calls << "error";
+        error = failure;
+    };
+}
+
+int RequestsEndingWith(const StandInService& service, const QByteArray& suffix)
+{
+    int count = 0;
+    for (const auto& request : service.Requests())
+        count += request.Path().endsWith(suffix);
+    return count;
+}
