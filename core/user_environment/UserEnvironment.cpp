@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "core/statistics/Manager.h"
 #include "core/utilities/DeviceInfoHelper.h"
+#include "core/utilities/LocalTimeHelper.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/PlaybackConfigurationLoader.h"
 
@@ -18,10 +19,13 @@ namespace Core {
 using Core::DataBase::DbManager;
 using Core::DataTypes::Error;
 using Core::DataTypes::Playback::PlaybackConfiguration;
+using Core::DataTypes::Playback::Track;
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using Core::Statistics::Manager;
+using Core::Statistics::Report;
 using Core::Utilities::DeviceInfoHelper;
+using Core::Utilities::LocalTimeHelper;
 using Core::Utilities::Logger;
 using Core::Utilities::PlaybackConfigurationLoader;
 
@@ -58,9 +62,7 @@ UserEnvironment::UserEnvironment(const Server& server, const PlaybackObject& obj
     serverConnection.SetUnathorizedErrorListener(this);
     serverConnection.SetObjectExportedErrorListener(this);
 
-    if (Settings::AutoRunEnabled() && AppHasAutorunArgument())
-        RunStartPlayerTimer();
-
+    CheckAutoStartEnabled();
     StartUpdateTimer();
 
     SendPlayerVersion();
@@ -147,6 +149,12 @@ void UserEnvironment::RunStartPlayerTimer()
     startPlayerTimer.start();
 }
 
+void UserEnvironment::CheckAutoStartEnabled()
+{
+    if (Settings::AutoRunEnabled() && AppHasAutorunArgument())
+        RunStartPlayerTimer();
+}
+
 bool UserEnvironment::AppHasAutorunArgument() const
 {
     const std::string autorun = Settings::AutoRunArgumentName();
@@ -155,6 +163,11 @@ bool UserEnvironment::AppHasAutorunArgument() const
             return true;
     }
     return false;
+}
+
+bool UserEnvironment::MainWindowShouldBeMinimized() const
+{
+    return Settings::AutoRunEnabled() && Settings::MinimizeOnAutoRun() && AppHasAutorunArgument();
 }
 
 void UserEnvironment::SendPlayerVersion()
@@ -172,6 +185,19 @@ void UserEnvironment::SendPlayerVersion()
         [](std::shared_ptr<Core::DataTypes::NetworkError> error) {
             Logger::Log("Ошибка отправки версии плеера:" + error->message);
         });
+}
+
+void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool resumed)
+{
+    if (resumed)
+        return;
+    const Report report(track, volume, LocalTimeHelper::GetLocalTimeString(), LocalTimeHelper::GetLocalDateString());
+    if (track.content_type == Core::DataTypes::Playback::Music) {
+        pendingReport = report;
+        reportTimer.start(60000);
+        return;
+    }
+    Manager::TryToSendReport(&serverConnection, report);
 }
 
 void UserEnvironment::LoadPlaybackConfiguration(std::function<void(bool, std::string)> onSuccess,

@@ -4,6 +4,7 @@
 #include "core/data_types/PlaybackConfiguration.h"
 #include "core/data_types/PlaybackObject.h"
 #include "core/data_types/Server.h"
+#include "core/data_types/Track.h"
 #include "core/networking/ObjectExportedErrorListener.h"
 #include "core/networking/ServerConnection.h"
 #include "core/networking/UnauthorizedErrorListener.h"
@@ -55,8 +56,13 @@ public:
     void OnObjectExportedError() override;
 
     void RunStartPlayerTimer();
+    void CheckAutoStartEnabled();
     bool AppHasAutorunArgument() const;
+    bool MainWindowShouldBeMinimized() const;
     void SendPlayerVersion();
+    // A music track is reported once it has played for 60 seconds without another music track
+    // starting or playback stopping; other tracks at once. A resumed track is not reported again.
+    void HandleTrackStarted(const Core::DataTypes::Playback::Track& track, int volume, bool resumed);
 
     // One configuration update on this environment's connection. Updates run one at a time, in
     // the order asked for, so that an older answer never replaces a newer stored configuration.
