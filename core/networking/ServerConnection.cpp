@@ -92,6 +92,26 @@ std::shared_ptr<NetworkError> MissingKeyError(const QString& key)
     return JsonError("Response json doesn't containt \"" + key + "\" key");
 }
 
+// The body up to its first zero byte.
+QString ReplyText(QNetworkReply* reply)
+{
+    // A reply abandoned by its time-out is no longer open for reading.
+    QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    if (bytes.contains('\0'))
+        bytes.truncate(bytes.indexOf('\0'));
+    return QString::fromUtf8(bytes);
+}
+
+// Null when the reply reports no error of its own; its body is not looked at.
+std::shared_ptr<NetworkError> TransportError(QNetworkReply* reply)
+{
+    if (reply->error() == QNetworkReply::NoError)
+        return nullptr;
+    auto error = std::make_shared<NetworkError>();
+    error->message = reply->error() <= 99 ? "Отсутствует связь с сервером" : reply->errorString().toStdString();
+    return error;
+}
+
 const std::map<int, const char*>& ErrorMessages()
 {
     static const std::map<int, const char*> messages = {
@@ -142,6 +162,36 @@ ServerConnection::ServerConnection(const Auth::Server& server, const Auth::Playb
 
 ServerConnection::~ServerConnection() = default;
 
+void ServerConnection::Servers(std::function<void(std::vector<std::shared_ptr<Auth::Server>>)> onSuccess,
+                               ErrorCallback onError, bool englishLanguage, bool plainHttp)
+{
+    QString address = (plainHttp ? "http://" : "https://") + ServerListHost() + "/api/player/legacy/v1/auth/servers";
+    if (englishLanguage)
+        address += "?lang=en";
+    QNetworkRequest request{QUrl(address)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, formContentType);
+    // The sign-in screen waits for this list: a host that never answers must not hold it for ever.
+    request.setTransferTimeout(transferTimeOutMs);
+    QNetworkAccessManager* manager = new QNetworkAccessManager();
+    QObject::connect(
+        manager, &QNetworkAccessManager::finished, manager,
+        [manager, onSuccess, onError](QNetworkReply* reply) {
+            manager->deleteLater();
+            const QString text = ReplyText(reply);
+            std::shared_ptr<NetworkError> error = TransportError(reply);
+            if (!error)
+                error = MissingPayloadError(text, {{"servers", QJsonValue::Array}});
+            if (error) {
+                if (onError)
+                    onError(error);
+            } else if (onSuccess) {
+                onSuccess(JsonConverter::ServersFromResponse(text));
+            }
+        },
+        Qt::DirectConnection);
+    manager->get(request);
+}
+
 std::shared_ptr<Auth::Server> ServerConnection::GetServer() const
 {
     return server;
@@ -162,6 +212,11 @@ void ServerConnection::SetUnathorizedErrorListener(Core::UnauthorizedErrorListen
 void ServerConnection::SetObjectExportedErrorListener(Core::ObjectExportedErrorListener* listener)
 {
     objectExportedErrorListener = listener;
+}
+
+void ServerConnection::AbandonRepliesInFlight()
+{
+    alive = std::make_shared<bool>(true);
 }
 
 void ServerConnection::CheckServerAvailable(std::function<void()> onAvailable,
@@ -442,6 +497,12 @@ QNetworkAccessManager* ServerConnection::CreateNetworkAccessManager()
     return new QNetworkAccessManager();
 }
 
+QString ServerConnection::ServerListHost()
+{
+    const QString configured = qEnvironmentVariable("PLAYER_SERVER_LIST_HOST");
+    return configured.isEmpty() ? QStringLiteral(PLAYER_SERVER_LIST_HOST) : configured;
+}
+
 std::shared_ptr<NetworkError> ServerConnection::CreateServerIsNotSetError() const
 {
     auto error = std::make_shared<NetworkError>();
@@ -452,12 +513,8 @@ std::shared_ptr<NetworkError> ServerConnection::CreateServerIsNotSetError() cons
 std::shared_ptr<NetworkError> ServerConnection::NetworkErrorFromReply(QNetworkReply* reply,
                                                                       QString body) const
 {
-    if (reply->error() != QNetworkReply::NoError) {
-        auto error = std::make_shared<NetworkError>();
-        error->message = reply->error() <= 99 ? "Отсутствует связь с сервером"
-                                              : reply->errorString().toStdString();
+    if (std::shared_ptr<NetworkError> error = TransportError(reply))
         return error;
-    }
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &parseError);
@@ -528,12 +585,11 @@ void ServerConnection::Send(Method method, QNetworkRequest request, QByteArray b
             manager->deleteLater();
             if (connectionAlive.expired())
                 return;
-            // A reply abandoned by its time-out is no longer open for reading.
-            QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
-            if (bytes.contains('\0'))
-                bytes.truncate(bytes.indexOf('\0'));
-            const QString text = QString::fromUtf8(bytes);
+            const QString text = ReplyText(reply);
             std::shared_ptr<NetworkError> error = NetworkErrorFromReply(reply, text);
+            // An account-error listener may have ended the connection's owner.
+            if (connectionAlive.expired())
+                return;
             if (!error)
                 error = MissingPayloadError(text, required);
             if (error) {

@@ -55,11 +55,21 @@ public:
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
+    // The service's list of its regional servers, from the server-list endpoint on the service's
+    // own host (a build setting, which a non-empty PLAYER_SERVER_LIST_HOST in the environment
+    // replaces). A reply that is not an object with a "servers" array is an error, so that a
+    // page of a captive portal never passes for an empty list.
+    static void Servers(
+        std::function<void(std::vector<std::shared_ptr<Core::DataTypes::Auth::Server>>)> onSuccess,
+        ErrorCallback onError, bool englishLanguage, bool plainHttp);
+
     std::shared_ptr<Core::DataTypes::Auth::Server> GetServer() const;
     void SetPlaybackObjectAndToken(const Core::DataTypes::Auth::PlaybackObject& object,
                                    const std::string& token);
     void SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener);
     void SetObjectExportedErrorListener(Core::ObjectExportedErrorListener* listener);
+    // The replies to the requests sent so far call nothing, as if the connection were gone.
+    void AbandonRepliesInFlight();
 
     // Available means only that the server's host name resolves; overlapping checks each
     // call one of their own callbacks.
@@ -149,6 +159,7 @@ private:
     std::string LangGetParam() const;
     std::string CurrentTimeStampUrlParam() const;
     QNetworkAccessManager* CreateNetworkAccessManager();
+    static QString ServerListHost();
     std::shared_ptr<Core::DataTypes::NetworkError> CreateServerIsNotSetError() const;
     std::shared_ptr<Core::DataTypes::NetworkError> NetworkErrorFromReply(QNetworkReply* reply,
                                                                          QString body) const;

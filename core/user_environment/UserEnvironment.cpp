@@ -1,33 +1,52 @@
 #include "core/user_environment/UserEnvironment.h"
 
+#include "core/content_playing/ContentFilesHelper.h"
 #include "core/database/DbManager.h"
+#include "core/networking/JsonConverter.h"
+#include "core/networking/TestConnectHelper.h"
 #include "core/settings/Settings.h"
 #include "core/statistics/Manager.h"
+#include "core/utilities/CitiesHelper.h"
 #include "core/utilities/DeviceInfoHelper.h"
 #include "core/utilities/LocalTimeHelper.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/PlaybackConfigurationLoader.h"
+#include "core/utilities/StringUtils.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace Core {
 
+using Core::ContentPlaying::ContentFilesHelper;
 using Core::DataBase::DbManager;
 using Core::DataTypes::Error;
-using Core::DataTypes::Playback::PlaybackConfiguration;
-using Core::DataTypes::Playback::Track;
+using Core::DataTypes::NetworkError;
+using Core::DataTypes::Auth::BusinessType;
+using Core::DataTypes::Auth::MusicStyle;
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
+using Core::DataTypes::Playback::LikeStatus;
+using Core::DataTypes::Playback::PlaybackConfiguration;
+using Core::DataTypes::Playback::Track;
+using Core::DataTypes::Playback::UserFacingSchedule;
+using Core::Networking::JsonConverter;
+using Core::Networking::ServerConnection;
+using Core::Networking::TestConnectHelper;
 using Core::Statistics::Manager;
 using Core::Statistics::Report;
+using Core::Utilities::CitiesHelper;
 using Core::Utilities::DeviceInfoHelper;
 using Core::Utilities::LocalTimeHelper;
 using Core::Utilities::Logger;
 using Core::Utilities::PlaybackConfigurationLoader;
+using Core::Utilities::StringUtils;
 
 namespace {
 
@@ -46,6 +65,77 @@ std::optional<SavedSignIn> ReadSavedSignIn()
                                                  saved.token))
         return std::nullopt;
     return saved;
+}
+
+// The connection's network errors reach the caller through the base of the error family.
+ServerConnection::ErrorCallback Forwarded(UserEnvironment::ErrorCallback onError)
+{
+    return [onError](std::shared_ptr<NetworkError> error) {
+        if (onError)
+            onError(error);
+    };
+}
+
+// A connection made for one request lives until its reply has been handled: both callbacks
+// hold it.
+template <typename Result>
+std::function<void(Result)> HoldingConnection(const std::shared_ptr<ServerConnection>& connection,
+                                              std::function<void(Result)> onSuccess)
+{
+    return [connection, onSuccess](Result result) {
+        if (onSuccess)
+            onSuccess(std::move(result));
+    };
+}
+
+ServerConnection::ErrorCallback HoldingConnection(const std::shared_ptr<ServerConnection>& connection,
+                                                  UserEnvironment::ErrorCallback onError)
+{
+    return [connection, forwarded = Forwarded(onError)](std::shared_ptr<NetworkError> error) { forwarded(error); };
+}
+
+// Every playlist of the configuration with the period's id for the kind; the last match wins,
+// whatever its own kind.
+std::map<Core::DataTypes::Playback::ContentType, Core::DataTypes::Playback::Playlist> PlaylistsOfPeriod(
+    const PlaybackConfiguration& configuration, const Core::DataTypes::Playback::PlaybackPeriod& period)
+{
+    using namespace Core::DataTypes::Playback;
+    std::map<ContentType, Playlist> playlists;
+    for (ContentType kind : {Music, Video, Photo}) {
+        const auto id = period.playlist_ids.find(kind);
+        if (id == period.playlist_ids.end() || id->second == 0)
+            continue;
+        for (const Playlist& playlist : configuration.playlists) {
+            if (playlist.id == id->second)
+                playlists[kind] = playlist;
+        }
+    }
+    return playlists;
+}
+
+std::vector<UserFacingSchedule> SchedulesOfConfiguration(const PlaybackConfiguration& configuration)
+{
+    std::map<int32_t, UserFacingSchedule> schedules;
+    for (const auto& day : configuration.schedule) {
+        for (const auto& period : day.periods) {
+            if (period.schedule_id == -1)
+                continue;
+            const auto [entry, added] = schedules.try_emplace(period.schedule_id);
+            UserFacingSchedule& schedule = entry->second;
+            if (added)
+                schedule.name = period.schedule_name;
+            auto& days = schedule.day_of_week_ids;
+            if (std::find(days.begin(), days.end(), day.day_of_week_id) == days.end())
+                days.push_back(day.day_of_week_id);
+            UserFacingSchedule::PlaybackPeriodInfo info{period, PlaylistsOfPeriod(configuration, period)};
+            if (std::find(schedule.periods.begin(), schedule.periods.end(), info) == schedule.periods.end())
+                schedule.periods.push_back(std::move(info));
+        }
+    }
+    std::vector<UserFacingSchedule> result;
+    for (auto& [id, schedule] : schedules)
+        result.push_back(std::move(schedule));
+    return result;
 }
 
 } // namespace
@@ -100,10 +190,170 @@ bool UserEnvironment::BuildFromSavedData()
     return true;
 }
 
+void UserEnvironment::ServersFromApi(std::function<void(ServerList)> onSuccess, ErrorCallback onError,
+                                     bool englishLanguage, bool plainHttp)
+{
+    ServerConnection::Servers(onSuccess, Forwarded(onError), englishLanguage, plainHttp);
+}
+
+void UserEnvironment::Servers(std::function<void(ServerList)> onSuccess, ErrorCallback onError)
+{
+    QFile file(QStringLiteral(":/jsons/servers.json"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        onError(Error::CreateReadFileError());
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.contains('\0'))
+        bytes.truncate(bytes.indexOf('\0'));
+    onSuccess(JsonConverter::ServersFromResponse(QString::fromUtf8(bytes)));
+}
+
+void UserEnvironment::CheckServerIsHttpsAndAvailable(const Server& server, std::function<void()> onNotHttps,
+                                                     std::function<void()> onAvailable,
+                                                     std::function<void()> onUnavailable)
+{
+    if (!StringUtils::StringStartsWith(server.url, "https:")) {
+        if (onNotHttps)
+            onNotHttps();
+        return;
+    }
+    static const auto helper = std::make_shared<TestConnectHelper>();
+    helper->LookUp(server.url, onAvailable, onUnavailable);
+}
+
+void UserEnvironment::PlaybackObjects(const Server& server, const std::string& login, const std::string& password,
+                                      std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError)
+{
+    const auto connection = std::make_shared<ServerConnection>(server);
+    connection->PlaybackObjects(login, password, HoldingConnection(connection, onSuccess),
+                                HoldingConnection(connection, onError));
+}
+
+void UserEnvironment::CreateAndStoreEnvironment(const Server& server, const PlaybackObject& object,
+                                                const std::string& login, const std::string& password,
+                                                std::function<void(std::shared_ptr<UserEnvironment>)> onSuccess,
+                                                ErrorCallback onError)
+{
+    const auto connection = std::make_shared<ServerConnection>(server);
+    connection->SignIn(
+        login, password, object,
+        [connection, server, object, login, password, onSuccess, onError](std::string token) {
+            StoreNewEnvironment(server, object, login, password, token, onSuccess, onError);
+        },
+        HoldingConnection(connection, onError));
+}
+
+void UserEnvironment::SendConfirmationCode(const Server& server, std::string phone,
+                                           std::function<void(std::string)> onSuccess, ErrorCallback onError)
+{
+    const auto connection = std::make_shared<ServerConnection>(server);
+    connection->SendConfirmationCode(phone, HoldingConnection(connection, onSuccess),
+                                     HoldingConnection(connection, onError));
+}
+
+void UserEnvironment::CreateAndStoreEnvironment(const Server& server, const std::string& phone,
+                                                const std::string& city,
+                                                std::function<void(std::shared_ptr<UserEnvironment>)> onSuccess,
+                                                ErrorCallback onError)
+{
+    const auto connection = std::make_shared<ServerConnection>(server);
+    connection->SignUp(
+        phone, city,
+        [connection, server, onSuccess, onError](std::shared_ptr<PlaybackObject> object, std::string token) {
+            StoreNewEnvironment(server, *object, std::string(), std::string(), token, onSuccess, onError);
+        },
+        HoldingConnection(connection, onError));
+}
+
+void UserEnvironment::BusinessTypes(const Server& server,
+                                    std::function<void(std::vector<std::shared_ptr<BusinessType>>)> onSuccess,
+                                    ErrorCallback onError)
+{
+    const auto connection = std::make_shared<ServerConnection>(server);
+    connection->BusinessTypes(HoldingConnection(connection, onSuccess), HoldingConnection(connection, onError));
+}
+
+void UserEnvironment::MusicStyles(const Server& server,
+                                  std::function<void(std::vector<std::shared_ptr<MusicStyle>>)> onSuccess,
+                                  ErrorCallback onError)
+{
+    const auto connection = std::make_shared<ServerConnection>(server);
+    connection->MusicStyles(HoldingConnection(connection, onSuccess), HoldingConnection(connection, onError));
+}
+
+std::vector<std::string> UserEnvironment::SuitableCities(std::string prefix)
+{
+    return CitiesHelper::GetInstance()->SuitableCities(prefix);
+}
+
+void UserEnvironment::StoreNewEnvironment(const Server& server, const PlaybackObject& object, const std::string& login,
+                                          const std::string& password, const std::string& token,
+                                          const std::function<void(std::shared_ptr<UserEnvironment>)>& onSuccess,
+                                          const ErrorCallback& onError)
+{
+    DbManager* db = DbManager::GetInstance();
+    if (!db->InitEmptyDataBase() || !db->SaveAuthData(object, server, login, password, token)) {
+        onError(Error::CreateDataBaseError());
+        return;
+    }
+    sCurrentEnvironment = std::make_shared<UserEnvironment>(server, object, login, password, token);
+    onSuccess(sCurrentEnvironment);
+}
+
 std::shared_ptr<PlaybackObject> UserEnvironment::CurrentPlaybackObject() const
 {
     const auto saved = ReadSavedSignIn();
     return saved ? std::make_shared<PlaybackObject>(saved->object) : nullptr;
+}
+
+void UserEnvironment::SignOut(std::function<void()> onSuccess, ErrorCallback onError)
+{
+    serverConnection.SignOut(ClearingHandler(onSuccess), Forwarded(onError));
+}
+
+void UserEnvironment::SignOut()
+{
+    const auto clear = ClearingHandler({});
+    serverConnection.SignOut(clear, [clear](std::shared_ptr<NetworkError>) { clear(); });
+}
+
+// The account stays on the server when the request fails, so nothing is cleared then.
+void UserEnvironment::DeleteAccount(std::function<void()> onSuccess, ErrorCallback onError)
+{
+    serverConnection.DeleteAccount(ClearingHandler(onSuccess), Forwarded(onError));
+}
+
+// The handler holds the user environment while it runs: the clearing releases the last owner,
+// and the handler still has work to do after that.
+std::function<void()> UserEnvironment::ClearingHandler(std::function<void()> then)
+{
+    return [this, then] {
+        const auto keepAlive = weak_from_this().lock();
+        ClearEnvironment();
+        if (then)
+            then();
+    };
+}
+
+void UserEnvironment::ClearStoredEnvironmentWithoutSigningOut()
+{
+    ClearEnvironment();
+}
+
+void UserEnvironment::ClearEnvironment()
+{
+    StopUpdateTimer();
+    // Nothing of a cleared environment acts any more, also while a caller still holds it.
+    startPlayerTimer.stop();
+    reportTimer.stop();
+    serverConnection.AbandonRepliesInFlight();
+    // The last owner may go here; from now on no member is touched.
+    sCurrentEnvironment.reset();
+    DbManager::GetInstance()->ClearDataBase();
+    ContentFilesHelper::DropContentFiles();
+    Settings::SwitchToDefault();
 }
 
 void UserEnvironment::SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener)
@@ -116,9 +366,11 @@ void UserEnvironment::SetObjectExportedErrorListener(Core::ObjectExportedErrorLi
     objectExportedErrorListener = listener;
 }
 
-// The account error would come again with every timed check, so the checks end here.
+// The listener may clear the environment before it returns. The account error would come again
+// with every timed check, so the checks end here.
 void UserEnvironment::OnWrongTokenError()
 {
+    const auto keepAlive = weak_from_this().lock();
     StopUpdateTimer();
     if (unauthorizedErrorListener)
         unauthorizedErrorListener->OnWrongTokenError();
@@ -126,6 +378,7 @@ void UserEnvironment::OnWrongTokenError()
 
 void UserEnvironment::OnAccountIsBlockedError()
 {
+    const auto keepAlive = weak_from_this().lock();
     StopUpdateTimer();
     if (unauthorizedErrorListener)
         unauthorizedErrorListener->OnAccountIsBlockedError();
@@ -133,8 +386,181 @@ void UserEnvironment::OnAccountIsBlockedError()
 
 void UserEnvironment::OnObjectExportedError()
 {
+    const auto keepAlive = weak_from_this().lock();
     if (objectExportedErrorListener)
         objectExportedErrorListener->OnObjectExportedError();
+}
+
+void UserEnvironment::PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError)
+{
+    serverConnection.PlaybackObjects(login, password, onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::ChoosePlaybackObject(const PlaybackObject& object, std::function<void()> onSuccess,
+                                           ErrorCallback onError)
+{
+    serverConnection.SignOut(
+        [this, object, onSuccess, onError] { ChoosePlaybackObjectAfterSigningOut(object, onSuccess, onError); },
+        Forwarded(onError));
+}
+
+void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& object,
+                                                          std::function<void()> onSuccess, ErrorCallback onError)
+{
+    serverConnection.SignIn(
+        login, password, object,
+        [this, object, onSuccess, onError](std::string token) {
+            // Saving the secrets runs the event loop, where the environment may be cleared.
+            const auto keepAlive = weak_from_this().lock();
+            DbManager* db = DbManager::GetInstance();
+            if (!db->SaveAuthData(object, *serverConnection.GetServer(), login, password, token)
+                || !db->RemovePlaybackConfiguration()) {
+                onError(Error::CreateDataBaseError());
+                return;
+            }
+            serverConnection.SetPlaybackObjectAndToken(object, token);
+            SendPlayerVersion();
+            onSuccess();
+        },
+        Forwarded(onError));
+}
+
+bool UserEnvironment::GetServerInfo(std::string& email, std::string& phone, std::string& landingUrl)
+{
+    const auto saved = ReadSavedSignIn();
+    if (!saved)
+        return false;
+    email = saved->server.email;
+    phone = saved->server.phone;
+    landingUrl = saved->server.landing_url;
+    return true;
+}
+
+std::string UserEnvironment::PersonalAccountPageUrl() const
+{
+    const auto saved = ReadSavedSignIn();
+    if (!saved)
+        return std::string();
+    const std::string& url = saved->server.url;
+    const std::string host = QUrl(QString::fromStdString(url)).host(QUrl::FullyDecoded).toStdString();
+    if (StringUtils::StringStartsWith(url, "https:"))
+        return "https://" + host;
+    if (StringUtils::StringStartsWith(url, "http:"))
+        return "http://" + host;
+    return host;
+}
+
+void UserEnvironment::UserFacingSchedules(std::function<void(std::vector<UserFacingSchedule>)> onSuccess,
+                                          ErrorCallback onError)
+{
+    PlaybackConfiguration configuration;
+    if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration)) {
+        onError(Error::CreateDataBaseError());
+        return;
+    }
+    onSuccess(SchedulesOfConfiguration(configuration));
+}
+
+void UserEnvironment::Playlists(const DataTypes::Playlists::PlaylistContentType& section,
+                                std::function<void(std::vector<std::shared_ptr<DataTypes::Playlists::Playlist>>)> onSuccess,
+                                ErrorCallback onError)
+{
+    serverConnection.Playlists(section, onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::TracksOfPlaylist(const DataTypes::Playlists::PlaylistContentType& section,
+                                       const DataTypes::Playlists::Playlist& playlist,
+                                       std::function<void(std::shared_ptr<std::vector<DataTypes::Playlists::Track>>)> onSuccess,
+                                       ErrorCallback onError)
+{
+    serverConnection.TracksOfPlaylist(section, playlist, onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::LoadPlaylistsSettings(
+    std::function<void(std::shared_ptr<DataTypes::Playlists::PlaylistsSettings>)> onSuccess, ErrorCallback onError)
+{
+    serverConnection.LoadPlaylistsSettings(onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::SetPlaylistAsActive(const DataTypes::Playlists::PlaylistContentType& section,
+                                          const DataTypes::Playlists::Playlist& playlist,
+                                          std::function<void()> onSuccess, ErrorCallback onError)
+{
+    serverConnection.SetPlaylistAsActive(section, playlist, onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::SetPlaylistAsActiveForPeriods(const DataTypes::Playlists::PlaylistContentType& section,
+                                                    const DataTypes::Playlists::Playlist& playlist, bool morning,
+                                                    bool day, bool evening, bool night,
+                                                    std::function<void()> onSuccess, ErrorCallback onError)
+{
+    serverConnection.SetPlaylistAsActiveForPeriods(section, playlist, morning, day, evening, night, onSuccess,
+                                                   Forwarded(onError));
+}
+
+void UserEnvironment::DeactivatePlaylist(const DataTypes::Playlists::PlaylistContentType& section,
+                                         const DataTypes::Playlists::Playlist& playlist,
+                                         std::function<void()> onSuccess, ErrorCallback onError)
+{
+    serverConnection.DeactivatePlaylist(section, playlist, onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::LoadCertifcate(std::function<void(std::string)> onSuccess, ErrorCallback onError)
+{
+    serverConnection.LoadCertificate(onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::RecommendedPlaylists(
+    const BusinessType& businessType, const MusicStyle& musicStyle,
+    std::function<void(std::vector<std::shared_ptr<DataTypes::Playlists::RecommendedPlaylist>>)> onSuccess,
+    ErrorCallback onError)
+{
+    serverConnection.RecommendedPlaylists(businessType, musicStyle, onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::SetBusinessType(const BusinessType& businessType, std::function<void()> onSuccess,
+                                      ErrorCallback onError)
+{
+    serverConnection.SetBusinessType(businessType, onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::SetMusicStyles(std::vector<std::shared_ptr<MusicStyle>> musicStyles,
+                                     std::function<void()> onSuccess, ErrorCallback onError)
+{
+    serverConnection.SetMusicStyles(musicStyles, onSuccess, Forwarded(onError));
+}
+
+void UserEnvironment::SendLikeAction(Core::LikeAction action, long trackId, std::function<void(LikeStatus)> onSuccess,
+                                     ErrorCallback onError)
+{
+    serverConnection.SendLikeAction(
+        trackId, action,
+        [this, trackId, onSuccess, onError](LikeStatus status) {
+            UpdateLikeStatusForTrack(trackId, status, onSuccess, onError);
+        },
+        Forwarded(onError));
+}
+
+void UserEnvironment::UpdateLikeStatusForTrack(long trackId, LikeStatus status,
+                                               std::function<void(LikeStatus)> onSuccess, ErrorCallback onError)
+{
+    DbManager* db = DbManager::GetInstance();
+    PlaybackConfiguration configuration;
+    if (!db->SavedPlaybackConfiguration(configuration)) {
+        onError(Error::CreateDataBaseError());
+        return;
+    }
+    for (auto& [kind, tracks] : configuration.content) {
+        for (auto& track : tracks) {
+            if (track.id == trackId)
+                track.liked = status;
+        }
+    }
+    if (!db->SavePlaybackConfiguration(configuration)) {
+        onError(Error::CreateDataBaseError());
+        return;
+    }
+    onSuccess(status);
 }
 
 void UserEnvironment::RunStartPlayerTimer()

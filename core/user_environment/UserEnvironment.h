@@ -1,10 +1,20 @@
 #pragma once
 
+#include "core/data_types/BusinessType.h"
+#include "core/data_types/CataloguePlaylist.h"
+#include "core/data_types/CatalogueTrack.h"
 #include "core/data_types/Error.h"
+#include "core/data_types/LikeAction.h"
+#include "core/data_types/LikeStatus.h"
+#include "core/data_types/MusicStyle.h"
 #include "core/data_types/PlaybackConfiguration.h"
 #include "core/data_types/PlaybackObject.h"
+#include "core/data_types/PlaylistContentType.h"
+#include "core/data_types/PlaylistsSettings.h"
+#include "core/data_types/RecommendedPlaylist.h"
 #include "core/data_types/Server.h"
 #include "core/data_types/Track.h"
+#include "core/data_types/UserFacingSchedule.h"
 #include "core/networking/ObjectExportedErrorListener.h"
 #include "core/networking/ServerConnection.h"
 #include "core/networking/UnauthorizedErrorListener.h"
@@ -25,13 +35,19 @@ namespace Core {
 
 // The signed-in state of one playback object on one server, and the screens' one way into the
 // core. At most one exists at a time, in sCurrentEnvironment; the screens reach it only through
-// GetSignedInEnvironment. Its request handlers and timers never outlive it: a late answer to one
-// of its requests calls nothing.
+// GetSignedInEnvironment. Its request handlers and timers never outlive it, nor act once it has
+// been cleared: a late answer to one of its requests calls nothing. Every user environment is
+// made with std::make_shared.
 class UserEnvironment : public QObject,
                         public Core::UnauthorizedErrorListener,
-                        public Core::ObjectExportedErrorListener {
+                        public Core::ObjectExportedErrorListener,
+                        public std::enable_shared_from_this<UserEnvironment> {
     Q_OBJECT
 public:
+    using ErrorCallback = std::function<void(std::shared_ptr<Core::DataTypes::Error>)>;
+    using ServerList = std::vector<std::shared_ptr<Core::DataTypes::Auth::Server>>;
+    using PlaybackObjectList = std::vector<std::shared_ptr<Core::DataTypes::Auth::PlaybackObject>>;
+
     // Registers itself for the account errors of its connection, arms the start timer after a
     // start at login and the update timer, reports the player version and sends the stored play
     // reports.
@@ -46,14 +62,110 @@ public:
     // sign-in data when needed), or not at all when there is none.
     static void GetSignedInEnvironment(std::function<void(std::shared_ptr<UserEnvironment>)> callback);
 
+    // Before sign-in: the regional servers, from the service or from the built-in list.
+    static void ServersFromApi(std::function<void(ServerList)> onSuccess, ErrorCallback onError,
+                               bool englishLanguage, bool plainHttp);
+    static void Servers(std::function<void(ServerList)> onSuccess, ErrorCallback onError);
+    // Exactly one callback answers: the server's url is no "https:" address, or it answers a
+    // probe, or it does not (within the probe's time-out).
+    static void CheckServerIsHttpsAndAvailable(const Core::DataTypes::Auth::Server& server,
+                                               std::function<void()> onNotHttps,
+                                               std::function<void()> onAvailable,
+                                               std::function<void()> onUnavailable);
+
+    // Signing in and registering. Each request goes through a connection of its own that knows
+    // only the server; the two CreateAndStoreEnvironment start the database afresh, save the
+    // sign-in and make the new current user environment.
+    static void PlaybackObjects(const Core::DataTypes::Auth::Server& server, const std::string& login,
+                                const std::string& password, std::function<void(PlaybackObjectList)> onSuccess,
+                                ErrorCallback onError);
+    static void CreateAndStoreEnvironment(const Core::DataTypes::Auth::Server& server,
+                                          const Core::DataTypes::Auth::PlaybackObject& object,
+                                          const std::string& login, const std::string& password,
+                                          std::function<void(std::shared_ptr<UserEnvironment>)> onSuccess,
+                                          ErrorCallback onError);
+    static void SendConfirmationCode(const Core::DataTypes::Auth::Server& server, std::string phone,
+                                     std::function<void(std::string)> onSuccess, ErrorCallback onError);
+    static void CreateAndStoreEnvironment(const Core::DataTypes::Auth::Server& server, const std::string& phone,
+                                          const std::string& city,
+                                          std::function<void(std::shared_ptr<UserEnvironment>)> onSuccess,
+                                          ErrorCallback onError);
+    static void BusinessTypes(const Core::DataTypes::Auth::Server& server,
+                              std::function<void(std::vector<std::shared_ptr<Core::DataTypes::Auth::BusinessType>>)> onSuccess,
+                              ErrorCallback onError);
+    static void MusicStyles(const Core::DataTypes::Auth::Server& server,
+                            std::function<void(std::vector<std::shared_ptr<Core::DataTypes::Auth::MusicStyle>>)> onSuccess,
+                            ErrorCallback onError);
+    static std::vector<std::string> SuitableCities(std::string prefix);
+
     // A fresh copy of the saved playback object on every call; null when nothing is saved.
     std::shared_ptr<Core::DataTypes::Auth::PlaybackObject> CurrentPlaybackObject() const;
+
+    // Ending the signed-in state: the timers stop, the current user environment is released,
+    // the database, the media folders and the settings are emptied. With callbacks, a failed
+    // request changes nothing and reaches onError; SignOut() clears in any case.
+    void SignOut(std::function<void()> onSuccess, ErrorCallback onError);
+    void SignOut();
+    void DeleteAccount(std::function<void()> onSuccess, ErrorCallback onError);
+    void ClearStoredEnvironmentWithoutSigningOut();
 
     void SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener);
     void SetObjectExportedErrorListener(Core::ObjectExportedErrorListener* listener);
     void OnWrongTokenError() override;
     void OnAccountIsBlockedError() override;
     void OnObjectExportedError() override;
+
+    // The other playback objects of the account, and the switch to one of them.
+    void PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError);
+    void ChoosePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object, std::function<void()> onSuccess,
+                              ErrorCallback onError);
+    // From the saved sign-in; false, with the strings untouched, when nothing is saved.
+    bool GetServerInfo(std::string& email, std::string& phone, std::string& landingUrl);
+    // The scheme and host of the saved server; empty when nothing is saved.
+    std::string PersonalAccountPageUrl() const;
+
+    // The stored configuration regrouped by schedule, in ascending schedule id.
+    void UserFacingSchedules(
+        std::function<void(std::vector<Core::DataTypes::Playback::UserFacingSchedule>)> onSuccess,
+        ErrorCallback onError);
+
+    // The catalogue of the service, for the signed-in object.
+    void Playlists(const Core::DataTypes::Playlists::PlaylistContentType& section,
+                   std::function<void(std::vector<std::shared_ptr<Core::DataTypes::Playlists::Playlist>>)> onSuccess,
+                   ErrorCallback onError);
+    void TracksOfPlaylist(const Core::DataTypes::Playlists::PlaylistContentType& section,
+                          const Core::DataTypes::Playlists::Playlist& playlist,
+                          std::function<void(std::shared_ptr<std::vector<Core::DataTypes::Playlists::Track>>)> onSuccess,
+                          ErrorCallback onError);
+    void LoadPlaylistsSettings(
+        std::function<void(std::shared_ptr<Core::DataTypes::Playlists::PlaylistsSettings>)> onSuccess,
+        ErrorCallback onError);
+    void SetPlaylistAsActive(const Core::DataTypes::Playlists::PlaylistContentType& section,
+                             const Core::DataTypes::Playlists::Playlist& playlist, std::function<void()> onSuccess,
+                             ErrorCallback onError);
+    void SetPlaylistAsActiveForPeriods(const Core::DataTypes::Playlists::PlaylistContentType& section,
+                                       const Core::DataTypes::Playlists::Playlist& playlist, bool morning, bool day,
+                                       bool evening, bool night, std::function<void()> onSuccess,
+                                       ErrorCallback onError);
+    void DeactivatePlaylist(const Core::DataTypes::Playlists::PlaylistContentType& section,
+                            const Core::DataTypes::Playlists::Playlist& playlist, std::function<void()> onSuccess,
+                            ErrorCallback onError);
+    void LoadCertifcate(std::function<void(std::string)> onSuccess, ErrorCallback onError);
+    void RecommendedPlaylists(
+        const Core::DataTypes::Auth::BusinessType& businessType, const Core::DataTypes::Auth::MusicStyle& musicStyle,
+        std::function<void(std::vector<std::shared_ptr<Core::DataTypes::Playlists::RecommendedPlaylist>>)> onSuccess,
+        ErrorCallback onError);
+    void SetBusinessType(const Core::DataTypes::Auth::BusinessType& businessType, std::function<void()> onSuccess,
+                         ErrorCallback onError);
+    void SetMusicStyles(std::vector<std::shared_ptr<Core::DataTypes::Auth::MusicStyle>> musicStyles,
+                        std::function<void()> onSuccess, ErrorCallback onError);
+
+    // Ratings: the status the service answers goes into the stored configuration.
+    void SendLikeAction(Core::LikeAction action, long trackId,
+                        std::function<void(Core::DataTypes::Playback::LikeStatus)> onSuccess, ErrorCallback onError);
+    void UpdateLikeStatusForTrack(long trackId, Core::DataTypes::Playback::LikeStatus status,
+                                  std::function<void(Core::DataTypes::Playback::LikeStatus)> onSuccess,
+                                  ErrorCallback onError);
 
     void RunStartPlayerTimer();
     void CheckAutoStartEnabled();
@@ -85,6 +197,18 @@ public slots:
 private:
     // Builds sCurrentEnvironment from the saved sign-in data; false when nothing is saved.
     static bool BuildFromSavedData();
+    // After the server accepted a sign-in or registration.
+    static void StoreNewEnvironment(const Core::DataTypes::Auth::Server& server,
+                                    const Core::DataTypes::Auth::PlaybackObject& object, const std::string& login,
+                                    const std::string& password, const std::string& token,
+                                    const std::function<void(std::shared_ptr<UserEnvironment>)>& onSuccess,
+                                    const ErrorCallback& onError);
+
+    void ClearEnvironment();
+    // A reply handler that clears the environment, then calls `then` when it is set.
+    std::function<void()> ClearingHandler(std::function<void()> then);
+    void ChoosePlaybackObjectAfterSigningOut(const Core::DataTypes::Auth::PlaybackObject& object,
+                                             std::function<void()> onSuccess, ErrorCallback onError);
 
     void RunConfigurationUpdate(Core::Utilities::PlaybackConfigurationLoader::Handlers handlers);
     void StartNextConfigurationUpdate();

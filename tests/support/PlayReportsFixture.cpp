@@ -11,11 +11,15 @@
 
 using namespace TestSupport;
 
+QJsonObject PlayReportsFixture::ServiceState() const
+{
+    return StandInState();
+}
+
 void PlayReportsFixture::initTestCase()
 {
     service = std::make_unique<StandInService>();
     QVERIFY(service->IsRunning());
-    service->SetState(StandInState());
 }
 
 void PlayReportsFixture::init()
@@ -23,7 +27,7 @@ void PlayReportsFixture::init()
     Core::Settings::SwitchToDefault();
     ClearLog();
     QVERIFY(Core::DataBase::DbManager::GetInstance()->InitEmptyDataBase());
-    service->SetFaults({});
+    service->SetState(ServiceState());
     // An attempt on the empty table clears what earlier tests left owed, and shows that none runs.
     Core::Networking::ServerConnection connection(StandInServer(*service), StandInObject(), kStandInToken);
     Core::Statistics::Manager::TryToSendStoredReports(&connection);

@@ -91,6 +91,24 @@ QString StandInService::MediaUrl() const
     return QStringLiteral("http://127.0.0.1:%1/media/").arg(port);
 }
 
+bool StandInService::StartTls(const QString& certificateFile, const QString& keyFile)
+{
+    const QJsonObject files{{"certificate", certificateFile}, {"key", keyFile}};
+    tlsPort = static_cast<quint16>(
+        ObjectFromJson(Control("POST", "tls", QJsonDocument(files).toJson(QJsonDocument::Compact)))["port"].toInt());
+    return tlsPort != 0;
+}
+
+quint16 StandInService::TlsPort() const
+{
+    return tlsPort;
+}
+
+QString StandInService::TlsBaseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1/api/player/legacy/v1/").arg(tlsPort);
+}
+
 void StandInService::SetState(const QJsonObject& state)
 {
     Control("POST", "state", QJsonDocument(state).toJson(QJsonDocument::Compact));
@@ -121,6 +139,16 @@ std::vector<StandInService::Request> StandInService::Requests() const
         requests.push_back(request);
     }
     return requests;
+}
+
+std::vector<StandInService::Request> StandInService::RequestsTo(const QByteArray& pathSuffix) const
+{
+    std::vector<Request> found;
+    for (const Request& request : Requests()) {
+        if (request.Path().endsWith(pathSuffix))
+            found.push_back(request);
+    }
+    return found;
 }
 
 void StandInService::ClearRequests()

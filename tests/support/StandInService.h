@@ -24,6 +24,7 @@
 //                                "playlists_settings": {...}, "recommended": [playlists],
 //                                "certificate": "url" (absent: API error 403008)}}
 //   "business_types", "music_styles": the lists of registration
+//   "servers":           the regional servers that the server-list endpoint lists
 //   "confirmation_code": text; "sign_up_object": the code of the object registration returns
 //   "media":             {"<path below /media/>": "<local file served for it>"}
 //   "faults":            {"<path suffix>": fault}, see SetFaults
@@ -55,6 +56,13 @@ public:
     // A download domain whose files come from the state's "media".
     QString MediaUrl() const;
 
+    // Serves the same service over TLS as well, on a port of its own, with a certificate and
+    // key from PEM files (see LoopbackCertificate); true once the port is known.
+    bool StartTls(const QString& certificateFile, const QString& keyFile);
+    quint16 TlsPort() const;
+    // BaseUrl() of the TLS port, an "https:" address.
+    QString TlsBaseUrl() const;
+
     void SetState(const QJsonObject& state);
     QJsonObject State() const;
 
@@ -71,6 +79,8 @@ public:
 
     // Every request but the control ones, oldest first.
     std::vector<Request> Requests() const;
+    // Those whose path (without query) ends with `pathSuffix`.
+    std::vector<Request> RequestsTo(const QByteArray& pathSuffix) const;
     void ClearRequests();
 
 private:
@@ -79,4 +89,5 @@ private:
 
     QProcess process;
     quint16 port = 0;
+    quint16 tlsPort = 0;
 };

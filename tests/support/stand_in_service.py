@@ -13,6 +13,7 @@ StandInService.h for the control endpoints and the shape of the state.
 import base64
 import json
 import os
+import ssl
 import sys
 import threading
 import time
@@ -113,6 +114,8 @@ class Service:
             return {"business_types": self.state.get("business_types", [])}
         if method == "GET" and name == "music_styles":
             return {"music_styles": self.state.get("music_styles", [])}
+        if method == "GET" and name == "servers":
+            return {"servers": self.state.get("servers", [])}
         raise ApiFailure(404000, status=404)
 
     def answer_object(self, method, path, fields, state):
@@ -264,6 +267,8 @@ class Handler(BaseHTTPRequestHandler):
             elif self.command == "DELETE" and name == "log":
                 service.requests = []
                 reply = {}
+            elif self.command == "POST" and name == "tls":
+                reply = {"port": serve_tls(json.loads(body.decode("utf-8")))}
             else:
                 self.send_error(404)
                 return
@@ -272,6 +277,19 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(payload)))
         self.end_headers()
         self.wfile.write(payload)
+
+
+def serve_tls(files):
+    """Serves the same service over TLS on a port of its own; returns the port."""
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(files["certificate"], files["key"])
+    # The handshake runs in the request's own thread, so that a client that stalls in it
+    # holds up nobody else.
+    server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server.server_address[1]
 
 
 def main():

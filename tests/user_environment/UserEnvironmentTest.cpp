@@ -65,16 +65,6 @@ bool SaveSignIn(const StandInService& service)
     return Db()->SaveAuthData(StandInObject(), StandInServer(service), "login", "password", kStandInToken);
 }
 
-std::vector<StandInService::Request> RequestsTo(const StandInService& service, const QByteArray& path)
-{
-    std::vector<StandInService::Request> found;
-    for (const auto& request : service.Requests()) {
-        if (request.Path().endsWith(path))
-            found.push_back(request);
-    }
-    return found;
-}
-
 std::vector<Report> StoreReports()
 {
     const std::vector<Report> reports = {MakeReport(1), MakeReport(2), MakeReport(3)};
@@ -97,7 +87,7 @@ void CheckAnnounced(const StandInService& service, const std::vector<Report>& st
 {
     QTRY_VERIFY(StoredReports().empty());
     QCOMPARE(int(service.Requests().size()), 2);
-    const auto versions = RequestsTo(service, "/api/player/legacy/v1/shop-1/player_version");
+    const auto versions = service.RequestsTo("/api/player/legacy/v1/shop-1/player_version");
     QCOMPARE(int(versions.size()), 1);
     QCOMPARE(versions[0].method, QByteArray("POST"));
     QCOMPARE(versions[0].Header("token"), QByteArray("tok-1"));
@@ -106,7 +96,7 @@ void CheckAnnounced(const StandInService& service, const std::vector<Report>& st
     QCOMPARE(form.queryItemValue("version", QUrl::FullyDecoded), QString("3.13"));
     QCOMPARE(form.queryItemValue("os", QUrl::FullyDecoded), QString("Debian"));
     QCOMPARE(form.queryItemValue("platform_info", QUrl::FullyDecoded), platform);
-    QCOMPARE(int(RequestsTo(service, "/api/player/legacy/v1/shop-1/statistics").size()), 1);
+    QCOMPARE(int(service.RequestsTo("/api/player/legacy/v1/shop-1/statistics").size()), 1);
     QCOMPARE(Sorted(StatisticsBatches(service).first()), Sorted(ReportsJson(stored)));
     QTRY_VERIFY(Logged(QString::fromUtf8("Версия плеера успешно отправлена на сервер (Debian 3.13 ") + platform + ")"));
 }
@@ -187,7 +177,7 @@ private slots:
     {
         service->SetFaults({{"player_version", QJsonObject{{"delay_ms", 300}}}});
         auto environment = SignedIn(*service);
-        QTRY_COMPARE(int(RequestsTo(*service, "/player_version").size()), 1);
+        QTRY_COMPARE(int(service->RequestsTo("/player_version").size()), 1);
         environment.reset();
         QTest::qWait(600);
         QCOMPARE(EntriesStartingWith(QString::fromUtf8("Версия плеера")), 0);
@@ -365,7 +355,7 @@ private slots:
         QVERIFY(first);
         UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<UserEnvironment> environment) { second = environment; });
         QCOMPARE(first, second);
-        QCOMPARE(int(RequestsTo(*service, "/player_version").size()), 1);
+        QCOMPARE(int(service->RequestsTo("/player_version").size()), 1);
     }
 
     void emptyCallbackBuildsNothing()
@@ -380,7 +370,7 @@ private slots:
             called = environment != nullptr;
         });
         QVERIFY(called);
-        QTRY_COMPARE(int(RequestsTo(*service, "/player_version").size()), 1);
+        QTRY_COMPARE(int(service->RequestsTo("/player_version").size()), 1);
     }
 
     // Reading the saved password and token runs the event loop, where a screen may ask for
@@ -400,7 +390,7 @@ private slots:
         UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<UserEnvironment> environment) { current = environment; });
         QCOMPARE(current, fromScreen);
         QTest::qWait(300);
-        QCOMPARE(int(RequestsTo(*service, "/player_version").size()), 1);
+        QCOMPARE(int(service->RequestsTo("/player_version").size()), 1);
     }
 
     // A sign-out while the stored reports are under way, and a sign-in: the late answer does

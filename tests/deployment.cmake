@@ -1,0 +1,9 @@
+# The deployment values of the test build (cmake -C): every address is on 127.0.0.1, so that no
+# test can reach another machine. The tests give the server-list endpoint the stand-in's port
+# through the environment variable PLAYER_SERVER_LIST_HOST.
+set(PLAYER_SERVER_LIST_HOST "127.0.0.1" CACHE STRING "" FORCE)
+foreach(number 1 2 3)
+  set(PLAYER_SERVER_${number}_HOST "127.0.0.1" CACHE STRING "" FORCE)
+  set(PLAYER_SERVER_${number}_LANDING_HOST "127.0.0.1" CACHE STRING "" FORCE)
+  set(PLAYER_SERVER_${number}_PRIVACY_POLICY_URL "https://127.0.0.1/privacy_policy.pdf" CACHE STRING "" FORCE)
+endforeach()

@@ -1,0 +1,243 @@
+#include "core/database/DbManager.h"
+#include "core/user_environment/UserEnvironment.h"
+#include "support/Accounts.h"
+#include "support/AccountsFixture.h"
+#include "support/AppLog.h"
+#include "support/Outcome.h"
+#include "support/PlayReports.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+using Core::UserEnvironment;
+using Core::DataBase::DbManager;
+using Core::DataTypes::Auth::PlaybackObject;
+using Core::DataTypes::Auth::Server;
+using Core::DataTypes::Playback::PlaybackConfiguration;
+using namespace TestSupport;
+
+namespace {
+
+void Sql(const QString& statement)
+{
+    QSqlDatabase& database = DbManager::GetInstance()->GetDataBase();
+    database.open();
+    QSqlQuery query(database);
+    if (!query.exec(statement))
+        qFatal("statement failed: %s", qPrintable(statement));
+    database.close();
+}
+
+bool ConfigurationStored()
+{
+    PlaybackConfiguration configuration;
+    return DbManager::GetInstance()->SavedPlaybackConfiguration(configuration);
+}
+
+std::string SavedToken()
+{
+    PlaybackObject object;
+    Server server;
+    std::string login, password, token;
+    DbManager::GetInstance()->SavedAuthData(object, server, login, password, token);
+    return token;
+}
+
+} // namespace
+
+class ObjectSwitchingTest : public AccountsFixture {
+    Q_OBJECT
+
+private slots:
+    void playbackObjectsOfTheSignedInAccount()
+    {
+        const auto environment = SignInFromSavedData();
+        UserEnvironment::PlaybackObjectList objects;
+        environment->PlaybackObjects([&](UserEnvironment::PlaybackObjectList received) { objects = received; }, {});
+        QTRY_COMPARE(int(objects.size()), 2);
+        QCOMPARE(objects[1]->code, SecondObject().code);
+        const QJsonObject body = QJsonDocument::fromJson(service->Requests().at(0).body).object();
+        QCOMPARE(body["login"].toString(), QString::fromStdString(kLogin));
+        QCOMPARE(body["password"].toString(), QString::fromStdString(kPassword));
+    }
+
+    void switchChain_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("another object") << QString::fromStdString(SecondObject().code)
+                                        << QString::fromStdString(kSecondToken);
+        QTest::newRow("the same object") << QString::fromStdString(kStandInObjectCode)
+                                         << QString::fromStdString(kStandInToken);
+    }
+
+    void switchChain()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, token);
+        const auto environment = SignInFromSavedData();
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration({}));
+        PlaybackObject object = code == QString::fromStdString(kStandInObjectCode) ? StandInObject() : SecondObject();
+
+        Outcome outcome;
+        environment->ChoosePlaybackObject(object, outcome.OnSuccess(), outcome.OnError());
+        QTRY_VERIFY(outcome.Finished());
+        QTest::qWait(200);
+        QCOMPARE(outcome.events, QStringList{"success"});
+        QCOMPARE(RequestLog(*service),
+                 (QStringList{"POST shop-1/sign_out", "POST auth/sign_in", "POST " + code + "/player_version"}));
+        const auto requests = service->Requests();
+        QCOMPARE(requests[0].Header("token"), QByteArray::fromStdString(kStandInToken));
+        const QJsonObject signIn = QJsonDocument::fromJson(requests[1].body).object();
+        QCOMPARE(signIn["login"].toString(), QString::fromStdString(kLogin));
+        QCOMPARE(signIn["password"].toString(), QString::fromStdString(kPassword));
+        QCOMPARE(signIn["code"].toString(), code);
+        QCOMPARE(requests[2].Header("token"), token.toUtf8());
+
+        QCOMPARE(QString::fromStdString(environment->CurrentPlaybackObject()->code), code);
+        QCOMPARE(QString::fromStdString(SavedToken()), token);
+        QVERIFY(!ConfigurationStored());
+
+        // Every later request goes to the new object with its token.
+        service->ClearRequests();
+        environment->Playlists(Core::DataTypes::Playlists::Music, [](auto) {}, {});
+        QTRY_COMPARE(RequestLog(*service), QStringList{"GET " + code + "/playlists/music"});
+        QCOMPARE(service->Requests()[0].Header("token"), token.toUtf8());
+        QCOMPARE(LogEntries().size(), 1); // the player version sent by the new object
+    }
+
+    // Exactly one callback, once; the connection keeps the old object and token.
+    void switchFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("savedToken");
+        QTest::addColumn<bool>("configurationKept");
+        const QStringList signedOut{"POST shop-1/sign_out"};
+        const QStringList signInTried{"POST shop-1/sign_out", "POST auth/sign_in"};
+        const QString db = QString::fromUtf8("Ошибка чтения/записи базы данных");
+        QTest::newRow("sign-out fails") << "signOut" << signedOut << QString::fromUtf8("Ошибка на сервере") << "tok-1" << true;
+        QTest::newRow("sign-in refused") << "signIn" << signInTried << QString::fromUtf8("Объект воспроизведения не найден")
+                                         << "tok-1" << true;
+        QTest::newRow("sign-in without connection") << "signInStalls" << signInTried
+                                                    << QString::fromUtf8("Отсутствует связь с сервером") << "tok-1" << true;
+        QTest::newRow("sign-in not stored") << "saveAuthData" << signInTried << db << "" << true;
+        QTest::newRow("old configuration not removed") << "removeConfiguration" << signInTried << db << "tok-2" << true;
+    }
+
+    void switchFailures()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, message);
+        QFETCH(QString, savedToken);
+        QFETCH(bool, configurationKept);
+        const auto environment = SignInFromSavedData();
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration({}));
+        PlaybackObject object = SecondObject();
+        if (failure == "signOut")
+            service->SetFaults({{"sign_out", QJsonObject{{"api_error", 500000}}}});
+        if (failure == "signIn")
+            object.code = kRegisteredCode;
+        if (failure == "signInStalls")
+            service->SetFaults({{"sign_in", QJsonObject{{"drop_after", 0}}}});
+        if (failure == "saveAuthData")
+            Sql("CREATE TRIGGER refuse BEFORE INSERT ON user BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        if (failure == "removeConfiguration")
+            Sql("CREATE TRIGGER refuse BEFORE DELETE ON playback_configuration BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+        Outcome outcome;
+        environment->ChoosePlaybackObject(object, outcome.OnSuccess(), outcome.OnError());
+        QTRY_VERIFY(outcome.Finished());
+        QTest::qWait(200);
+        QCOMPARE(outcome.events, QStringList{"error"});
+        QCOMPARE(outcome.ErrorMessage(), message);
+        QCOMPARE(RequestLog(*service), requests);
+        QCOMPARE(QString::fromStdString(SavedToken()), savedToken);
+        QCOMPARE(ConfigurationStored(), configurationKept);
+
+        service->SetFaults({});
+        service->ClearRequests();
+        environment->Playlists(Core::DataTypes::Playlists::Music, [](auto) {}, {});
+        QTRY_COMPARE(RequestLog(*service), QStringList{"GET shop-1/playlists/music"});
+        QCOMPARE(service->Requests()[0].Header("token"), QByteArray::fromStdString(kStandInToken));
+    }
+
+    // Signed out meanwhile: the answers of the switch reach neither the environment nor the caller.
+    void environmentClearedDuringTheSwitch()
+    {
+        service->SetFaults({{"sign_out", QJsonObject{{"delay_ms", 300}}}});
+        const auto environment = SignInFromSavedData();
+        Outcome outcome;
+        environment->ChoosePlaybackObject(SecondObject(), outcome.OnSuccess(), outcome.OnError());
+        QTRY_COMPARE(int(service->Requests().size()), 1);
+        environment->ClearStoredEnvironmentWithoutSigningOut();
+        QTest::qWait(600);
+        QVERIFY(outcome.events.isEmpty());
+        QCOMPARE(RequestLog(*service), QStringList{"POST shop-1/sign_out"});
+        QVERIFY(!UserEnvironment::UserIsSignedIn());
+    }
+
+    void serverInfo()
+    {
+        Server server = StandInServer(*service);
+        server.email = "help@example.com";
+        server.phone = "+7 000 000 00 00";
+        server.landing_url = "https://www.example.com";
+        const auto environment = SignInFromSavedData();
+        QVERIFY(DbManager::GetInstance()->SaveAuthData(StandInObject(), server, kLogin, kPassword, kStandInToken));
+        std::string email, phone, landing;
+        QVERIFY(environment->GetServerInfo(email, phone, landing));
+        QCOMPARE(email, server.email);
+        QCOMPARE(phone, server.phone);
+        QCOMPARE(landing, server.landing_url);
+
+        QVERIFY(DbManager::GetInstance()->ClearDataBase());
+        email = "e", phone = "p", landing = "l";
+        QVERIFY(!environment->GetServerInfo(email, phone, landing));
+        QCOMPARE(email + phone + landing, std::string("epl"));
+    }
+
+    void personalAccountPageUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("secure, with port and path") << "https://player.example.com:8443/api/legacy/"
+                                                    << "https://player.example.com";
+        QTest::newRow("plain") << "http://127.0.0.1:8080/api/player/legacy/v1/" << "http://127.0.0.1";
+        QTest::newRow("another scheme") << "ftp://files.example.com/api/" << "files.example.com";
+        QTest::newRow("scheme in capitals") << "HTTPS://player.example.com/api/" << "player.example.com";
+        QTest::newRow("nothing saved") << "" << "";
+    }
+
+    void personalAccountPageUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, page);
+        const auto environment = SignInFromSavedData();
+        QVERIFY(DbManager::GetInstance()->ClearDataBase());
+        if (!url.isEmpty()) {
+            QVERIFY(DbManager::GetInstance()->InitEmptyDataBase());
+            Server server;
+            server.url = url.toStdString();
+            QVERIFY(DbManager::GetInstance()->SaveAuthData(StandInObject(), server, kLogin, kPassword, kStandInToken));
+        }
+        QCOMPARE(QString::fromStdString(environment->PersonalAccountPageUrl()), page);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    app.setApplicationVersion("3.13");
+    ObjectSwitchingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ObjectSwitchingTest.moc"
