@@ -111,7 +111,8 @@ void ContentFilesHelper::DropUnnecessaryContentFiles(const std::vector<Track>& t
         keep.insert(QString::fromStdString(FilenameForTrack(track)));
 
     for (const std::string& folder : ContentDirectoryNames()) {
-        const QString path = QDir(QString::fromStdString(ApplicationDirectory() + "/" + folder)).absolutePath();
+        const QString path =
+            QDir(QString::fromStdString(ApplicationDirectory() + "/" + folder)).absolutePath();
         // Without FollowSymlinks a linked folder is not entered: only the link itself can go.
         QDirIterator entries(path, QDir::NoFilter, QDirIterator::Subdirectories);
         while (entries.hasNext()) {

@@ -22,12 +22,15 @@ public:
     static bool FileForTrackExists(const Core::DataTypes::Playback::Track& track);
     // Ring searches from index from, forwards and backwards, for a track whose file is on disk;
     // -1 when there is none.
-    static int FindNextTrackOnDisk(const std::vector<Core::DataTypes::Playback::Track>& tracks, int from);
-    static int FindPreviousTrackOnDisk(const std::vector<Core::DataTypes::Playback::Track>& tracks, int from);
+    static int FindNextTrackOnDisk(const std::vector<Core::DataTypes::Playback::Track>& tracks,
+                                   int from);
+    static int FindPreviousTrackOnDisk(const std::vector<Core::DataTypes::Playback::Track>& tracks,
+                                       int from);
     static void DropContentFile(const Core::DataTypes::Playback::Track& track);
     static void DropContentFiles();
     // Removes every file of the media folders that none of the tracks needs.
-    static void DropUnnecessaryContentFiles(const std::vector<Core::DataTypes::Playback::Track>& tracks);
+    static void DropUnnecessaryContentFiles(
+        const std::vector<Core::DataTypes::Playback::Track>& tracks);
 };
 
 } // namespace Core::ContentPlaying

@@ -170,7 +170,8 @@ void PhotoBlock::StartPlayingCurrentTrack()
 
 void PhotoBlock::ShowPicture()
 {
-    pixmap = QPixmap(QString::fromStdString(ContentFilesHelper::FilenameForTrack(tracks[currentIndex])));
+    const std::string file = ContentFilesHelper::FilenameForTrack(tracks[currentIndex]);
+    pixmap = QPixmap(QString::fromStdString(file));
     if (QLayout* layout = photoWidget->layout()) {
         QLayoutItem* item = layout->itemAt(0);
         if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr)
@@ -193,9 +194,11 @@ void PhotoBlock::ShowPixmapIn(QLabel* label, QLayout* layout)
 {
     label->setGeometry(0, 0, layout->geometry().width(), layout->geometry().height());
     // Covers the widget; the label cuts off what overflows. An unreadable file shows nothing.
-    label->setPixmap(pixmap.isNull() ? pixmap
-                                     : pixmap.scaled(photoWidget->size(), Qt::KeepAspectRatioByExpanding,
-                                                     Qt::FastTransformation));
+    if (pixmap.isNull())
+        label->setPixmap(pixmap);
+    else
+        label->setPixmap(pixmap.scaled(photoWidget->size(), Qt::KeepAspectRatioByExpanding,
+                                       Qt::FastTransformation));
 }
 
 } // namespace Core::ContentPlaying

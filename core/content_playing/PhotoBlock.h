@@ -35,7 +35,8 @@ public:
     // Lays the photo out again for a new widget size; the same photo goes on, it is no new start.
     void RefreshPhoto() override;
     void PlayTrack(long trackId) override;
-    void RefreshTrackLikeStatusById(long trackId, Core::DataTypes::Playback::LikeStatus status) override;
+    void RefreshTrackLikeStatusById(long trackId,
+                                    Core::DataTypes::Playback::LikeStatus status) override;
 
     void StopTimer();
     bool DownloadedTrackExist() const;

@@ -19,7 +19,8 @@ public:
     virtual void PlayerCantFindCurrentPeriod(const Player&) {}
     // resumed: a paused track continued instead of a track starting from its beginning.
     virtual void PlayerDidStartPlayingTrack(const Player&, Core::DataTypes::Playback::ContentType,
-                                            const Core::DataTypes::Playback::Track&, bool /*resumed*/) {}
+                                            const Core::DataTypes::Playback::Track&,
+                                            bool /*resumed*/) {}
 
 protected:
     // Observers are never owned or deleted through this interface.

@@ -1,5 +1,6 @@
 #include "core/utilities/Logger.h"
 
+#include "core/content_playing/AdsBlock.h"
 #include "core/utilities/LocalTimeHelper.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,23 @@ void Logger::LogPeriodChanged(const PlaybackPeriod& finished, const PlaybackPeri
 void Logger::LogLastPeriodFinished(const PlaybackPeriod& period)
 {
     Log("Последний период закончился:" + PeriodBounds(period));
+}
+
+void Logger::LogAdBlockStarted(std::shared_ptr<Core::ContentPlaying::AdsBlock> block)
+{
+    const std::string name = block->GetName();
+    Log("Настало время реклманого блока " + name);
+    Log("Блок " + name
+        + (block->InterruptsContent() ? " должен прерывать контент" : " НЕ должен прерывать контент"));
+    Log("У блока " + name
+        + (block->HasAnyDownloadedFile() ? " есть скачанные файлы" : " нет скачанных файлов"));
+}
+
+void Logger::LogAdBlockAdded(std::shared_ptr<Core::ContentPlaying::AdsBlock> added,
+                             std::shared_ptr<Core::ContentPlaying::AdsBlock> current)
+{
+    Log("Треки рекламного блока " + added->GetName() + " добавлены к рекламному блоку "
+        + current->GetName());
 }
 
 } // namespace Core::Utilities

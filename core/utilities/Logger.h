@@ -4,8 +4,13 @@
 #include "core/data_types/PlaybackPeriod.h"
 #include "core/data_types/Track.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Core::ContentPlaying {
+class AdsBlock;
+}
 
 namespace Core::Utilities {
 
@@ -31,6 +36,10 @@ public:
     static void LogPeriodChanged(const Core::DataTypes::Playback::PlaybackPeriod& finished,
                                  const Core::DataTypes::Playback::PlaybackPeriod& started);
     static void LogLastPeriodFinished(const Core::DataTypes::Playback::PlaybackPeriod& period);
+    // Three entries: the block is due, whether it interrupts the content, whether it has files.
+    static void LogAdBlockStarted(std::shared_ptr<Core::ContentPlaying::AdsBlock> block);
+    static void LogAdBlockAdded(std::shared_ptr<Core::ContentPlaying::AdsBlock> added,
+                                std::shared_ptr<Core::ContentPlaying::AdsBlock> current);
 
 private:
     // Writes the prefix and the given bytes as one entry; nothing when the file cannot be opened.

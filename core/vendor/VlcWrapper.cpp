@@ -144,6 +144,10 @@ void VlcWrapper::SetMedia(const QUrl& url)
     if (instance && mediaPlayer) {
         media.reset(libvlc_media_new_location(instance, url.url().toUtf8().constData()));
         if (media) {
+            // libVLC hands the last cached stretch of a file to the sound server at once, where
+            // volume, mute and pause no longer reach it: with its default second of cache a
+            // fade-out could not finish and a pause near the end would not stop the sound.
+            libvlc_media_add_option(media.get(), ":file-caching=300");
             libvlc_media_player_set_media(mediaPlayer.get(), media.get());
             libvlc_media_parse_with_options(media.get(), libvlc_media_parse_local, 0);
         }
@@ -344,18 +348,15 @@ void VlcWrapper::TimerTimeOut()
     emit positionChanged(Position());
     if (mediaPlayer)
         KeepAudioDevice();
+    // The status is taken before it is told: a receiver may start the next media right away,
+    // and the status Play resets then must stay reset for that media's first poll.
     const VlcStatus status = GetStatus();
-    if (status == Playing) {
-        if (lastStatus != Playing) {
-            emit mediaStatusChanged(Playing);
-            SetScaleForVideo();
-        }
-        lastStatus = Playing;
+    if (status == lastStatus)
         return;
-    }
-    if (status != lastStatus)
-        emit mediaStatusChanged(status);
     lastStatus = status;
+    emit mediaStatusChanged(status);
+    if (status == Playing)
+        SetScaleForVideo();
 }
 
 } // namespace Core::Vendor

@@ -37,6 +37,19 @@ QString ToneFiles::Tone(const QString& dir, const QString& fileName, double seco
     return RunFfmpeg(QDir(dir).filePath(fileName), arguments);
 }
 
+QString ToneFiles::MarkedTone(const QString& dir, const QString& fileName, double seconds,
+                              int frequencyHz)
+{
+    const QString tone =
+        QStringLiteral("aevalsrc=exprs=0.5*sin(2*PI*%1*t)*not(between(t\\,%2\\,%3)):"
+                       "sample_rate=44100:duration=%4")
+            .arg(frequencyHz)
+            .arg(kMarkStart)
+            .arg(kMarkStart + kMarkSeconds)
+            .arg(seconds);
+    return RunFfmpeg(QDir(dir).filePath(fileName), {"-f", "lavfi", "-i", tone, "-ac", "2"});
+}
+
 QString ToneFiles::VideoClip(const QString& dir, const QString& fileName, double seconds)
 {
     const QString frame = QStringLiteral("color=c=red:s=%1x%2:r=25:d=%3")

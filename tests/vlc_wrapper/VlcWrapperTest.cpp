@@ -81,10 +81,11 @@ QUrl FileUrl(const QString& path)
 }
 
 // The level of what reaches the sink over the next half second, once the last change has
-// settled; NaN (which fails every comparison) when too little was recorded to tell.
+// settled (a paused player given a new media takes most of a second to sound again); NaN
+// (which fails every comparison) when too little was recorded to tell.
 double Level(PrivateSink& sink)
 {
-    QTest::qWait(300);
+    QTest::qWait(1000);
     const QVector<qint16> samples = sink.Record(500);
     if (samples.size() < PrivateSink::kSampleRate / 10)
         return std::numeric_limits<double>::quiet_NaN();
@@ -140,6 +141,7 @@ private slots:
     void unusualPathsPlay();
     void durationIsKnownAfterParsing();
     void wrapperWithoutMediaIsSafe();
+    void mediaStartedOnAStatusIsReported();
 
     void equalizerMatchesLibVlc_data();
     void equalizerMatchesLibVlc();
@@ -343,6 +345,30 @@ void VlcWrapperTest::wrapperWithoutMediaIsSafe()
     wrapper.Play();
     QTest::qWait(600);
     QVERIFY(!emissions.Has(Core::Vendor::Playing));
+}
+
+void VlcWrapperTest::mediaStartedOnAStatusIsReported()
+{
+    // A list player starts its next file from the status of the last one; a broken next file
+    // ends at once with the same status, which must be reported again.
+    const QString broken = mediaDir + "/broken-next.mp3";
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(20000, '\x5a'));
+    file.close();
+
+    VlcWrapper wrapper;
+    Emissions emissions(wrapper);
+    int started = 0;
+    QObject::connect(&wrapper, &VlcWrapper::mediaStatusChanged, &wrapper, [&](VlcStatus status) {
+        if (status == Core::Vendor::Ended && started++ < 2) {
+            wrapper.SetMedia(FileUrl(broken));
+            wrapper.Play();
+        }
+    });
+    wrapper.SetMedia(FileUrl(broken));
+    wrapper.Play();
+    QVERIFY(QTest::qWaitFor([&] { return emissions.Count(Core::Vendor::Ended) == 3; }, 3000));
 }
 
 void VlcWrapperTest::equalizerMatchesLibVlc_data()

@@ -1,0 +1,19 @@
+#include "core/content_playing/MusicBlock.h"
+
+#include "core/settings/Settings.h"
+
+namespace Core::ContentPlaying {
+
+using namespace Core::DataTypes::Playback;
+
+MusicBlock::MusicBlock(const std::vector<Track>& tracks, int volume)
+    : TrackListBlock(tracks, volume, Core::Settings::GetUseCrossfade(), true)
+{
+}
+
+ContentType MusicBlock::GetContentType() const
+{
+    return Music;
+}
+
+} // namespace Core::ContentPlaying

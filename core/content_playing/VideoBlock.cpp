@@ -1,0 +1,17 @@
+#include "core/content_playing/VideoBlock.h"
+
+namespace Core::ContentPlaying {
+
+using namespace Core::DataTypes::Playback;
+
+VideoBlock::VideoBlock(const std::vector<Track>& tracks, int volume)
+    : TrackListBlock(tracks, volume, false, true)
+{
+}
+
+ContentType VideoBlock::GetContentType() const
+{
+    return Video;
+}
+
+} // namespace Core::ContentPlaying

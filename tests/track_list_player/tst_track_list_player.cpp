@@ -1,0 +1,694 @@
+#include "core/content_playing/TrackListPlayer.h"
+#include "core/content_playing/TrackListPlayerObserver.h"
+#include "core/settings/Settings.h"
+#include "core/utilities/Logger.h"
+#include "support/EngineSound.h"
+#include "support/ToneAnalysis.h"
+#include "support/ToneFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace Core::ContentPlaying;
+using namespace Core::DataTypes::Playback;
+using TestSupport::ToneAnalysis;
+using TestSupport::ToneFiles;
+
+namespace {
+
+enum EventKind { Started, Finished, DidNotGoOn };
+
+struct Event {
+    EventKind kind;
+    int64_t id;
+    bool resumed;
+    qint64 atMs;
+};
+
+// What the player tells its block, with the time since the observer was made.
+class Recorder : public TrackListPlayerObserver {
+public:
+    Recorder() { clock.start(); }
+
+    void TrackListPlayerDidStartPlayingTrack(const Track& track, bool resumed) override
+    {
+        events.push_back({Started, track.id, resumed, clock.elapsed()});
+    }
+    void TrackListPlayerDidChangeProgress(double durationSeconds, double progress) override
+    {
+        lastDuration = durationSeconds;
+        progresses.push_back(progress);
+        progressTimes.push_back(clock.elapsed());
+        if (trigger && progress >= triggerAt) {
+            // Once: the action may well report progress again.
+            auto action = std::move(trigger);
+            trigger = nullptr;
+            action();
+        }
+    }
+    void TrackListPlayerDidFinishTrackList() override
+    {
+        events.push_back({Finished, 0, false, clock.elapsed()});
+    }
+    void TrackListPlayerDidFailWithError() override {}
+    void TrackListPlayerDoesntPlayNextTrack() override
+    {
+        events.push_back({DidNotGoOn, 0, false, clock.elapsed()});
+    }
+
+    std::vector<int64_t> StartedIds() const
+    {
+        std::vector<int64_t> ids;
+        for (const Event& event : events)
+            if (event.kind == Started)
+                ids.push_back(event.id);
+        return ids;
+    }
+    int Count(EventKind kind) const
+    {
+        return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                              [kind](const Event& e) { return e.kind == kind; }));
+    }
+    const Event* Last(EventKind kind) const
+    {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->kind == kind)
+                return &*it;
+        return nullptr;
+    }
+    // The progress reported a while from now: a seek is applied after the first poll or two.
+    double ProgressAfter(int milliseconds)
+    {
+        QTest::qWait(milliseconds);
+        return progresses.empty() ? -1 : progresses.back();
+    }
+    // Runs the action once, at the first progress report at or after the given fraction.
+    void When(double progress, std::function<void()> action)
+    {
+        triggerAt = progress;
+        trigger = std::move(action);
+    }
+    // When the current track ends by its last progress report before the given moment.
+    qint64 EndByProgress(qint64 before) const
+    {
+        for (size_t i = progresses.size(); i-- > 0;)
+            if (progressTimes[i] < before)
+                return progressTimes[i] + static_cast<qint64>((1 - progresses[i]) * lastDuration * 1000);
+        return -1;
+    }
+
+    QElapsedTimer clock;
+    std::vector<Event> events;
+    std::vector<double> progresses;
+    std::vector<qint64> progressTimes;
+    double lastDuration = 0;
+    double triggerAt = 0;
+    std::function<void()> trigger;
+};
+
+QString MusicDir()
+{
+    return QCoreApplication::applicationDirPath() + "/music";
+}
+
+Track MediaTrack(int64_t id, const std::string& file, ContentType type = Music)
+{
+    Track track;
+    track.id = id;
+    track.name = "track " + std::to_string(id);
+    track.path = "server/" + ContentTypeToString(type) + "/" + file;
+    track.content_type = type;
+    return track;
+}
+
+// The marked tones A, B and C, five seconds each.
+std::vector<Track> LongTracks(int count)
+{
+    std::vector<Track> tracks;
+    for (int i = 0; i < count; ++i)
+        tracks.push_back(MediaTrack(i + 1, std::string("long-") + char('a' + i) + ".wav"));
+    return tracks;
+}
+
+QByteArray Log()
+{
+    QFile file(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// How loud a tone is in the last half second of a recording (what reaches the recorder lags
+// behind what plays), as the median, which the notch of a marked tone does not move.
+double LevelAtEnd(const ToneAnalysis& audio, int frequencyHz)
+{
+    std::vector<double> levels;
+    for (double at = audio.Seconds() - 0.5; at < audio.Seconds() - 0.05; at += 0.05)
+        levels.push_back(audio.LevelAt(frequencyHz, at));
+    std::sort(levels.begin(), levels.end());
+    return levels[levels.size() / 2];
+}
+
+// Short tones for the order of play; marked tones (a notch at 1.0 s) for the crossfade.
+constexpr int kToneA = 500;
+constexpr int kToneB = 800;
+constexpr int kToneC = 1100;
+constexpr double kShort = 1.5;
+constexpr double kLong = 5.0;
+constexpr int kInterval = 3;
+constexpr qint64 kToleranceMs = 300;
+// A tone sounds above this (dB of full scale): a short tone lies near -21 dB, a marked one near
+// -9 dB, and libVLC's resampling spreads a loud tone down to about -52 dB at its neighbours.
+constexpr double kAudibleDb = -45;
+
+} // namespace
+
+class TrackListPlayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void playsInOrderSkippingMissingFiles();
+    void onlyFileOnDisk_data();
+    void onlyFileOnDisk();
+    void filesArriveLater();
+    void listWithNothingToPlay_data();
+    void listWithNothingToPlay();
+    void nextPreviousAndPlayTrack();
+    void brokenFiles_data();
+    void brokenFiles();
+    void errorStatusMovesOn();
+    void mutedListMakesNoSound_data();
+    void mutedListMakesNoSound();
+    void volumeAndMuteWhilePlaying();
+    void pausedVideoKeepsItsPosition();
+
+    void crossfadeTimeline();
+    void pauseAndResumeInTheMiddleOfACrossfade();
+    void setProgressIgnoredDuringCrossfade();
+    void dontPlayNextTrackEndsWithoutFade();
+    void trackShorterThanTheIntervalDoesNotCrossfade();
+
+private:
+    std::unique_ptr<TestSupport::EngineSound> sound;
+    Recorder recorder;
+    std::unique_ptr<TrackListPlayer> player;
+
+    TrackListPlayer& MakePlayer(const std::vector<Track>& tracks, bool crossfade, bool loop)
+    {
+        player = std::make_unique<TrackListPlayer>(tracks, 100, &recorder, crossfade, loop);
+        return *player;
+    }
+};
+
+void TrackListPlayerTest::initTestCase()
+{
+    sound = std::make_unique<TestSupport::EngineSound>();
+    QVERIFY(sound->IsReady());
+    QVERIFY(QDir().mkpath(MusicDir()));
+    QVERIFY(!ToneFiles::Tone(MusicDir(), "a.wav", kShort, kToneA).isEmpty());
+    QVERIFY(!ToneFiles::Tone(MusicDir(), "b.wav", kShort, kToneB).isEmpty());
+    QVERIFY(!ToneFiles::Tone(MusicDir(), "c.wav", kShort, kToneC).isEmpty());
+    QVERIFY(!ToneFiles::MarkedTone(MusicDir(), "long-a.wav", kLong, kToneA).isEmpty());
+    QVERIFY(!ToneFiles::MarkedTone(MusicDir(), "long-b.wav", kLong, kToneB).isEmpty());
+    QVERIFY(!ToneFiles::MarkedTone(MusicDir(), "long-c.wav", kLong, kToneC).isEmpty());
+    QFile junk(MusicDir() + "/junk.mp3");
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(20000, '\x5a'));
+    junk.close();
+    QVERIFY(QFile::copy(MusicDir() + "/junk.mp3", MusicDir() + "/junk2.mp3"));
+    const QString videoDir = QCoreApplication::applicationDirPath() + "/video";
+    QVERIFY(QDir().mkpath(videoDir));
+    QVERIFY(!ToneFiles::VideoClip(videoDir, "v1.mp4", 4).isEmpty());
+    QVERIFY(!ToneFiles::VideoClip(videoDir, "v2.mp4", 4).isEmpty());
+    Core::Settings::SetCrossfadeIntervalSeconds(kInterval);
+}
+
+void TrackListPlayerTest::init()
+{
+    QVERIFY(sound->WaitForSilence());
+    recorder = Recorder();
+    QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+}
+
+void TrackListPlayerTest::cleanup()
+{
+    player.reset();
+    // Dropped media players go with the event loop.
+    QTest::qWait(50);
+}
+
+void TrackListPlayerTest::playsInOrderSkippingMissingFiles()
+{
+    TrackListPlayer& list = MakePlayer({MediaTrack(1, "a.wav"), MediaTrack(2, "missing.wav"),
+                                        MediaTrack(3, "b.wav")}, false, false);
+    list.Start();
+    const ToneAnalysis audio(sound->Record(4500), sound->SampleRate());
+
+    // Each change comes when the track before has played to its end.
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 3}));
+    QCOMPARE(recorder.Count(Finished), 1);
+    for (size_t i = 1; i < 3; ++i) {
+        const qint64 late = recorder.events[i].atMs - recorder.EndByProgress(recorder.events[i].atMs);
+        QVERIFY2(late >= -kToleranceMs && late <= kToleranceMs, qPrintable(QString::number(late)));
+    }
+
+    // A sounds before B, and the change leaves no long silence.
+    const double endA = audio.LastAbove(kToneA, kAudibleDb);
+    const double startB = audio.FirstAbove(kToneB, kAudibleDb);
+    QVERIFY(audio.FirstAbove(kToneA, kAudibleDb) >= 0 && startB > audio.FirstAbove(kToneA, kAudibleDb));
+    QVERIFY2(startB - endA < 0.45, qPrintable(QString("A ends %1, B starts %2").arg(endA).arg(startB)));
+    QCOMPARE(Log().count("Начато воспроизведение трека"), 2);
+}
+
+void TrackListPlayerTest::onlyFileOnDisk_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("looping") << true;
+    QTest::newRow("not looping") << false;
+}
+
+void TrackListPlayerTest::onlyFileOnDisk()
+{
+    QFETCH(bool, loop);
+    TrackListPlayer& list = MakePlayer({MediaTrack(1, "missing.wav"), MediaTrack(2, "a.wav")}, false, loop);
+    list.Start();
+    list.GoToNextTrack();
+    list.GoToPreviousTrack();
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2}));
+
+    QTest::qWait(1500 + kToleranceMs + 100);
+    if (loop) {
+        QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2, 2}));
+        QCOMPARE(recorder.Count(Finished), 0);
+    } else {
+        QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2}));
+        QCOMPARE(recorder.Count(Finished), 1);
+    }
+}
+
+void TrackListPlayerTest::filesArriveLater()
+{
+    QFile::remove(MusicDir() + "/late.wav");
+    TrackListPlayer& list =
+        MakePlayer({MediaTrack(1, "missing.wav"), MediaTrack(2, "late.wav")}, false, true);
+    QVERIFY(!list.DownloadedTrackExist());
+    list.Start();
+    list.GoToNextTrack();
+    list.PlayTrack(2);
+    QTest::qWait(300);
+    QVERIFY(recorder.events.empty());
+
+    QVERIFY(QFile::copy(MusicDir() + "/a.wav", MusicDir() + "/late.wav"));
+    QVERIFY(list.DownloadedTrackExist());
+    list.Start();
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2}));
+    QVERIFY(sound->WaitForSound());
+    list.Stop();
+    QFile::remove(MusicDir() + "/late.wav");
+}
+
+void TrackListPlayerTest::listWithNothingToPlay_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("empty list") << true;
+    QTest::newRow("files missing") << false;
+}
+
+void TrackListPlayerTest::listWithNothingToPlay()
+{
+    QFETCH(bool, empty);
+    const std::vector<Track> tracks = empty ? std::vector<Track>()
+                                            : std::vector<Track> {MediaTrack(1, "missing.wav")};
+
+    // A list that does not loop is over at once, told after Start has returned: the owner
+    // installs what handles the end only then.
+    TrackListPlayer& ads = MakePlayer(tracks, false, false);
+    ads.Start();
+    ads.Start();
+    QVERIFY(recorder.events.empty());
+    QVERIFY(QTest::qWaitFor([&] { return recorder.Count(Finished) == 1; }, 500));
+    QTest::qWait(100);
+    QCOMPARE(recorder.events.size(), size_t(1));
+
+    // Stopped before the end is told, nothing is told.
+    recorder = Recorder();
+    ads.Start();
+    ads.Stop();
+    QTest::qWait(100);
+    QVERIFY(recorder.events.empty());
+
+    // A looping list waits for its files.
+    TrackListPlayer& music = MakePlayer(tracks, false, true);
+    music.Start();
+    QTest::qWait(200);
+    QVERIFY(recorder.events.empty());
+}
+
+void TrackListPlayerTest::nextPreviousAndPlayTrack()
+{
+    TrackListPlayer& list = MakePlayer({MediaTrack(1, "long-a.wav"), MediaTrack(2, "missing.wav"),
+                                        MediaTrack(3, "b.wav"), MediaTrack(4, "c.wav")}, false, true);
+    list.GoToNextTrack();
+    list.GoToPreviousTrack();
+    QVERIFY(recorder.events.empty());
+
+    list.Start();
+    list.GoToNextTrack();
+    list.GoToNextTrack();
+    list.GoToNextTrack();
+    list.GoToPreviousTrack();
+    list.GoToPreviousTrack();
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 3, 4, 1, 4, 3}));
+    list.PlayTrack(3);
+    list.PlayTrack(2);
+    list.PlayTrack(77);
+    QCOMPARE(recorder.StartedIds().size(), size_t(6));
+    list.PlayTrack(1);
+    QCOMPARE(recorder.StartedIds().back(), int64_t(1));
+
+    const ToneAnalysis audio(sound->Record(1200), sound->SampleRate());
+    QVERIFY(LevelAtEnd(audio, kToneA) > kAudibleDb);
+    QVERIFY(LevelAtEnd(audio, kToneB) < kAudibleDb);
+    QVERIFY(LevelAtEnd(audio, kToneC) < kAudibleDb);
+}
+
+void TrackListPlayerTest::brokenFiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<QVector<int>>("started");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("one broken, not looping") << QStringList {"junk.mp3"} << false << QVector<int> {1}
+        << true << "В списке воспроизведения не больше одного трека, невозможно перейти к следущему файлу";
+    QTest::newRow("one broken, looping: silent") << QStringList {"junk.mp3"} << true << QVector<int> {1}
+        << false << "В списке воспроизведения не больше одного трека, невозможно перейти к следущему файлу";
+    QTest::newRow("broken, then a good one") << QStringList {"junk.mp3", "a.wav"} << false
+        << QVector<int> {1, 2} << true << "Переход к следующему файлу после ошибки";
+    // A list that does not loop never goes back to an earlier track: it ends.
+    QTest::newRow("broken last track ends the list") << QStringList {"a.wav", "junk.mp3"} << false
+        << QVector<int> {1, 2} << true
+        << "Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ";
+    // A looping list whose every file fails gives up after one round.
+    QTest::newRow("all broken, looping") << QStringList {"junk.mp3", "junk2.mp3"} << true
+        << QVector<int> {1, 2} << false
+        << "Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ";
+}
+
+void TrackListPlayerTest::brokenFiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, loop);
+    QFETCH(QVector<int>, started);
+    QFETCH(bool, finished);
+    QFETCH(QString, logged);
+
+    std::vector<Track> tracks;
+    for (int i = 0; i < files.size(); ++i)
+        tracks.push_back(MediaTrack(i + 1, files[i].toStdString()));
+    TrackListPlayer& list = MakePlayer(tracks, false, loop);
+    list.Start();
+
+    const int playing = files.contains("a.wav") ? 1500 : 0;
+    QTest::qWait(playing + 1200);
+    std::vector<int64_t> expected(started.begin(), started.end());
+    QCOMPARE(recorder.StartedIds(), expected);
+    QCOMPARE(recorder.Count(Finished), finished ? 1 : 0);
+    const QByteArray log = Log();
+    QVERIFY(log.contains("Ошибка воспроизведения файла track "));
+    QVERIFY2(log.contains(logged.toUtf8()), log.constData());
+}
+
+void TrackListPlayerTest::errorStatusMovesOn()
+{
+    TrackListPlayer& list = MakePlayer(LongTracks(2), false, false);
+    list.Start();
+    QVERIFY(sound->WaitForSound());
+    list.MainPlayerMediaStatusChanded(Core::Vendor::VlcStatus::Error);
+
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+    const QByteArray log = Log();
+    QVERIFY(log.contains("Ошибка воспроизведения файла track 1\n"));
+    QVERIFY(log.contains("Переход к следующему файлу после ошибки"));
+    const ToneAnalysis audio(sound->Record(1200), sound->SampleRate());
+    QVERIFY(LevelAtEnd(audio, kToneB) > kAudibleDb);
+    QVERIFY(LevelAtEnd(audio, kToneA) < kAudibleDb);
+}
+
+void TrackListPlayerTest::mutedListMakesNoSound_data()
+{
+    QTest::addColumn<bool>("crossfade");
+    QTest::newRow("plain") << false;
+    QTest::newRow("crossfading, through the crossfade") << true;
+}
+
+void TrackListPlayerTest::mutedListMakesNoSound()
+{
+    QFETCH(bool, crossfade);
+    TrackListPlayer& list = MakePlayer(LongTracks(3), crossfade, true);
+    list.SetMuted(true);
+    list.Start();
+    const QVector<qint16> muted = sound->Record(crossfade ? 6000 : 1500);
+    QVERIFY2(TestSupport::PrivateSink::Rms(muted) < 1e-4,
+             qPrintable(QString::number(TestSupport::PrivateSink::Rms(muted))));
+    QCOMPARE(recorder.StartedIds().size(), size_t(crossfade ? 2 : 1));
+
+    // Unmuted, the list sounds again.
+    if (crossfade) {
+        list.Stop();
+        list.SetMuted(false);
+        list.Start();
+    } else {
+        list.SetMuted(false);
+    }
+    QVERIFY(LevelAtEnd(ToneAnalysis(sound->Record(1000), sound->SampleRate()), kToneA) > kAudibleDb);
+
+    // A track resumed while muted stays silent as well.
+    list.Pause();
+    QVERIFY(TestSupport::PrivateSink::Rms(sound->Record(1000).mid(8000)) < 1e-4);
+    list.SetMuted(true);
+    list.Start();
+    QCOMPARE(recorder.events.back().resumed, true);
+    QVERIFY(TestSupport::PrivateSink::Rms(sound->Record(1000)) < 1e-4);
+}
+
+void TrackListPlayerTest::volumeAndMuteWhilePlaying()
+{
+    TrackListPlayer& list = MakePlayer({MediaTrack(1, "long-a.wav")}, false, true);
+    list.Start();
+    const double full = LevelAtEnd(ToneAnalysis(sound->Record(1200), sound->SampleRate()), kToneA);
+    QVERIFY(full > -30);
+
+    list.SetVolume(50);
+    const double half = LevelAtEnd(ToneAnalysis(sound->Record(1000), sound->SampleRate()), kToneA);
+    QVERIFY2(full - half > 10, qPrintable(QString("%1 %2").arg(full).arg(half)));
+
+    list.SetMuted(true);
+    QVERIFY(LevelAtEnd(ToneAnalysis(sound->Record(1000), sound->SampleRate()), kToneA) < kAudibleDb);
+    list.SetMuted(false);
+    const double again = LevelAtEnd(ToneAnalysis(sound->Record(1000), sound->SampleRate()), kToneA);
+    QVERIFY2(qAbs(again - half) < 2, qPrintable(QString("%1 %2").arg(half).arg(again)));
+}
+
+void TrackListPlayerTest::pausedVideoKeepsItsPosition()
+{
+    QWidget widget;
+    widget.resize(320, 240);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    TrackListPlayer& list =
+        MakePlayer({MediaTrack(1, "v1.mp4", Video), MediaTrack(2, "v2.mp4", Video)}, false, true);
+    list.SetVideoWidget(&widget);
+    QVERIFY(!list.CurrentTrackIsVideo());
+    list.Start();
+    QVERIFY(list.CurrentTrackIsVideo());
+    const double before = recorder.ProgressAfter(2000);
+    QVERIFY(before > 0.3);
+
+    // Paused into a widget, the clip starts again where it was; pausing twice loses nothing.
+    list.Pause();
+    list.Pause();
+    QTest::qWait(300);
+    list.Start();
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 1}));
+    QVERIFY(!recorder.events.back().resumed);
+    const double resumedAt = recorder.ProgressAfter(700);
+    QVERIFY2(resumedAt > before && resumedAt < before + 0.35,
+             qPrintable(QString("%1 %2").arg(before).arg(resumedAt)));
+
+    // The remembered position is the paused clip's: another clip, or a start after Stop,
+    // begins at its beginning.
+    list.Pause();
+    list.GoToNextTrack();
+    QCOMPARE(recorder.StartedIds().back(), int64_t(2));
+    const double nextAt = recorder.ProgressAfter(700);
+    QVERIFY2(nextAt >= 0 && nextAt < 0.3, qPrintable(QString::number(nextAt)));
+
+    QTest::qWait(800);
+    list.Pause();
+    list.Stop();
+    list.Start();
+    QCOMPARE(recorder.StartedIds().back(), int64_t(1));
+    const double afterStop = recorder.ProgressAfter(700);
+    QVERIFY2(afterStop >= 0 && afterStop < 0.3, qPrintable(QString::number(afterStop)));
+
+    // A widget given while a clip plays takes it over where it is.
+    QTest::qWait(800);
+    list.SetVideoWidget(nullptr);
+    QCOMPARE(recorder.StartedIds().size(), size_t(4));
+    const double withoutWidget = recorder.ProgressAfter(700);
+    QVERIFY2(withoutWidget > 0.3, qPrintable(QString::number(withoutWidget)));
+    list.Stop();
+}
+
+void TrackListPlayerTest::crossfadeTimeline()
+{
+    TrackListPlayer& list = MakePlayer(LongTracks(3), true, true);
+    list.Start();
+    const ToneAnalysis audio(sound->Record(7000), sound->SampleRate());
+    list.Stop();
+
+    const double startA = audio.NotchCentre(kToneA) - ToneFiles::kMarkCentre;
+    const double startB = audio.NotchCentre(kToneB) - ToneFiles::kMarkCentre;
+    QVERIFY(startA > -1 && startB > startA);
+    const double endA = startA + kLong;
+    const double full = audio.LevelAt(kToneA, startA + 0.7);
+    QVERIFY(full > -15);
+
+    // B starts on its own player about I seconds before A ends, silently at first.
+    const double late = startB - (endA - kInterval);
+    QVERIFY2(late > -0.1 && late < 0.5, qPrintable(QString("B starts %1 s late").arg(late)));
+    QVERIFY(audio.LevelAt(kToneB, startB + 0.1) < kAudibleDb);
+    // B fades in and plays at full volume once A is over.
+    QVERIFY(audio.LevelAt(kToneB, startB + 0.8) < audio.LevelAt(kToneB, startB + 2.0) - 3);
+    QVERIFY(audio.LevelAt(kToneB, endA + 0.1) > full - 1.5);
+    // A fades out over 0.75 I from its full volume, down to near silence at its end.
+    const double fadeOut = endA - 0.75 * kInterval;
+    QVERIFY(audio.LevelAt(kToneA, fadeOut - 0.1) > full - 1);
+    QVERIFY(audio.LevelAt(kToneA, fadeOut + 0.8) < full - 1.5);
+    QVERIFY2(audio.LevelAt(kToneA, endA - 0.4) < full - 20,
+             qPrintable(QString::number(audio.LevelAt(kToneA, endA - 0.4) - full)));
+    QVERIFY(audio.LastAbove(kToneA, kAudibleDb) < endA + 0.1);
+
+    // At the end of A the crossfading player takes over: that is when B counts as started,
+    // and it is not logged again.
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+    const qint64 swap = recorder.events[1].atMs - recorder.EndByProgress(recorder.events[1].atMs);
+    QVERIFY2(qAbs(swap) <= kToleranceMs, qPrintable(QString::number(swap)));
+    QCOMPARE(Log().count("long-b.wav"), 1);
+}
+
+void TrackListPlayerTest::pauseAndResumeInTheMiddleOfACrossfade()
+{
+    TrackListPlayer& list = MakePlayer(LongTracks(3), true, true);
+    qint64 resumedAt = -1;
+    // 1.7 s before the end of A: B fades in, A fades out.
+    recorder.When(0.66, [&] {
+        list.Pause();
+        QTimer::singleShot(1000, [&] {
+            list.Start();
+            resumedAt = recorder.clock.elapsed();
+        });
+    });
+    list.Start();
+    const ToneAnalysis audio(sound->Record(7500), sound->SampleRate());
+    list.Stop();
+    QVERIFY(resumedAt > 0);
+
+    const double startA = audio.NotchCentre(kToneA) - ToneFiles::kMarkCentre;
+    const double full = audio.LevelAt(kToneA, startA + 0.7);
+    // In the recording: A and B sound together, then nothing during the pause, then both again.
+    const double pause = audio.LastAbove(kToneB, kAudibleDb, 0, startA + 4);
+    const double back = audio.FirstAbove(kToneB, kAudibleDb, pause + 0.1);
+    QVERIFY2(back - pause > 0.8 && back - pause < 1.4, qPrintable(QString("%1 %2").arg(pause).arg(back)));
+    QVERIFY(audio.LevelAt(kToneA, pause - 0.1) > kAudibleDb);
+    QVERIFY(audio.LevelAt(kToneA, pause - 0.1) < full - 1);
+    QVERIFY(audio.FirstAbove(kToneA, kAudibleDb, pause + 0.1, back - 0.1) < 0);
+    QVERIFY(audio.LevelAt(kToneA, back + 0.1) > kAudibleDb);
+
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 1, 2}));
+    QVERIFY(recorder.events[1].resumed);
+    // A plays its rest after the pause, and B takes over at its end.
+    const qint64 swap = recorder.events[2].atMs - recorder.EndByProgress(recorder.events[2].atMs);
+    QVERIFY2(qAbs(swap) <= kToleranceMs, qPrintable(QString::number(swap)));
+    QVERIFY(recorder.events[2].atMs - resumedAt > 1000);
+    // The fades go on from where they were, each over the time it had run: A fades further
+    // and ends with its track, B comes up to full volume.
+    QVERIFY(audio.LevelAt(kToneA, back + 0.4) < audio.LevelAt(kToneA, pause - 0.1) - 3);
+    QVERIFY(audio.LastAbove(kToneA, kAudibleDb) < back + 2.0);
+    QVERIFY(audio.LevelAt(kToneB, back + 1.1) > full - 3);
+}
+
+void TrackListPlayerTest::setProgressIgnoredDuringCrossfade()
+{
+    TrackListPlayer& list = MakePlayer(LongTracks(2), true, true);
+    recorder.When(0.7, [&] { list.SetProgress(0.1); });
+    list.Start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.StartedIds().size() == 2; }, 7000));
+    // A went on to its end: no report before the swap went back.
+    const qint64 swap = recorder.events[1].atMs;
+    for (size_t i = 0; i + 1 < recorder.progresses.size() && recorder.progressTimes[i + 1] < swap; ++i)
+        QVERIFY(recorder.progresses[i + 1] >= recorder.progresses[i]);
+    QVERIFY(swap - recorder.events[0].atMs < kLong * 1000 + 800);
+}
+
+void TrackListPlayerTest::dontPlayNextTrackEndsWithoutFade()
+{
+    TrackListPlayer& list = MakePlayer(LongTracks(2), true, true);
+    recorder.When(0.2, [&] { list.SetDontPlayNextTrack(true); });
+    list.Start();
+    const ToneAnalysis audio(sound->Record(6500), sound->SampleRate());
+
+    const double startA = audio.NotchCentre(kToneA) - ToneFiles::kMarkCentre;
+    const double full = audio.LevelAt(kToneA, startA + 0.7);
+    QVERIFY(audio.LevelAt(kToneA, startA + kLong - 1.5) > full - 1);
+    QVERIFY(audio.FirstAbove(kToneB, kAudibleDb) < 0);
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1}));
+    QCOMPARE(recorder.Count(DidNotGoOn), 1);
+    const qint64 stopped = recorder.Last(DidNotGoOn)->atMs;
+    const qint64 end = stopped - recorder.EndByProgress(stopped);
+    QVERIFY2(qAbs(end) <= kToleranceMs, qPrintable(QString::number(end)));
+
+    // Start goes on with the next track and clears the request: B crossfades into A again.
+    list.Start();
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.StartedIds().size() == 3; }, 6000));
+    QCOMPARE(recorder.Count(DidNotGoOn), 1);
+    list.Stop();
+}
+
+void TrackListPlayerTest::trackShorterThanTheIntervalDoesNotCrossfade()
+{
+    Core::Settings::SetCrossfadeIntervalSeconds(10);
+    TrackListPlayer& list = MakePlayer(LongTracks(2), true, true);
+    list.Start();
+    const ToneAnalysis audio(sound->Record(6500), sound->SampleRate());
+    list.Stop();
+    Core::Settings::SetCrossfadeIntervalSeconds(kInterval);
+
+    const double startA = audio.NotchCentre(kToneA) - ToneFiles::kMarkCentre;
+    const double full = audio.LevelAt(kToneA, startA + 0.7);
+    QVERIFY(audio.LevelAt(kToneA, startA + kLong - 1.5) > full - 1);
+    const double endA = audio.LastAbove(kToneA, kAudibleDb);
+    const double firstB = audio.FirstAbove(kToneB, kAudibleDb);
+    QVERIFY2(firstB > endA - 0.05 && firstB - endA < 0.5,
+             qPrintable(QString("%1 %2").arg(endA).arg(firstB)));
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+    QCOMPARE(Log().count("long-b.wav"), 1);
+}
+
+QTEST_MAIN(TrackListPlayerTest)
+#include "tst_track_list_player.moc"
