@@ -4,8 +4,8 @@ namespace Core::ContentPlaying {
 
 using namespace Core::DataTypes::Playback;
 
-AdsBlock::AdsBlock(const std::vector<Track>& tracks, int volume, bool interruptsContent)
-    : TrackListBlock(tracks, volume, false, false), interruptsContent(interruptsContent)
+AdsBlock::AdsBlock(std::vector<Track> tracks, int volume, bool interruptsContent)
+    : TrackListBlock(std::move(tracks), volume, false, false), interruptsContent(interruptsContent)
 {
 }
 

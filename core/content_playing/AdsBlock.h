@@ -13,7 +13,7 @@ namespace Core::ContentPlaying {
 // handler runs when the list is over.
 class AdsBlock : public TrackListBlock {
 public:
-    AdsBlock(const std::vector<Core::DataTypes::Playback::Track>& tracks, int volume,
+    AdsBlock(std::vector<Core::DataTypes::Playback::Track> tracks, int volume,
              bool interruptsContent);
 
     Core::DataTypes::Playback::ContentType GetContentType() const override;

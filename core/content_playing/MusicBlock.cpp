@@ -6,8 +6,8 @@ namespace Core::ContentPlaying {
 
 using namespace Core::DataTypes::Playback;
 
-MusicBlock::MusicBlock(const std::vector<Track>& tracks, int volume)
-    : TrackListBlock(tracks, volume, Core::Settings::GetUseCrossfade(), true)
+MusicBlock::MusicBlock(std::vector<Track> tracks, int volume)
+    : TrackListBlock(std::move(tracks), volume, Core::Settings::GetUseCrossfade(), true)
 {
 }
 

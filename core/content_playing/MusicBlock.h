@@ -7,7 +7,7 @@ namespace Core::ContentPlaying {
 // Loops its list; crossfades when the setting was on when the block was made.
 class MusicBlock : public TrackListBlock {
 public:
-    MusicBlock(const std::vector<Core::DataTypes::Playback::Track>& tracks, int volume);
+    MusicBlock(std::vector<Core::DataTypes::Playback::Track> tracks, int volume);
 
     Core::DataTypes::Playback::ContentType GetContentType() const override;
 };

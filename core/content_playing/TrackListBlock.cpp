@@ -9,8 +9,8 @@ namespace Core::ContentPlaying {
 using Core::DataTypes::Playback::LikeStatus;
 using Core::DataTypes::Playback::Track;
 
-TrackListBlock::TrackListBlock(const std::vector<Track>& tracks, int volume, bool crossfade, bool loop)
-    : volume(volume), tracks(tracks), player(tracks, volume, this, crossfade, loop)
+TrackListBlock::TrackListBlock(std::vector<Track> tracks, int volume, bool crossfade, bool loop)
+    : volume(volume), ownTrackCount(tracks.size()), player(std::move(tracks), volume, this, crossfade, loop)
 {
 }
 
@@ -31,30 +31,33 @@ void TrackListBlock::Stop()
 
 void TrackListBlock::GoToPreviousTrack()
 {
-    if (tracks.size() >= 2)
+    if (ownTrackCount >= 2)
         player.GoToPreviousTrack();
 }
 
 void TrackListBlock::GoToNextTrack()
 {
-    if (tracks.size() >= 2)
+    if (ownTrackCount >= 2)
         player.GoToNextTrack();
 }
 
 std::vector<Track> TrackListBlock::TrackList() const
 {
-    return tracks;
+    return GetTracks();
 }
 
 std::vector<Track> TrackListBlock::GetTracks() const
 {
-    return tracks;
+    const std::vector<Track>& all = player.Tracks();
+    return std::vector<Track>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(ownTrackCount));
 }
 
 bool TrackListBlock::HasAnyDownloadedFile() const
 {
-    return tracks.empty()
-        || std::any_of(tracks.begin(), tracks.end(), ContentFilesHelper::FileForTrackExists);
+    const std::vector<Track>& all = player.Tracks();
+    return ownTrackCount == 0
+        || std::any_of(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(ownTrackCount),
+                       ContentFilesHelper::FileForTrackExists);
 }
 
 void TrackListBlock::SetVideoWidget(QWidget* widget)

@@ -11,7 +11,7 @@ namespace Core::ContentPlaying {
 // A block that plays audio or video files through its own track-list player.
 class TrackListBlock : public AbstractContentBlock, public TrackListPlayerObserver {
 public:
-    TrackListBlock(const std::vector<Core::DataTypes::Playback::Track>& tracks, int volume,
+    TrackListBlock(std::vector<Core::DataTypes::Playback::Track> tracks, int volume,
                    bool crossfade, bool loop);
 
     void Start() override;
@@ -46,7 +46,9 @@ public:
 
 protected:
     const int volume;
-    const std::vector<Core::DataTypes::Playback::Track> tracks;
+    // The block's own tracks are the first ones of its player's list, which only grows at the
+    // end; one list per block keeps a chain of long playlists small.
+    const size_t ownTrackCount;
     TrackListPlayer player;
 };
 

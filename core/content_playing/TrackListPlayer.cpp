@@ -67,9 +67,9 @@ bool PlayedAndDuration(VlcWrapper* player, double progress, double& played, doub
 
 } // namespace
 
-TrackListPlayer::TrackListPlayer(const std::vector<Track>& tracks, int volume,
+TrackListPlayer::TrackListPlayer(std::vector<Track> tracks, int volume,
                                  TrackListPlayerObserver* observer, bool crossfade, bool loop)
-    : tracks(tracks), volume(volume), loop(loop), crossfade(crossfade), observer(observer)
+    : tracks(std::move(tracks)), volume(volume), loop(loop), crossfade(crossfade), observer(observer)
 {
 }
 
@@ -284,6 +284,11 @@ void TrackListPlayer::RefreshTrackLikeStatusById(long trackId, LikeStatus status
 bool TrackListPlayer::DownloadedTrackExist() const
 {
     return FindNextIndex(0) != -1;
+}
+
+const std::vector<Track>& TrackListPlayer::Tracks() const
+{
+    return tracks;
 }
 
 int TrackListPlayer::CalculatePlayerVolume() const

@@ -24,7 +24,7 @@ class TrackListPlayer : public QObject {
     Q_OBJECT
 
 public:
-    TrackListPlayer(const std::vector<Core::DataTypes::Playback::Track>& tracks, int volume,
+    TrackListPlayer(std::vector<Core::DataTypes::Playback::Track> tracks, int volume,
                     TrackListPlayerObserver* observer, bool crossfade, bool loop);
     ~TrackListPlayer() override;
 
@@ -43,6 +43,7 @@ public:
     void AddTracks(const std::vector<Core::DataTypes::Playback::Track>& tracks);
     void RefreshTrackLikeStatusById(long trackId, Core::DataTypes::Playback::LikeStatus status);
     bool DownloadedTrackExist() const;
+    const std::vector<Core::DataTypes::Playback::Track>& Tracks() const;
     int CalculatePlayerVolume() const;
     // Ring searches over the tracks whose file is on disk; -1 when there is none.
     int FindNextIndex(int from) const;

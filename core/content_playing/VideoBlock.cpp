@@ -4,8 +4,8 @@ namespace Core::ContentPlaying {
 
 using namespace Core::DataTypes::Playback;
 
-VideoBlock::VideoBlock(const std::vector<Track>& tracks, int volume)
-    : TrackListBlock(tracks, volume, false, true)
+VideoBlock::VideoBlock(std::vector<Track> tracks, int volume)
+    : TrackListBlock(std::move(tracks), volume, false, true)
 {
 }
 

@@ -7,7 +7,7 @@ namespace Core::ContentPlaying {
 // Loops its list of clips, without crossfade.
 class VideoBlock : public TrackListBlock {
 public:
-    VideoBlock(const std::vector<Core::DataTypes::Playback::Track>& tracks, int volume);
+    VideoBlock(std::vector<Core::DataTypes::Playback::Track> tracks, int volume);
 
     Core::DataTypes::Playback::ContentType GetContentType() const override;
 };

@@ -226,6 +226,9 @@ void ContentBlocksTest::advertisingPlaysAddedTracksThenFinishes()
     block.AddTracksFromAnotherBlocks({nullptr, other});
     QCOMPARE(block.TrackList().size(), size_t(2));
     QCOMPARE(block.GetTracks().size(), size_t(2));
+    // The block's list is its player's: a new rating shows in it.
+    block.RefreshTrackLikeStatusById(1, Liked);
+    QCOMPARE(block.TrackList().front().liked, Liked);
     QCOMPARE(block.GetContentType(), Ads);
     QVERIFY(block.InterruptsContent());
     QVERIFY(!other->InterruptsContent());

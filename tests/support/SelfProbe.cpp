@@ -18,8 +18,12 @@ QString ThisExecutable()
 }
 
 ProbeRun Run(const QString& program, const QStringList& arguments,
-             const QProcessEnvironment& environment, const QString& workingDirectory)
+             QProcessEnvironment environment, const QString& workingDirectory)
 {
+    // faketime preloads its library ahead of AddressSanitizer's runtime, which a build with the
+    // sanitizer would otherwise refuse.
+    const QString sanitizer = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
@@ -54,6 +58,19 @@ ProbeRun RunProbe(const QString& name, const QString& frozenClock, const QString
     if (frozenClock.isEmpty())
         return Run(ThisExecutable(), {}, environment, QFileInfo(ThisExecutable()).absolutePath());
     return Run("faketime", {"-f", frozenClock, ThisExecutable()}, environment,
+               QFileInfo(ThisExecutable()).absolutePath());
+}
+
+ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed, bool realMonotonicClock,
+                      const QString& timeZone)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kProbeVariable, name);
+    environment.insert("TZ", timeZone);
+    const QString clock = QString("@%1 x%2").arg(startClock).arg(speed);
+    if (realMonotonicClock)
+        environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    return Run("faketime", {"-f", clock, ThisExecutable()}, environment,
                QFileInfo(ThisExecutable()).absolutePath());
 }
 

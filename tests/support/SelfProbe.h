@@ -36,6 +36,14 @@ QString ProbeName();
 ProbeRun RunProbe(const QString& name, const QString& frozenClock = QString(),
                   const QString& timeZone = QStringLiteral("Europe/Moscow"));
 
+// Runs this executable as probe `name` under faketime with the wall clock starting at
+// `startClock` local time of `timeZone` and running on, `speed` times as fast as real time.
+// The monotonic clock is faked alike, so Qt's timers and libVLC keep time with the wall clock.
+// With `realMonotonicClock` it is left alone; libVLC then plays files much too fast.
+ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed = 1,
+                      bool realMonotonicClock = false,
+                      const QString& timeZone = QStringLiteral("Europe/Moscow"));
+
 // Runs `executable` (this one when empty, or a copy of it in another directory) as probe `name`
 // in `environment`, for what depends on the environment, such as the session bus.
 ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment,
