@@ -1,6 +1,7 @@
 #include "core/data_types/Server.h"
 #include "core/networking/ServerConnection.h"
 #include "support/RequestOutcome.h"
+#include "support/SpedUpClock.h"
 #include "support/StandInService.h"
 
 #include <QCoreApplication>
@@ -8,11 +9,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 using Core::Networking::ServerConnection;
 
@@ -87,17 +84,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("FAKETIME")) {
-        // Qt Test's watchdog runs on the sped-up clock too: give it its five minutes of wall time.
-        qputenv("QTEST_FUNCTION_TIMEOUT", "30000000");
-        std::vector<char*> arguments = {const_cast<char*>("faketime"), const_cast<char*>("-f"),
-                                        const_cast<char*>(speedUp)};
-        arguments.insert(arguments.end(), argv, argv + argc);
-        arguments.push_back(nullptr);
-        execvp("faketime", arguments.data());
-        std::perror("faketime");
-        return 1;
-    }
+    TestSupport::RunUnderSpedUpClock(argc, argv, speedUp);
     QCoreApplication app(argc, argv);
     RequestTimeOutTest test;
     return QTest::qExec(&test, argc, argv);

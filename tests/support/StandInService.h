@@ -26,7 +26,8 @@
 //   "business_types", "music_styles": the lists of registration
 //   "servers":           the regional servers that the server-list endpoint lists
 //   "confirmation_code": text; "sign_up_object": the code of the object registration returns
-//   "media":             {"<path below /media/>": "<local file served for it>"}
+//   "media":             {"<path below /media/>": "<local file served for it>"}; files are
+//                        sent straight from the disk (sendfile), so large ones go out fast
 //   "faults":            {"<path suffix>": fault}, see SetFaults
 // Authorized requests are checked against the object's token (none: 401001, another: 403010);
 // an unknown object code gives 404001, an unknown path HTTP 404 with 404000. Requests that only
@@ -72,6 +73,7 @@ public:
     //   "json": JSON object sent as the body; "api_error": code, sends {"success":false,"error":code};
     //   "delay_ms": wait before answering; "stall": true, never answer;
     //   "drop_after": bytes of the body sent before the connection is closed;
+    //   "stall_after": bytes of the body sent before it stops sending, keeping the connection;
     //   "skip": lets that many requests through untouched first;
     //   "times": applies to that many requests only (counted after the skipped ones).
     // Without a body member the request gets its normal body with the fault's status.

@@ -28,6 +28,14 @@ CONTROL_PREFIX = "/_control/"
 SECTIONS = ("stock_music", "music", "video", "photo")
 
 
+class MediaFile:
+    """A local file sent as a body straight from the disk, so that large files go out fast."""
+
+    def __init__(self, path):
+        self.path = path
+        self.size = os.path.getsize(path)
+
+
 class ApiFailure(Exception):
     """An answer of the service with "success": false."""
 
@@ -214,10 +222,9 @@ class Handler(BaseHTTPRequestHandler):
         service = self.service
         if path.startswith(MEDIA_PREFIX):
             source = service.state.get("media", {}).get(urllib.parse.unquote(path[len(MEDIA_PREFIX):]))
-            if source is None:
+            if source is None or not os.path.isfile(source):
                 return 404, b"not found"
-            with open(source, "rb") as file:
-                return 200, file.read()
+            return 200, MediaFile(source)
         if not path.startswith(API_PREFIX):
             return 404, b"not found"
         try:
@@ -240,16 +247,30 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(fault["delay_ms"] / 1000.0)
         if fault.get("stall"):
             threading.Event().wait()
+        size = payload.size if isinstance(payload, MediaFile) else len(payload)
         self.send_response(status)
-        self.send_header("Content-Length", str(len(payload)))
+        self.send_header("Content-Length", str(size))
         self.end_headers()
+        if self.command == "HEAD":
+            return
         if "drop_after" in fault:
-            self.wfile.write(payload[:fault["drop_after"]])
-            self.wfile.flush()
+            self.send_body(payload, fault["drop_after"])
             self.close_connection = True
             return
-        if self.command != "HEAD":
-            self.wfile.write(payload)
+        if "stall_after" in fault:
+            self.send_body(payload, fault["stall_after"])
+            threading.Event().wait()
+        self.send_body(payload, size)
+
+    def send_body(self, payload, count):
+        if count <= 0:
+            return
+        if isinstance(payload, MediaFile):
+            with open(payload.path, "rb") as file:
+                self.connection.sendfile(file, 0, count)
+        else:
+            self.wfile.write(payload[:count])
+        self.wfile.flush()
 
     def control(self, name, body):
         service = self.service

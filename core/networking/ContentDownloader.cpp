@@ -1,0 +1,331 @@
+#include "core/networking/ContentDownloader.h"
+
+#include "core/content_playing/ContentFilesHelper.h"
+#include "core/content_playing/PlayablePeriod.h"
+#include "core/user_environment/UserEnvironment.h"
+#include "core/utilities/Logger.h"
+#include "core/utilities/StringUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkRequest>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace Core::Networking {
+
+using namespace Core::DataTypes::Playback;
+using Core::ContentPlaying::ContentFilesHelper;
+using Core::Utilities::Logger;
+using Core::Utilities::StringUtils;
+
+namespace {
+
+// A server that stops sending must not hold the queue: the request ends after this long
+// without data.
+const int transferTimeOutMs = 30000;
+const int domainSearchRetryMs = 60000;
+// The reply holds at most this much unread data, so that no single read, write and md5 step
+// keeps the event loop busy for long.
+const qint64 readBufferBytes = 1024 * 1024;
+
+std::string FileNameWithoutFolder(const QFile& file)
+{
+    return QFileInfo(file).fileName().toStdString();
+}
+
+} // namespace
+
+ContentDownloader::DownloadTask::DownloadTask(Track track, ContentType contentType, int priority)
+    : track(std::move(track))
+    , contentType(contentType)
+    , priority(priority)
+{
+}
+
+ContentDownloader::ContentDownloader(ContentDownloaderObserver* observer)
+    : observer(observer)
+    , fileHash(QCryptographicHash::Md5)
+{
+    domainSearchTimer.setSingleShot(true);
+    domainSearchTimer.setInterval(domainSearchRetryMs);
+    connect(&domainSearchTimer, &QTimer::timeout, this, [this] {
+        if (!searchingDomain && !downloading && !tasks.empty())
+            FindAvailableDomain();
+    });
+}
+
+void ContentDownloader::SetDomains(std::vector<std::string> domains)
+{
+    this->domains = std::move(domains);
+}
+
+void ContentDownloader::DownloadFileForTrack(const Track& track, const ContentType& contentType)
+{
+    // A track whose path names no file is never on disk and nothing is written for it.
+    if (ContentFilesHelper::FilenameForTrack(track).empty() || ContentFilesHelper::FileForTrackExists(track))
+        return;
+    const bool queued = std::any_of(tasks.begin(), tasks.end(), [&](const DownloadTask& task) {
+        return task.track.id == track.id && task.contentType == contentType;
+    });
+    if (queued)
+        return;
+    tasks.emplace_back(track, contentType, PriorityFromContentType(contentType));
+    if (!searchingDomain && !downloading)
+        FindAvailableDomain();
+}
+
+void ContentDownloader::DownloadTracks(const std::vector<Track>& tracks, const ContentType& contentType)
+{
+    for (const Track& track : tracks)
+        DownloadFileForTrack(track, contentType);
+}
+
+void ContentDownloader::DownloadFilesForPeriod(const Core::ContentPlaying::PlayablePeriod& period)
+{
+    for (const Track& track : period.GetAllTracksList())
+        DownloadFileForTrack(track, track.content_type);
+}
+
+void ContentDownloader::StopDownloading()
+{
+    tasks.clear();
+    searchingDomain = false;
+    downloading = false;
+    domainSearchTimer.stop();
+    if (reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        reply = nullptr;
+    }
+    if (file.isOpen()) {
+        file.close();
+        file.remove();
+    }
+}
+
+int ContentDownloader::PriorityFromContentType(const ContentType& contentType)
+{
+    switch (contentType) {
+    case Ads:
+    case Music:
+    case Video:
+        return 40 - 10 * contentType;
+    default:
+        return 10;
+    }
+}
+
+void ContentDownloader::DownloadFinished()
+{
+    const bool written = WriteAvailableData();
+    QNetworkReply* finished = reply;
+    reply = nullptr;
+    finished->deleteLater();
+    // Without a redirect policy a redirection arrives as an answer with no error: its body is
+    // not the file.
+    const int status = finished->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (written && finished->error() == QNetworkReply::NoError && status >= 200 && status < 300)
+        HandleReplyFinishedNoError();
+    else
+        HandleReplyFinishedError();
+}
+
+void ContentDownloader::DownloadReadyRead()
+{
+    // The abort ends the request with an error, which discards the temporary file.
+    if (!WriteAvailableData())
+        reply->abort();
+}
+
+void ContentDownloader::FindAvailableDomain()
+{
+    searchingDomain = true;
+    domainSearchTimer.stop();
+    const unsigned search = ++domainSearch;
+    hostChecker.CheckHostsAvailability(
+        domains,
+        [this, search](std::string domain) {
+            if (search != domainSearch)
+                return;
+            currentDomain = domain;
+            searchingDomain = false;
+            if (!downloading)
+                StartNewDownloadTask();
+        },
+        [this, search] {
+            if (search != domainSearch)
+                return;
+            searchingDomain = false;
+            if (!tasks.empty())
+                domainSearchTimer.start();
+        });
+}
+
+void ContentDownloader::StartNewDownloadTask()
+{
+    if (tasks.empty()) {
+        downloading = false;
+        return;
+    }
+    downloading = true;
+    // Reading the saved sign-in runs the event loop, where the queue may be stopped, filled
+    // again, or its next download started.
+    const std::string code = PlaybackObjectCode();
+    if (reply)
+        return;
+    // A loop, not a recursion through the error handling: when no temporary file can be
+    // opened, every task fails here in turn.
+    while (!tasks.empty()) {
+        const auto next = std::max_element(tasks.begin(), tasks.end(),
+                                           [](const DownloadTask& a, const DownloadTask& b) {
+                                               return a.priority < b.priority;
+                                           });
+        currentTask = *next;
+        tasks.erase(next);
+        if (!OpenTemporaryFile()) {
+            Logger::Log("Ошибка при попытке открытия файла на запись " + FileNameWithoutFolder(file));
+            HandleCurrentTaskError();
+            continue;
+        }
+        const QUrl url = DownloadUrl(currentTask.track, code);
+        QNetworkRequest request(url);
+        request.setTransferTimeout(transferTimeOutMs);
+        reply = networkManager.get(request);
+        reply->setReadBufferSize(readBufferBytes);
+        connect(reply, &QNetworkReply::finished, this, &ContentDownloader::DownloadFinished);
+        connect(reply, &QNetworkReply::readyRead, this, &ContentDownloader::DownloadReadyRead);
+        Logger::Log("Начато скачивание файла " + url.toString().toStdString());
+        return;
+    }
+    downloading = false;
+}
+
+void ContentDownloader::HandleCurrentTaskError()
+{
+    ++currentTask.attempts;
+    if (currentTask.attempts >= maxAttempts) {
+        Logger::Log("Количество попыток скачивания превышено, игнорируем скачивание файла");
+        return;
+    }
+    Logger::Log("Количество попыток скачивания не превышено, добавляем в очередь");
+    tasks.push_back(currentTask);
+}
+
+void ContentDownloader::HandleReplyFinishedError()
+{
+    Logger::Log("Ошибка скачивания файла " + file.fileName().toStdString());
+    file.remove();
+    HandleCurrentTaskError();
+    StartNewDownloadTask();
+}
+
+void ContentDownloader::HandleReplyFinishedNoError()
+{
+    try {
+        if (KeepCheckedFile())
+            NotifyObserverTrackDownloaded(currentTask.track, currentTask.contentType);
+        else
+            HandleCurrentTaskError();
+    } catch (const std::exception& exception) {
+        Logger::Log(std::string("Исключение при скачивании файла: ") + exception.what());
+        HandleCurrentTaskError();
+    }
+    StartNewDownloadTask();
+}
+
+void ContentDownloader::NotifyObserverTrackDownloaded(const Track& track, const ContentType& contentType)
+{
+    if (observer)
+        observer->FileDownloaderDidFinishDownloadingTrack(track, contentType);
+}
+
+std::string ContentDownloader::PlaybackObjectCode()
+{
+    std::string code;
+    Core::UserEnvironment::GetSignedInEnvironment([&code](std::shared_ptr<Core::UserEnvironment> environment) {
+        if (const auto object = environment->CurrentPlaybackObject())
+            code = object->code;
+    });
+    return code;
+}
+
+QUrl ContentDownloader::DownloadUrl(const Track& track, const std::string& code) const
+{
+    if (StringUtils::StringStartsWith(track.path, "http:") || StringUtils::StringStartsWith(track.path, "https:"))
+        return QUrl(QString::fromStdString(track.path), QUrl::TolerantMode);
+    const std::string url = currentDomain + code + "/" + ContentTypeToString(track.content_type) + "/" + track.path;
+    return QUrl(QString::fromStdString(url), QUrl::TolerantMode);
+}
+
+// Logs every step; false when the file is empty, has another md5 or cannot be moved to its
+// final name, and then no temporary file is left.
+bool ContentDownloader::KeepCheckedFile()
+{
+    const std::string temporaryName = file.fileName().toStdString();
+    Logger::Log("Завершено скачивание файла " + temporaryName);
+    file.close();
+    if (QFileInfo(file).size() == 0) {
+        Logger::Log("\tФайл имеет нулевой размер: " + temporaryName);
+        file.remove();
+        return false;
+    }
+    const std::string& expectedMd5 = currentTask.track.md5;
+    if (!expectedMd5.empty()) {
+        const std::string md5 = fileHash.result().toHex().toStdString();
+        Logger::Log("\tmd5 скачанного файла: " + md5);
+        Logger::Log("\tтребуемый md5: " + expectedMd5);
+        // The service may send the digest in capitals.
+        if (StringUtils::ToLowerCase(expectedMd5) != md5) {
+            Logger::Log("\tНеверный md5, ошибка скачивания");
+            file.remove();
+            return false;
+        }
+        Logger::Log("\tСовпадение md5, успешное скачивание");
+    }
+    if (!MoveToFinalName()) {
+        Logger::Log("Ошибка при попытке переименования файла " + temporaryName);
+        return false;
+    }
+    return true;
+}
+
+// An existing temporary file is left over from an interrupted download: it starts again empty.
+bool ContentDownloader::OpenTemporaryFile()
+{
+    const QString name = QString::fromStdString(ContentFilesHelper::TemporaryFilenameForTrack(currentTask.track));
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    file.setFileName(name);
+    fileHash.reset();
+    // Unbuffered: every write reaches the file at once, so a failed one is seen where it fails.
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+}
+
+bool ContentDownloader::WriteAvailableData()
+{
+    // An aborted reply is closed and holds nothing more.
+    if (reply->bytesAvailable() == 0)
+        return true;
+    const QByteArray data = reply->readAll();
+    if (!currentTask.track.md5.empty())
+        fileHash.addData(data);
+    return file.write(data) == data.size();
+}
+
+// std::rename is a single step: the final name shows the whole checked file or nothing, also
+// when the process is killed (QFile::rename falls back to copying into the final name). A file
+// already at the final name stays, as a copy would not overwrite it either.
+bool ContentDownloader::MoveToFinalName()
+{
+    const QString temporaryName = file.fileName();
+    const QString finalName = QString::fromStdString(ContentFilesHelper::FilenameForTrack(currentTask.track));
+    if (!QFileInfo::exists(finalName))
+        std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(finalName).constData());
+    QFile::remove(temporaryName);
+    return ContentFilesHelper::FileForTrackExists(currentTask.track);
+}
+
+} // namespace Core::Networking

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/data_types/ContentType.h"
+#include "core/data_types/Track.h"
+#include "core/networking/ContentDownloaderObserver.h"
+#include "core/networking/HostChecker.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <string>
+#include <vector>
+
+namespace Core::ContentPlaying {
+class PlayablePeriod;
+}
+
+namespace Core::Networking {
+
+// Fetches the media files of the configuration that are not on disk yet: one at a time, the
+// most urgent content type first, from the first download domain that resolves. A file is
+// written under its temporary name and reaches its final name only checked and whole.
+class ContentDownloader : public QObject {
+    Q_OBJECT
+public:
+    struct DownloadTask {
+        DownloadTask() = default;
+        DownloadTask(Core::DataTypes::Playback::Track track,
+                     Core::DataTypes::Playback::ContentType contentType, int priority);
+
+        Core::DataTypes::Playback::Track track;
+        Core::DataTypes::Playback::ContentType contentType = Core::DataTypes::Playback::Ads;
+        int priority = 0;
+        int attempts = 0;
+    };
+
+    explicit ContentDownloader(ContentDownloaderObserver* observer);
+
+    void SetDomains(std::vector<std::string> domains);
+    void DownloadFileForTrack(const Core::DataTypes::Playback::Track& track,
+                              const Core::DataTypes::Playback::ContentType& contentType);
+    void DownloadTracks(const std::vector<Core::DataTypes::Playback::Track>& tracks,
+                        const Core::DataTypes::Playback::ContentType& contentType);
+    // Every track of the period's blocks, each with its own content type.
+    void DownloadFilesForPeriod(const Core::ContentPlaying::PlayablePeriod& period);
+    void StopDownloading();
+
+    static int PriorityFromContentType(const Core::DataTypes::Playback::ContentType& contentType);
+
+private slots:
+    void DownloadFinished();
+    void DownloadReadyRead();
+
+private:
+    void FindAvailableDomain();
+    void StartNewDownloadTask();
+    // Counts a failed attempt of the current task: queued again or dropped. The caller goes on
+    // with the next task.
+    void HandleCurrentTaskError();
+    void HandleReplyFinishedError();
+    void HandleReplyFinishedNoError();
+    void NotifyObserverTrackDownloaded(const Core::DataTypes::Playback::Track& track,
+                                       const Core::DataTypes::Playback::ContentType& contentType);
+
+    // The code of the signed-in playback object; empty when there is none.
+    static std::string PlaybackObjectCode();
+    QUrl DownloadUrl(const Core::DataTypes::Playback::Track& track, const std::string& code) const;
+    bool OpenTemporaryFile();
+    bool KeepCheckedFile();
+    bool WriteAvailableData();
+    bool MoveToFinalName();
+
+    const int maxAttempts = 3;
+    ContentDownloaderObserver* observer = nullptr;
+    bool searchingDomain = false;
+    bool downloading = false;
+    HostChecker hostChecker;
+    std::vector<std::string> domains;
+    std::string currentDomain;
+    std::vector<DownloadTask> tasks;
+    DownloadTask currentTask;
+    QNetworkAccessManager networkManager;
+    QNetworkReply* reply = nullptr;
+    QFile file;
+    // The md5 of what has been written to the temporary file (for a track with an md5), so that
+    // no pass over a large file blocks the event loop when it is checked.
+    QCryptographicHash fileHash;
+    // While tasks wait for a domain that resolves, the search is tried again.
+    QTimer domainSearchTimer;
+    // The number of the newest domain search; the result of an older one is ignored.
+    unsigned domainSearch = 0;
+};
+
+} // namespace Core::Networking
