@@ -1,6 +1,7 @@
 #include "core/user_environment/UserEnvironment.h"
 
 #include "core/content_playing/ContentFilesHelper.h"
+#include "core/content_playing/Player.h"
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
 #include "core/networking/TestConnectHelper.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
@@ -25,6 +27,7 @@
 namespace Core {
 
 using Core::ContentPlaying::ContentFilesHelper;
+using Core::ContentPlaying::Player;
 using Core::DataBase::DbManager;
 using Core::DataTypes::Error;
 using Core::DataTypes::NetworkError;
@@ -371,6 +374,7 @@ void UserEnvironment::SetObjectExportedErrorListener(Core::ObjectExportedErrorLi
 void UserEnvironment::OnWrongTokenError()
 {
     const auto keepAlive = weak_from_this().lock();
+    StopAndClearPlayer();
     StopUpdateTimer();
     if (unauthorizedErrorListener)
         unauthorizedErrorListener->OnWrongTokenError();
@@ -379,6 +383,7 @@ void UserEnvironment::OnWrongTokenError()
 void UserEnvironment::OnAccountIsBlockedError()
 {
     const auto keepAlive = weak_from_this().lock();
+    StopAndClearPlayer();
     StopUpdateTimer();
     if (unauthorizedErrorListener)
         unauthorizedErrorListener->OnAccountIsBlockedError();
@@ -563,6 +568,36 @@ void UserEnvironment::UpdateLikeStatusForTrack(long trackId, LikeStatus status,
     onSuccess(status);
 }
 
+void UserEnvironment::StopAndClearPlayer()
+{
+    if (!player)
+        return;
+    player->Stop(true);
+    player.reset();
+}
+
+// The handlers may outlive the environment in a player that a screen still holds; then they
+// do nothing.
+std::shared_ptr<Player> UserEnvironment::GetContentPlayer()
+{
+    if (player)
+        return player;
+    PlaybackConfiguration configuration;
+    if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration))
+        return nullptr;
+    player = std::make_shared<Player>(configuration);
+    const QPointer<UserEnvironment> environment(this);
+    player->SetTrackStartedHandler([environment](const Track& track, int volume, bool resumed) {
+        if (environment)
+            environment->HandleTrackStarted(track, volume, resumed);
+    });
+    player->SetPlaybackStopHandler([environment] {
+        if (environment)
+            environment->reportTimer.stop();
+    });
+    return player;
+}
+
 void UserEnvironment::RunStartPlayerTimer()
 {
     const unsigned int delay = Settings::GetDelayValueSeconds();
@@ -571,8 +606,17 @@ void UserEnvironment::RunStartPlayerTimer()
     startPlayerTimer.setInterval(static_cast<int>(delay) * 1000);
     // Armed again, the timer still fires one handler.
     disconnect(&startPlayerTimer, &QTimer::timeout, this, nullptr);
-    connect(&startPlayerTimer, &QTimer::timeout, this, [] { Logger::Log("Сработал таймер запуска плеера"); });
+    connect(&startPlayerTimer, &QTimer::timeout, this, [this] {
+        Logger::Log("Сработал таймер запуска плеера");
+        StartPlayerTimerFired();
+    });
     startPlayerTimer.start();
+}
+
+void UserEnvironment::StartPlayerTimerFired()
+{
+    if (const std::shared_ptr<Player> started = GetContentPlayer())
+        started->Start();
 }
 
 void UserEnvironment::CheckAutoStartEnabled()
@@ -629,7 +673,7 @@ void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool re
 void UserEnvironment::LoadPlaybackConfiguration(std::function<void(bool, std::string)> onSuccess,
                                                 std::function<void(std::shared_ptr<Error>)> onError)
 {
-    RunConfigurationUpdate({[onSuccess, onError](bool updated, std::string updateTime) {
+    RunConfigurationUpdate({[this, onSuccess, onError](bool updated, std::string updateTime) {
                                 if (!updated) {
                                     onSuccess(false, updateTime);
                                     return;
@@ -639,6 +683,8 @@ void UserEnvironment::LoadPlaybackConfiguration(std::function<void(bool, std::st
                                     onError(Error::CreateDataBaseError());
                                     return;
                                 }
+                                if (player)
+                                    player->UpdateConfiguration(configuration, false);
                                 onSuccess(true, updateTime);
                             },
                             onError});
@@ -706,6 +752,8 @@ void UserEnvironment::UpdateTimerFired()
                                 PlaybackConfiguration configuration;
                                 if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration))
                                     failure(Error::CreateDataBaseError());
+                                else if (player)
+                                    player->UpdateConfiguration(configuration, false);
                             },
                             failure});
 }

@@ -31,6 +31,10 @@
 #include <string>
 #include <vector>
 
+namespace Core::ContentPlaying {
+class Player;
+} // namespace Core::ContentPlaying
+
 namespace Core {
 
 // The signed-in state of one playback object on one server, and the screens' one way into the
@@ -114,6 +118,11 @@ public:
     void OnWrongTokenError() override;
     void OnAccountIsBlockedError() override;
     void OnObjectExportedError() override;
+    void StopAndClearPlayer();
+
+    // The player, built from the stored configuration on first demand; null while nothing is
+    // stored. Not started here.
+    std::shared_ptr<Core::ContentPlaying::Player> GetContentPlayer();
 
     // The other playback objects of the account, and the switch to one of them.
     void PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError);
@@ -168,6 +177,7 @@ public:
                                   ErrorCallback onError);
 
     void RunStartPlayerTimer();
+    void StartPlayerTimerFired();
     void CheckAutoStartEnabled();
     bool AppHasAutorunArgument() const;
     bool MainWindowShouldBeMinimized() const;
@@ -219,6 +229,7 @@ private:
     Core::Networking::ServerConnection serverConnection;
     std::string login;
     std::string password;
+    std::shared_ptr<Core::ContentPlaying::Player> player;
     QTimer updateTimer;
     QTimer startPlayerTimer;
     QTimer reportTimer;

@@ -2,7 +2,7 @@
 
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
-#include "support/PlayReports.h"
+#include "support/ServedConfiguration.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,26 +12,22 @@ using Core::Networking::JsonConverter;
 
 QJsonObject ConfigurationJson(int version)
 {
-    const QJsonObject track{{"id", 100 + version}, {"name", "Song"}, {"author", "Artist"},
-                            {"path", "a.mp3"},     {"md5", ""},      {"file_size_bytes", 10}};
+    const auto track = [version](int id) {
+        return QJsonObject{{"id", id + version}, {"name", "Song"}, {"author", "Artist"},
+                           {"path", "a.mp3"},    {"md5", ""},      {"file_size_bytes", 10}};
+    };
     return {{"version", version},
             {"domains", QJsonArray{"http://127.0.0.1:1/media/"}},
             {"schedule", QJsonArray()},
             {"playlists", QJsonArray()},
             {"ads", QJsonArray()},
-            {"content", QJsonArray{QJsonObject{{"type", "music"}, {"tracks", QJsonArray{track}}}}}};
+            {"content", QJsonArray{QJsonObject{{"type", "music"}, {"tracks", QJsonArray{track(100)}}},
+                                   QJsonObject{{"type", "clip"}, {"tracks", QJsonArray{track(200)}}}}}};
 }
 
 void ServeConfiguration(StandInService& service, const QJsonObject& configuration)
 {
-    QJsonObject state = TestSupport::StandInState();
-    QJsonObject objects = state["objects"].toObject();
-    const QString code = QString::fromStdString(TestSupport::kStandInObjectCode);
-    QJsonObject object = objects[code].toObject();
-    object["configuration"] = configuration;
-    objects[code] = object;
-    state["objects"] = objects;
-    service.SetState(state);
+    service.SetState(TestSupport::StateServing(configuration));
 }
 
 bool StoreConfiguration(int version)

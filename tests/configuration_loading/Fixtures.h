@@ -11,7 +11,8 @@
 #include <memory>
 #include <string>
 
-// A configuration as the service sends it: one music track, and the version given.
+// A configuration as the service sends it, without periods: the version given, a music track
+// numbered 100 + version and an advertisement numbered 200 + version.
 QJsonObject ConfigurationJson(int version);
 
 // The stand-in serves `configuration` to the playback object of TestSupport::StandInState().

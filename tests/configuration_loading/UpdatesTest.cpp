@@ -1,10 +1,12 @@
 #include "UpdatesTest.h"
 
 #include "Fixtures.h"
+#include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "support/AppLog.h"
 #include "support/PlayReports.h"
+#include "support/PlayerEvents.h"
 #include "support/RequestOutcome.h"
 #include "support/SelfProbe.h"
 
@@ -140,6 +142,50 @@ void UpdatesTest::timedCheckTellsTheObserversFirst()
     QCOMPARE(LogEntries().last(), updated ? kTimedUpdated : kTimedUnchanged);
     QCOMPARE(first.updateTime, Core::Utilities::PlaybackConfigurationLoader::UserFacingUpdateTime());
     QCOMPARE(second.updateTime, first.updateTime);
+}
+
+// The player plays a configuration without periods, so that every start of it tells its
+// observers that the last period has finished: a new configuration restarts it at once.
+void UpdatesTest::newConfigurationReachesThePlayer_data()
+{
+    QTest::addColumn<bool>("timed");
+    QTest::newRow("timed check") << true;
+    QTest::newRow("asked for by a screen") << false;
+}
+
+void UpdatesTest::newConfigurationReachesThePlayer()
+{
+    QFETCH(bool, timed);
+    QVERIFY(StoreConfiguration(5));
+    ServeConfiguration(*service, ConfigurationJson(6));
+    const auto environment = SignedIn(StandInServer(*service));
+    const auto player = environment->GetContentPlayer();
+    PlayerEvents events;
+    player->AddObserver(&events);
+    player->Start();
+    QCOMPARE(events.Texts(), QStringList{"last finished"});
+    QCOMPARE(player->GetCurrentTracks(Core::DataTypes::Playback::Ads).front().id, int64_t(205));
+
+    QStringList calls;
+    Observer observer(calls, "observer");
+    QStringList playerWhenTold;
+    observer.then = [&] { playerWhenTold = events.Texts(); };
+    environment->AddConfigurationUpdatedObserver(&observer);
+    UpdateOutcome outcome;
+    if (timed)
+        environment->UpdateTimerFired();
+    else
+        environment->LoadPlaybackConfiguration(outcome.OnSuccess(), outcome.OnError());
+    QTRY_COMPARE(events.Texts(), (QStringList{"last finished", "last finished"}));
+    QCOMPARE(player->GetCurrentTracks(Core::DataTypes::Playback::Ads).front().id, int64_t(206));
+    if (timed) {
+        QCOMPARE(calls, QStringList{"observer updated"});
+        QCOMPARE(playerWhenTold, QStringList{"last finished"});
+    } else {
+        QCOMPARE(outcome.calls, QStringList{"updated"});
+        QVERIFY(calls.isEmpty());
+    }
+    player->Stop(true);
 }
 
 void UpdatesTest::failedTimedCheckIsOnlyLogged()

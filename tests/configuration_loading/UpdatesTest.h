@@ -11,6 +11,8 @@ private slots:
     void loadsRunOneAtATime();
     void timedCheckTellsTheObserversFirst_data();
     void timedCheckTellsTheObserversFirst();
+    void newConfigurationReachesThePlayer_data();
+    void newConfigurationReachesThePlayer();
     void failedTimedCheckIsOnlyLogged();
     void observersAreRegisteredOnce();
     void observerRemovedByAnEarlierOneIsNotCalled();
