@@ -1,6 +1,7 @@
 #include "core/user_environment/UserEnvironment.h"
 
 #include "core/content_playing/ContentFilesHelper.h"
+#include "core/content_playing/Player.h"
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
 #include "core/networking/TestConnectHelper.h"
@@ -8,11 +9,14 @@
 #include "core/statistics/Manager.h"
 #include "core/utilities/CitiesHelper.h"
 #include "core/utilities/DeviceInfoHelper.h"
+#include "core/utilities/LocalTimeHelper.h"
 #include "core/utilities/Logger.h"
+#include "core/utilities/PlaybackConfigurationLoader.h"
 #include "core/utilities/StringUtils.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
@@ -23,6 +27,7 @@
 namespace Core {
 
 using Core::ContentPlaying::ContentFilesHelper;
+using Core::ContentPlaying::Player;
 using Core::DataBase::DbManager;
 using Core::DataTypes::Error;
 using Core::DataTypes::NetworkError;
@@ -32,14 +37,18 @@ using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using Core::DataTypes::Playback::LikeStatus;
 using Core::DataTypes::Playback::PlaybackConfiguration;
+using Core::DataTypes::Playback::Track;
 using Core::DataTypes::Playback::UserFacingSchedule;
 using Core::Networking::JsonConverter;
 using Core::Networking::ServerConnection;
 using Core::Networking::TestConnectHelper;
 using Core::Statistics::Manager;
+using Core::Statistics::Report;
 using Core::Utilities::CitiesHelper;
 using Core::Utilities::DeviceInfoHelper;
+using Core::Utilities::LocalTimeHelper;
 using Core::Utilities::Logger;
+using Core::Utilities::PlaybackConfigurationLoader;
 using Core::Utilities::StringUtils;
 
 namespace {
@@ -146,12 +155,8 @@ UserEnvironment::UserEnvironment(const Server& server, const PlaybackObject& obj
     serverConnection.SetUnathorizedErrorListener(this);
     serverConnection.SetObjectExportedErrorListener(this);
 
-    if (Settings::AutoRunEnabled() && AppHasAutorunArgument())
-        RunStartPlayerTimer();
-
-    updateTimer.setSingleShot(false);
-    connect(&updateTimer, SIGNAL(timeout()), this, SLOT(UpdateTimerFired()));
-    updateTimer.start(static_cast<int>(Settings::GetUpdateIntervalMinutes()) * 60000);
+    CheckAutoStartEnabled();
+    StartUpdateTimer();
 
     SendPlayerVersion();
     Manager::TryToSendStoredReports(&serverConnection);
@@ -342,8 +347,7 @@ void UserEnvironment::ClearStoredEnvironmentWithoutSigningOut()
 
 void UserEnvironment::ClearEnvironment()
 {
-    updateTimer.disconnect();
-    updateTimer.stop();
+    StopUpdateTimer();
     // Nothing of a cleared environment acts any more, also while a caller still holds it.
     startPlayerTimer.stop();
     reportTimer.stop();
@@ -365,10 +369,13 @@ void UserEnvironment::SetObjectExportedErrorListener(Core::ObjectExportedErrorLi
     objectExportedErrorListener = listener;
 }
 
-// The listener may clear the environment before it returns.
+// The listener may clear the environment before it returns. The account error would come again
+// with every timed check, so the checks end here.
 void UserEnvironment::OnWrongTokenError()
 {
     const auto keepAlive = weak_from_this().lock();
+    StopAndClearPlayer();
+    StopUpdateTimer();
     if (unauthorizedErrorListener)
         unauthorizedErrorListener->OnWrongTokenError();
 }
@@ -376,6 +383,8 @@ void UserEnvironment::OnWrongTokenError()
 void UserEnvironment::OnAccountIsBlockedError()
 {
     const auto keepAlive = weak_from_this().lock();
+    StopAndClearPlayer();
+    StopUpdateTimer();
     if (unauthorizedErrorListener)
         unauthorizedErrorListener->OnAccountIsBlockedError();
 }
@@ -559,6 +568,36 @@ void UserEnvironment::UpdateLikeStatusForTrack(long trackId, LikeStatus status,
     onSuccess(status);
 }
 
+void UserEnvironment::StopAndClearPlayer()
+{
+    if (!player)
+        return;
+    player->Stop(true);
+    player.reset();
+}
+
+// The handlers may outlive the environment in a player that a screen still holds; then they
+// do nothing.
+std::shared_ptr<Player> UserEnvironment::GetContentPlayer()
+{
+    if (player)
+        return player;
+    PlaybackConfiguration configuration;
+    if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration))
+        return nullptr;
+    player = std::make_shared<Player>(configuration);
+    const QPointer<UserEnvironment> environment(this);
+    player->SetTrackStartedHandler([environment](const Track& track, int volume, bool resumed) {
+        if (environment)
+            environment->HandleTrackStarted(track, volume, resumed);
+    });
+    player->SetPlaybackStopHandler([environment] {
+        if (environment)
+            environment->reportTimer.stop();
+    });
+    return player;
+}
+
 void UserEnvironment::RunStartPlayerTimer()
 {
     const unsigned int delay = Settings::GetDelayValueSeconds();
@@ -567,8 +606,23 @@ void UserEnvironment::RunStartPlayerTimer()
     startPlayerTimer.setInterval(static_cast<int>(delay) * 1000);
     // Armed again, the timer still fires one handler.
     disconnect(&startPlayerTimer, &QTimer::timeout, this, nullptr);
-    connect(&startPlayerTimer, &QTimer::timeout, this, [] { Logger::Log("Сработал таймер запуска плеера"); });
+    connect(&startPlayerTimer, &QTimer::timeout, this, [this] {
+        Logger::Log("Сработал таймер запуска плеера");
+        StartPlayerTimerFired();
+    });
     startPlayerTimer.start();
+}
+
+void UserEnvironment::StartPlayerTimerFired()
+{
+    if (const std::shared_ptr<Player> started = GetContentPlayer())
+        started->Start();
+}
+
+void UserEnvironment::CheckAutoStartEnabled()
+{
+    if (Settings::AutoRunEnabled() && AppHasAutorunArgument())
+        RunStartPlayerTimer();
 }
 
 bool UserEnvironment::AppHasAutorunArgument() const
@@ -579,6 +633,11 @@ bool UserEnvironment::AppHasAutorunArgument() const
             return true;
     }
     return false;
+}
+
+bool UserEnvironment::MainWindowShouldBeMinimized() const
+{
+    return Settings::AutoRunEnabled() && Settings::MinimizeOnAutoRun() && AppHasAutorunArgument();
 }
 
 void UserEnvironment::SendPlayerVersion()
@@ -598,10 +657,147 @@ void UserEnvironment::SendPlayerVersion()
         });
 }
 
+void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool resumed)
+{
+    if (resumed)
+        return;
+    const Report report(track, volume, LocalTimeHelper::GetLocalTimeString(), LocalTimeHelper::GetLocalDateString());
+    if (track.content_type == Core::DataTypes::Playback::Music) {
+        pendingReport = report;
+        reportTimer.start(60000);
+        return;
+    }
+    Manager::TryToSendReport(&serverConnection, report);
+}
+
+void UserEnvironment::LoadPlaybackConfiguration(std::function<void(bool, std::string)> onSuccess,
+                                                std::function<void(std::shared_ptr<Error>)> onError)
+{
+    RunConfigurationUpdate({[this, onSuccess, onError](bool updated, std::string updateTime) {
+                                if (!updated) {
+                                    onSuccess(false, updateTime);
+                                    return;
+                                }
+                                PlaybackConfiguration configuration;
+                                if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration)) {
+                                    onError(Error::CreateDataBaseError());
+                                    return;
+                                }
+                                if (player)
+                                    player->UpdateConfiguration(configuration, false);
+                                onSuccess(true, updateTime);
+                            },
+                            onError});
+}
+
+void UserEnvironment::StoredPlaybackConfiguration(std::function<void(PlaybackConfiguration)> onSuccess,
+                                                  std::function<void(std::shared_ptr<Error>)> onError)
+{
+    PlaybackConfiguration configuration;
+    if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration)) {
+        onError(Error::CreateDataBaseError());
+        return;
+    }
+    onSuccess(configuration);
+}
+
+void UserEnvironment::RefreshUpdateTimer()
+{
+    StopUpdateTimer();
+    StartUpdateTimer();
+}
+
+void UserEnvironment::StartUpdateTimer()
+{
+    updateTimer.setSingleShot(false);
+    connect(&updateTimer, SIGNAL(timeout()), this, SLOT(UpdateTimerFired()));
+    updateTimer.start(static_cast<int>(Settings::GetUpdateIntervalMinutes()) * 60000);
+}
+
+void UserEnvironment::StopUpdateTimer()
+{
+    updateTimer.disconnect();
+    updateTimer.stop();
+}
+
+void UserEnvironment::AddConfigurationUpdatedObserver(PlaybackConfigurationUpdatedObserver* observer)
+{
+    if (std::find(configurationUpdatedObservers.begin(), configurationUpdatedObservers.end(), observer)
+        == configurationUpdatedObservers.end())
+        configurationUpdatedObservers.push_back(observer);
+}
+
+void UserEnvironment::RemoveConfigurationUpdatedObserver(PlaybackConfigurationUpdatedObserver* observer)
+{
+    configurationUpdatedObservers.erase(
+        std::remove(configurationUpdatedObservers.begin(), configurationUpdatedObservers.end(), observer),
+        configurationUpdatedObservers.end());
+}
+
 void UserEnvironment::UpdateTimerFired()
 {
     Logger::Log("Сработал таймер обновления по времени");
     Manager::RetryStoredReports(&serverConnection);
+    const auto failure = [](std::shared_ptr<Error> error) {
+        Logger::Log("\tОбновление по времени: ошибка загрузки конфигурации воспроизведения :" + error->message);
+    };
+    RunConfigurationUpdate({[this, failure](bool updated, std::string updateTime) {
+                                NotifyConfigurationUpdated(updated, updateTime);
+                                if (!updated) {
+                                    Logger::Log("\tОбновление по времени: версия конфигурации воспроизведения не "
+                                                "изменилась");
+                                    return;
+                                }
+                                Logger::Log("\tОбновление по времени: успешно обновлено до новой версии");
+                                PlaybackConfiguration configuration;
+                                if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration))
+                                    failure(Error::CreateDataBaseError());
+                                else if (player)
+                                    player->UpdateConfiguration(configuration, false);
+                            },
+                            failure});
+}
+
+// The next update starts from the event loop, after the caller's callback of the previous one
+// has returned; it is dropped with the environment.
+void UserEnvironment::RunConfigurationUpdate(PlaybackConfigurationLoader::Handlers handlers)
+{
+    waitingConfigurationUpdates.push_back(std::move(handlers));
+    StartNextConfigurationUpdate();
+}
+
+void UserEnvironment::StartNextConfigurationUpdate()
+{
+    if (configurationUpdateRunning || waitingConfigurationUpdates.empty())
+        return;
+    const PlaybackConfigurationLoader::Handlers handlers = waitingConfigurationUpdates.front();
+    waitingConfigurationUpdates.pop_front();
+    configurationUpdateRunning = true;
+    const auto finished = [this] {
+        configurationUpdateRunning = false;
+        QTimer::singleShot(0, this, [this] { StartNextConfigurationUpdate(); });
+    };
+    PlaybackConfigurationLoader::UpdatePlaybackConfiguration(
+        serverConnection,
+        [handlers, finished](bool updated, std::string updateTime) {
+            finished();
+            handlers.onSuccess(updated, updateTime);
+        },
+        [handlers, finished](std::shared_ptr<Error> error) {
+            finished();
+            handlers.onError(error);
+        });
+}
+
+// An observer that a previous one removed is not called any more.
+void UserEnvironment::NotifyConfigurationUpdated(bool updated, const std::string& updateTime)
+{
+    const auto observers = configurationUpdatedObservers;
+    for (PlaybackConfigurationUpdatedObserver* observer : observers) {
+        if (std::find(configurationUpdatedObservers.begin(), configurationUpdatedObservers.end(), observer)
+            != configurationUpdatedObservers.end())
+            observer->PlaybackConfigurationUpdated(updated, updateTime);
+    }
 }
 
 } // namespace Core

@@ -7,25 +7,33 @@
 #include "core/data_types/LikeAction.h"
 #include "core/data_types/LikeStatus.h"
 #include "core/data_types/MusicStyle.h"
+#include "core/data_types/PlaybackConfiguration.h"
 #include "core/data_types/PlaybackObject.h"
 #include "core/data_types/PlaylistContentType.h"
 #include "core/data_types/PlaylistsSettings.h"
 #include "core/data_types/RecommendedPlaylist.h"
 #include "core/data_types/Server.h"
+#include "core/data_types/Track.h"
 #include "core/data_types/UserFacingSchedule.h"
 #include "core/networking/ObjectExportedErrorListener.h"
 #include "core/networking/ServerConnection.h"
 #include "core/networking/UnauthorizedErrorListener.h"
 #include "core/statistics/Report.h"
 #include "core/user_environment/PlaybackConfigurationUpdatedObserver.h"
+#include "core/utilities/PlaybackConfigurationLoader.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Core::ContentPlaying {
+class Player;
+} // namespace Core::ContentPlaying
 
 namespace Core {
 
@@ -110,6 +118,11 @@ public:
     void OnWrongTokenError() override;
     void OnAccountIsBlockedError() override;
     void OnObjectExportedError() override;
+    void StopAndClearPlayer();
+
+    // The player, built from the stored configuration on first demand; null while nothing is
+    // stored. Not started here.
+    std::shared_ptr<Core::ContentPlaying::Player> GetContentPlayer();
 
     // The other playback objects of the account, and the switch to one of them.
     void PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError);
@@ -164,8 +177,29 @@ public:
                                   ErrorCallback onError);
 
     void RunStartPlayerTimer();
+    void StartPlayerTimerFired();
+    void CheckAutoStartEnabled();
     bool AppHasAutorunArgument() const;
+    bool MainWindowShouldBeMinimized() const;
     void SendPlayerVersion();
+    // A music track is reported once it has played for 60 seconds without another music track
+    // starting or playback stopping; other tracks at once. A resumed track is not reported again.
+    void HandleTrackStarted(const Core::DataTypes::Playback::Track& track, int volume, bool resumed);
+
+    // One configuration update on this environment's connection. Updates run one at a time, in
+    // the order asked for, so that an older answer never replaces a newer stored configuration.
+    void LoadPlaybackConfiguration(std::function<void(bool, std::string)> onSuccess,
+                                   std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError);
+    void StoredPlaybackConfiguration(
+        std::function<void(Core::DataTypes::Playback::PlaybackConfiguration)> onSuccess,
+        std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError);
+    // The timed configuration checks; RefreshUpdateTimer starts the countdown over with the
+    // interval read anew from the settings.
+    void RefreshUpdateTimer();
+    void StartUpdateTimer();
+    void StopUpdateTimer();
+    void AddConfigurationUpdatedObserver(Core::PlaybackConfigurationUpdatedObserver* observer);
+    void RemoveConfigurationUpdatedObserver(Core::PlaybackConfigurationUpdatedObserver* observer);
 
 public slots:
     void UpdateTimerFired();
@@ -186,11 +220,16 @@ private:
     void ChoosePlaybackObjectAfterSigningOut(const Core::DataTypes::Auth::PlaybackObject& object,
                                              std::function<void()> onSuccess, ErrorCallback onError);
 
+    void RunConfigurationUpdate(Core::Utilities::PlaybackConfigurationLoader::Handlers handlers);
+    void StartNextConfigurationUpdate();
+    void NotifyConfigurationUpdated(bool updated, const std::string& updateTime);
+
     static std::shared_ptr<UserEnvironment> sCurrentEnvironment;
 
     Core::Networking::ServerConnection serverConnection;
     std::string login;
     std::string password;
+    std::shared_ptr<Core::ContentPlaying::Player> player;
     QTimer updateTimer;
     QTimer startPlayerTimer;
     QTimer reportTimer;
@@ -198,6 +237,8 @@ private:
     Core::UnauthorizedErrorListener* unauthorizedErrorListener = nullptr;
     Core::ObjectExportedErrorListener* objectExportedErrorListener = nullptr;
     std::vector<Core::PlaybackConfigurationUpdatedObserver*> configurationUpdatedObservers;
+    std::deque<Core::Utilities::PlaybackConfigurationLoader::Handlers> waitingConfigurationUpdates;
+    bool configurationUpdateRunning = false;
 };
 
 } // namespace Core

@@ -1,6 +1,7 @@
 #include "support/SelfProbe.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
@@ -17,20 +18,25 @@ QString ThisExecutable()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-ProbeRun Run(const QString& program, const QStringList& arguments,
-             QProcessEnvironment environment, const QString& workingDirectory)
+// faketime preloads its library ahead of AddressSanitizer's runtime, which a build with the
+// sanitizer would otherwise refuse.
+void AllowPreloadedClock(QProcessEnvironment& environment)
 {
-    // faketime preloads its library ahead of AddressSanitizer's runtime, which a build with the
-    // sanitizer would otherwise refuse.
     const QString sanitizer = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+}
+
+ProbeRun Run(const QString& program, const QStringList& arguments, QProcessEnvironment environment,
+             const QString& workingDirectory, int timeoutSeconds = 30)
+{
+    AllowPreloadedClock(environment);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
 
     ProbeRun run;
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(timeoutSeconds * 1000)) {
         process.kill();
         process.waitForFinished();
         run.errors = "probe did not finish: " + process.errorString().toUtf8();
@@ -62,7 +68,7 @@ ProbeRun RunProbe(const QString& name, const QString& frozenClock, const QString
 }
 
 ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed, bool realMonotonicClock,
-                      const QString& timeZone)
+                      const QString& timeZone, int timeoutSeconds)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kProbeVariable, name);
@@ -71,7 +77,27 @@ ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed,
     if (realMonotonicClock)
         environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
     return Run("faketime", {"-f", clock, ThisExecutable()}, environment,
-               QFileInfo(ThisExecutable()).absolutePath());
+               QFileInfo(ThisExecutable()).absolutePath(), timeoutSeconds);
+}
+
+void StartProbeFrom(QProcess& process, const QString& name, const QString& startClock, const QString& executable,
+                    QProcessEnvironment environment, const QString& timeZone)
+{
+    environment.insert(kProbeVariable, name);
+    environment.insert("TZ", timeZone);
+    environment.remove("FAKETIME_DONT_FAKE_MONOTONIC");
+    AllowPreloadedClock(environment);
+    // The library is preloaded without the faketime program, which would run the probe as a
+    // child of its own.
+    for (const QString& dir : QDir("/usr/lib").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString library = "/usr/lib/" + dir + "/faketime/libfaketime.so.1";
+        if (QFileInfo::exists(library))
+            environment.insert("LD_PRELOAD", library);
+    }
+    environment.insert("FAKETIME", "@" + startClock);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QFileInfo(executable).absolutePath());
+    process.start(executable, QStringList());
 }
 
 ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const QString& executable)

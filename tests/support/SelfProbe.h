@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -40,9 +41,17 @@ ProbeRun RunProbe(const QString& name, const QString& frozenClock = QString(),
 // `startClock` local time of `timeZone` and running on, `speed` times as fast as real time.
 // The monotonic clock is faked alike, so Qt's timers and libVLC keep time with the wall clock.
 // With `realMonotonicClock` it is left alone; libVLC then plays files much too fast.
+// A probe that has not ended after `timeoutSeconds` is killed.
 ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed = 1,
                       bool realMonotonicClock = false,
-                      const QString& timeZone = QStringLiteral("Europe/Moscow"));
+                      const QString& timeZone = QStringLiteral("Europe/Moscow"), int timeoutSeconds = 30);
+
+// Starts `executable` as probe `name` in `environment` under the clock of RunProbeFrom (at real
+// speed) without waiting for it. The process is the probe itself, so that the caller may kill
+// it at any moment.
+void StartProbeFrom(QProcess& process, const QString& name, const QString& startClock, const QString& executable,
+                    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                    const QString& timeZone = QStringLiteral("Europe/Moscow"));
 
 // Runs `executable` (this one when empty, or a copy of it in another directory) as probe `name`
 // in `environment`, for what depends on the environment, such as the session bus.

@@ -74,6 +74,7 @@ public:
     //   "delay_ms": wait before answering; "stall": true, never answer;
     //   "drop_after": bytes of the body sent before the connection is closed;
     //   "stall_after": bytes of the body sent before it stops sending, keeping the connection;
+    //   "bytes_per_second": the body goes out no faster, in pieces twenty times a second;
     //   "skip": lets that many requests through untouched first;
     //   "times": applies to that many requests only (counted after the skipped ones).
     // Without a body member the request gets its normal body with the fault's status.

@@ -260,7 +260,21 @@ class Handler(BaseHTTPRequestHandler):
         if "stall_after" in fault:
             self.send_body(payload, fault["stall_after"])
             threading.Event().wait()
+        if "bytes_per_second" in fault:
+            self.send_slowly(payload, fault["bytes_per_second"])
+            return
         self.send_body(payload, size)
+
+    def send_slowly(self, payload, rate):
+        """The body in pieces, one every twentieth of a second."""
+        if isinstance(payload, MediaFile):
+            with open(payload.path, "rb") as file:
+                payload = file.read()
+        piece = max(1, rate // 20)
+        for start in range(0, len(payload), piece):
+            self.wfile.write(payload[start:start + piece])
+            self.wfile.flush()
+            time.sleep(0.05)
 
     def send_body(self, payload, count):
         if count <= 0:

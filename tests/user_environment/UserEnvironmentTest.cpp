@@ -205,7 +205,12 @@ private slots:
         QTRY_COMPARE(EntriesStartingWith(QString::fromUtf8("Версия плеера успешно отправлена")), 1);
         ClearLog();
         environment->UpdateTimerFired();
-        QCOMPARE(LogEntries(), QStringList{kTimerFired});
+        // The configuration check follows at once.
+        QCOMPARE(LogEntries().first(), kTimerFired);
+        QCOMPARE(LogEntries().at(1), QString::fromUtf8("Начало обновления конфигурации воспроизведения"));
+        QTest::qWait(300);
+        QCOMPARE(EntriesStartingWith(QString::fromUtf8("Попытка отправки сохраненных")), 0);
+        QCOMPARE(EntriesStartingWith(QString::fromUtf8("Отправка статистики")), 0);
     }
 
     // The static entry points, each in a process of its own: nothing else ever clears the

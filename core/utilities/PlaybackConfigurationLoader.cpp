@@ -1,0 +1,93 @@
+#include "core/utilities/PlaybackConfigurationLoader.h"
+
+#include "core/data_types/PlaybackConfiguration.h"
+#include "core/database/DbManager.h"
+#include "core/networking/ServerConnection.h"
+#include "core/utilities/LocalTimeHelper.h"
+#include "core/utilities/Logger.h"
+
+#include <utility>
+
+namespace Core::Utilities {
+
+using Core::DataBase::DbManager;
+using Core::DataTypes::Error;
+using Core::DataTypes::NetworkError;
+using Core::DataTypes::Playback::PlaybackConfiguration;
+using Core::Networking::ServerConnection;
+
+void PlaybackConfigurationLoader::UpdatePlaybackConfiguration(
+    ServerConnection& connection, std::function<void(bool, std::string)> onSuccess,
+    std::function<void(std::shared_ptr<Error>)> onError)
+{
+    Handlers handlers {std::move(onSuccess), std::move(onError)};
+    Logger::Log("Начало обновления конфигурации воспроизведения");
+    Logger::Log("\tЗапрос версии конфигурации воспроизведения из локальной базы данных");
+    PlaybackConfiguration stored;
+    if (DbManager::GetInstance()->SavedPlaybackConfiguration(stored)) {
+        Logger::Log("\tВ локальной базе есть сохраненная конфигурация воспроизведения с версией "
+                    + std::to_string(stored.version));
+        GetPlaybackConfigurationVersionFromApi(connection, handlers, static_cast<long>(stored.version));
+        return;
+    }
+    Logger::Log("\tВ локальной базе нет сохраненной конфигурации воспроизведения");
+    LoadPlaybackConfigurationFromApi(connection, handlers);
+}
+
+std::string PlaybackConfigurationLoader::UserFacingUpdateTime()
+{
+    // One reading of the clock, so that time and date belong together also around midnight.
+    const long now = LocalTimeHelper::GetDeviceLocalTimeStamp();
+    return LocalTimeHelper::TimeStringFromSeconds(now, "%H:%M") + " "
+        + LocalTimeHelper::TimeStringFromSeconds(now, "%d.%m.%Y");
+}
+
+void PlaybackConfigurationLoader::GetPlaybackConfigurationVersionFromApi(ServerConnection& connection,
+                                                                         Handlers handlers, long storedVersion)
+{
+    Logger::Log("\tНачинаем запрос версии конфигурации с сервера");
+    connection.PlaybackConfigurationVersion(
+        [&connection, handlers, storedVersion](long version) {
+            Logger::Log("\tПолучена версия конфигурации воспроизведения с сервера: " + std::to_string(version));
+            if (version == storedVersion) {
+                Logger::Log("\tВерсия сохраненной конфигурации совпадает с версией на сервере");
+                Logger::Log("\tПроцесс обновления конфигурации окончен");
+                handlers.onSuccess(false, UserFacingUpdateTime());
+                return;
+            }
+            Logger::Log("\tВерсия сохраненной конфигурации НЕ совпадает с версией на сервере");
+            LoadPlaybackConfigurationFromApi(connection, handlers);
+        },
+        [handlers](std::shared_ptr<NetworkError> error) {
+            Logger::Log("\tОшибка при получении версии конфигурации воспроизведения с сервера: " + error->message);
+            Logger::Log("\tИспользуем локальную конфигурации воспроизведения, завершение процесса обновления "
+                        "конфигурации");
+            handlers.onSuccess(false, UserFacingUpdateTime());
+        });
+}
+
+void PlaybackConfigurationLoader::LoadPlaybackConfigurationFromApi(ServerConnection& connection, Handlers handlers)
+{
+    Logger::Log("Начинаем загрузку конфигурации воспроизведения с сервера");
+    connection.GetPlaybackConfiguration(
+        [handlers](std::shared_ptr<PlaybackConfiguration> configuration) {
+            Logger::Log("\tКонфигурация воспроизведения успешно получена с сервера (версия "
+                        + std::to_string(configuration->version) + ")");
+            Logger::Log("\tСохранение конфигурации воспроизведения в локальную базу данных");
+            if (!DbManager::GetInstance()->SavePlaybackConfiguration(*configuration)) {
+                Logger::Log("\tОшибка при сохранении конфигурации воспроизведения в локальную базу данных, вызов "
+                            "обработчика ошибки");
+                handlers.onError(Error::CreateDataBaseError());
+                return;
+            }
+            Logger::Log("\tКонфигурация воспроизведения успешно сохранена в локальную базу данных");
+            Logger::Log("\tПроцесс обновления конфигурации окончен");
+            handlers.onSuccess(true, UserFacingUpdateTime());
+        },
+        [handlers](std::shared_ptr<NetworkError> error) {
+            Logger::Log("\tОшибка получения конфигурации воспроизведения с сервера, вызов обработчика ошибки");
+            handlers.onError(error);
+        });
+}
+
+} // namespace Core::Utilities

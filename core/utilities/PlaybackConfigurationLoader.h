@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/data_types/Error.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Core::Networking {
+class ServerConnection;
+} // namespace Core::Networking
+
+namespace Core::Utilities {
+
+// Keeps the configuration stored in the database up to date with the service: asks for the
+// version first and downloads only when it differs from the stored one (or nothing is stored).
+// Every step goes to the application log. One run ends in exactly one call of one of its two
+// callbacks; a run whose connection is gone calls neither.
+class PlaybackConfigurationLoader {
+public:
+    PlaybackConfigurationLoader() = delete;
+
+    struct Handlers {
+        std::function<void(bool, std::string)> onSuccess;
+        std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError;
+    };
+
+    // onSuccess receives whether a new configuration was stored and UserFacingUpdateTime().
+    static void UpdatePlaybackConfiguration(Core::Networking::ServerConnection& connection,
+                                            std::function<void(bool, std::string)> onSuccess,
+                                            std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError);
+    // "HH:MM dd.mm.yyyy" of the current local time.
+    static std::string UserFacingUpdateTime();
+
+private:
+    static void GetPlaybackConfigurationVersionFromApi(Core::Networking::ServerConnection& connection,
+                                                       Handlers handlers, long storedVersion);
+    static void LoadPlaybackConfigurationFromApi(Core::Networking::ServerConnection& connection, Handlers handlers);
+};
+
+} // namespace Core::Utilities

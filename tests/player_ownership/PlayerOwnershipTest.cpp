@@ -1,0 +1,298 @@
+#include "core/content_playing/Player.h"
+#include "core/data_types/Track.h"
+#include "core/database/DbManager.h"
+#include "core/settings/Settings.h"
+#include "core/user_environment/UserEnvironment.h"
+#include "core/utilities/LocalTimeHelper.h"
+#include "support/AppLog.h"
+#include "support/ConfigurationParts.h"
+#include "support/EngineMedia.h"
+#include "support/PlayReports.h"
+#include "support/PlayReportsFixture.h"
+#include "support/PlayerEvents.h"
+#include "support/SelfProbe.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using Core::Settings;
+using Core::UserEnvironment;
+using Core::ContentPlaying::Player;
+using Core::DataTypes::Playback::Ads;
+using Core::DataTypes::Playback::ContentType;
+using Core::DataTypes::Playback::Music;
+using Core::DataTypes::Playback::PlaybackConfiguration;
+using Core::DataTypes::Playback::Track;
+using namespace TestSupport;
+
+namespace {
+
+// The probes read their command line from it.
+const char kArgumentsVariable[] = "TEST_ARGUMENTS";
+
+std::shared_ptr<UserEnvironment> SignedIn(const StandInService& service)
+{
+    return std::make_shared<UserEnvironment>(StandInServer(service), StandInObject(), "login", "password",
+                                             kStandInToken);
+}
+
+Track ShopTrack(int id, ContentType type)
+{
+    Track track = MakeTrack(id, type, std::to_string(id) + ".wav");
+    track.shop_id = 900;
+    return track;
+}
+
+// Stores a configuration whose one period today plays music track 1 when its file is there;
+// without `withPeriod` it has no periods at all.
+bool StoreConfiguration(bool withPeriod)
+{
+    PlaybackConfiguration configuration = MakeConfiguration();
+    if (withPeriod) {
+        configuration.content[Music].push_back(ShopTrack(1, Music));
+        configuration.playlists.push_back(MakePlaylist(1, Music, {1}));
+        configuration.schedule = {MakeDay(Core::Utilities::LocalTimeHelper::CurrentDateToString(),
+                                          {MakePeriod("day", "00:00", "00:00", 1)})};
+    }
+    return Core::DataBase::DbManager::GetInstance()->SavePlaybackConfiguration(configuration);
+}
+
+// The reports the stand-in received, one per statistics request, as "<track id> <time>".
+QStringList ReportsReceived(const StandInService& service)
+{
+    QStringList reports;
+    for (const QJsonArray& batch : StatisticsBatches(service)) {
+        for (const auto& report : batch)
+            reports << QString::number(report["track_id"].toInt()) + " " + report["time"].toString();
+    }
+    return reports;
+}
+
+QString Now()
+{
+    return QTime::currentTime().toString("HH:mm:ss");
+}
+
+} // namespace
+
+class PlayerOwnershipTest : public PlayReportsFixture {
+    Q_OBJECT
+
+private slots:
+    void probes_data()
+    {
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<int>("speedUp");
+        QTest::newRow("musicReportsAreHeld") << "musicReportsAreHeld" << 100;
+        QTest::newRow("stopDropsTheHeldMusicReport") << "stopDropsTheHeldMusicReport" << 100;
+        QTest::newRow("startTimerStartsThePlayer") << "startTimerStartsThePlayer" << 100;
+    }
+
+    void probes()
+    {
+        QFETCH(QString, probe);
+        QFETCH(int, speedUp);
+        const ProbeRun run = RunSpedUpProbe(probe, speedUp);
+        QVERIFY2(run.exitCode == 0, run.output + run.errors);
+    }
+
+    void playerIsBuiltOnceFromTheStoredConfiguration()
+    {
+        const auto environment = SignedIn(*service);
+        QVERIFY(!environment->GetContentPlayer());
+        QVERIFY(StoreConfiguration(false));
+        const auto player = environment->GetContentPlayer();
+        QVERIFY(player);
+        QCOMPARE(environment->GetContentPlayer(), player);
+        QVERIFY(!player->CurrentState().playingNow);
+
+        environment->StopAndClearPlayer();
+        const auto another = environment->GetContentPlayer();
+        QVERIFY(another);
+        QVERIFY(another != player);
+    }
+
+    // The service answers a wrong token or a blocked account: the player stops, its observers
+    // hear of it, and it is dropped; the next request for it builds another, not playing.
+    void accountErrorsStopAndDropThePlayer_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("wrong token") << 403010;
+        QTest::newRow("blocked account") << 403003;
+    }
+
+    void accountErrorsStopAndDropThePlayer()
+    {
+        QFETCH(int, code);
+        QVERIFY(StoreConfiguration(false));
+        const auto environment = SignedIn(*service);
+        const auto player = environment->GetContentPlayer();
+        PlayerEvents events;
+        player->AddObserver(&events);
+        player->Start();
+        QVERIFY(player->CurrentState().playingNow);
+        service->SetFaults({{"/playback/version", QJsonObject{{"api_error", code}}}});
+        environment->UpdateTimerFired();
+        QTRY_VERIFY(!player->CurrentState().playingNow);
+        QVERIFY(!events.states.back().playingNow);
+        const auto another = environment->GetContentPlayer();
+        QVERIFY(another != player);
+        QVERIFY(!another->CurrentState().playingNow);
+    }
+
+    // A screen still holds the player when the environment goes: its tracks report nothing.
+    void playerOutlivesItsEnvironment()
+    {
+        QVERIFY(StoreConfiguration(true));
+        QVERIFY(WriteMediaFile(Music, "1.wav", 2));
+        auto environment = SignedIn(*service);
+        const auto player = environment->GetContentPlayer();
+        QTRY_VERIFY(LogEntries().join('\n').contains(QString::fromUtf8("Версия плеера успешно отправлена")));
+        environment.reset();
+        PlayerEvents events;
+        player->AddObserver(&events);
+        player->Start();
+        QVERIFY(events.WaitFor("track music 1 0", 5000));
+        player->Stop(true);
+        QTest::qWait(300);
+        QVERIFY(StatisticsBatches(*service).isEmpty());
+    }
+
+    void mainWindowMinimized_data()
+    {
+        QTest::addColumn<bool>("autoRun");
+        QTest::addColumn<bool>("minimize");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<bool>("minimized");
+        QTest::newRow("started at login") << true << true << "-autorun" << true;
+        QTest::newRow("among other arguments") << true << true << "-x -autorun -y" << true;
+        QTest::newRow("not minimized on start at login") << true << false << "-autorun" << false;
+        QTest::newRow("start at login disabled") << false << true << "-autorun" << false;
+        QTest::newRow("started by hand") << true << true << "" << false;
+        QTest::newRow("capitals") << true << true << "-AUTORUN" << false;
+    }
+
+    void mainWindowMinimized()
+    {
+        QFETCH(bool, autoRun);
+        QFETCH(bool, minimize);
+        QFETCH(QString, arguments);
+        QFETCH(bool, minimized);
+        Settings::SetAutoRunEnabled(autoRun);
+        Settings::SetMinimizeOnAutoRun(minimize);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kArgumentsVariable, arguments);
+        const ProbeRun run = RunProbeIn("minimized", environment);
+        QCOMPARE(run.exitCode, minimized ? 1 : 0);
+    }
+};
+
+class OwnershipProbes : public PlayReportsFixture {
+    Q_OBJECT
+
+private slots:
+    // Music A, then music B 59 s later, which plays on: only B is reported, 60 s after its start
+    // and with its start time. An advertisement on the way is reported at once; B's resuming
+    // after a pause changes nothing.
+    void musicReportsAreHeld()
+    {
+        const auto environment = SignedIn(*service);
+        environment->HandleTrackStarted(ShopTrack(1, Music), 50, false);
+        QTest::qWait(59000);
+        const QString startOfB = Now();
+        QElapsedTimer sinceB;
+        sinceB.start();
+        environment->HandleTrackStarted(ShopTrack(2, Music), 50, false);
+        QTest::qWait(20000);
+        environment->HandleTrackStarted(ShopTrack(3, Ads), 99, false);
+        QTRY_COMPARE(ReportsReceived(*service).size(), 1);
+        QVERIFY(ReportsReceived(*service).first().startsWith("3 "));
+        environment->HandleTrackStarted(ShopTrack(2, Music), 50, true);
+        QTest::qWait(58000 - int(sinceB.elapsed()));
+        QCOMPARE(ReportsReceived(*service).size(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(ReportsReceived(*service).size(), 2, 4000);
+        QCOMPARE(ReportsReceived(*service).last(), "2 " + startOfB);
+        QTest::qWait(70000);
+        QCOMPARE(ReportsReceived(*service).size(), 2);
+    }
+
+    // A music track starts and playback stops 30 s later: nothing is reported, then or later.
+    // The next music track is held and sent as usual.
+    void stopDropsTheHeldMusicReport()
+    {
+        QVERIFY(StoreConfiguration(false));
+        const auto environment = SignedIn(*service);
+        const auto player = environment->GetContentPlayer();
+        player->Start();
+        environment->HandleTrackStarted(ShopTrack(1, Music), 50, false);
+        QTest::qWait(30000);
+        player->Stop(true);
+        QTest::qWait(60000);
+        QVERIFY(ReportsReceived(*service).isEmpty());
+
+        player->Start();
+        environment->HandleTrackStarted(ShopTrack(2, Music), 50, false);
+        QTRY_COMPARE_WITH_TIMEOUT(ReportsReceived(*service).size(), 1, 65000);
+        QVERIFY(ReportsReceived(*service).first().startsWith("2 "));
+    }
+
+    // With the default delay of 15 s; and none without a stored configuration.
+    void startTimerStartsThePlayer()
+    {
+        const auto environment = SignedIn(*service);
+        environment->RunStartPlayerTimer();
+        QTest::qWait(16000);
+        QCOMPARE(LogEntries().filter(QString::fromUtf8("таймер запуска")),
+                 (QStringList{QString::fromUtf8("Автозапуск - включен таймер запуска плеера (15 сек.)"),
+                              QString::fromUtf8("Сработал таймер запуска плеера")}));
+        QVERIFY(!environment->GetContentPlayer());
+
+        // Qt's coarse timers may fire up to 5 % early.
+        QVERIFY(StoreConfiguration(false));
+        environment->RunStartPlayerTimer();
+        const auto player = environment->GetContentPlayer();
+        QTest::qWait(14000);
+        QVERIFY(!player->CurrentState().playingNow);
+        QTRY_VERIFY_WITH_TIMEOUT(player->CurrentState().playingNow, 3000);
+    }
+};
+
+// Exits with 1 when the main window should start minimized under the command line of
+// kArgumentsVariable.
+int MinimizedProbe(char* program)
+{
+    std::vector<QByteArray> arguments = {program};
+    for (const QByteArray& argument : qgetenv(kArgumentsVariable).split(' ')) {
+        if (!argument.isEmpty())
+            arguments.push_back(argument);
+    }
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    int argc = static_cast<int>(argv.size());
+    QCoreApplication app(argc, argv.data());
+    const UserEnvironment environment(Core::DataTypes::Auth::Server(), Core::DataTypes::Auth::PlaybackObject(), "",
+                                      "", "");
+    return environment.MainWindowShouldBeMinimized() ? 1 : 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (ProbeName() == "minimized")
+        return MinimizedProbe(argv[0]);
+    QApplication app(argc, argv);
+    app.setApplicationVersion("3.13");
+    if (!ProbeName().isEmpty()) {
+        OwnershipProbes probes;
+        return ExecProbeTest(&probes);
+    }
+    PlayerOwnershipTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PlayerOwnershipTest.moc"
