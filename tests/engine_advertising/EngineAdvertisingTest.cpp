@@ -25,7 +25,7 @@ namespace {
 const std::string kToday = "05.03.2026";
 
 // Music 17: track 1 of 40 s; music 18: tracks 2 and 3 of 3 s each; video 20: clip 4 of 20 s.
-// Advertising tracks 5 and 6 are tones of 2 s and 1.5 s, 7 a clip of 2 s.
+// Advertising tracks 5 and 6 are tones of 2 s and 1.5 s, 7 a clip of 5 s.
 PlaybackConfiguration Configuration(const PlaybackPeriod& period, std::vector<AdBlock> ads)
 {
     PlaybackConfiguration configuration = MakeConfiguration();
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(WriteMediaFile(Video, "content.mp4", 20.0));
         QVERIFY(WriteMediaFile(Ads, "ad1.mp3", 2.0, 1000));
         QVERIFY(WriteMediaFile(Ads, "ad2.mp3", 1.5, 1500));
-        QVERIFY(WriteMediaFile(Ads, "clip.mp4", 2.0));
+        QVERIFY(WriteMediaFile(Ads, "clip.mp4", 5.0));
     }
 
     void byTheClock_data()
@@ -177,9 +177,9 @@ private slots:
         const double paused = recorder.ProgressBefore(Video, recorder.TimeOf("track P clip 99 7 0"));
         // Only the advertisement plays, and its picture is on the surface.
         QTRY_COMPARE_WITH_TIMEOUT(Streams(sink), QStringList{"90"}, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(Screenshot(surface).pixelColor(160, 120).red() > 190, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(Screenshot(surface).pixelColor(160, 120).red() > 190, 4000);
 
-        QVERIFY(recorder.WaitFor("ad finished P", 5000));
+        QVERIFY(recorder.WaitFor("ad finished P", 8000));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.TextsStartingWith("track P video").size(), 2, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(Streams(sink), QStringList{"40"}, 3000);
         QTest::qWait(600);
