@@ -20,7 +20,7 @@ QString ThisExecutable()
 ProbeRun Run(const QString& program, const QStringList& arguments,
              QProcessEnvironment environment, const QString& workingDirectory)
 {
-    // faketime preloads its library ahead of AddressSanitizer's runtime, which a build with the
+    // libfaketime is preloaded ahead of AddressSanitizer's runtime, which a build with the
     // sanitizer would otherwise refuse.
     const QString sanitizer = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
@@ -42,6 +42,20 @@ ProbeRun Run(const QString& program, const QStringList& arguments,
     return run;
 }
 
+// libfaketime as the faketime program names it; the dynamic loader expands $LIB.
+const char* const kFakeTimeLibrary = "/usr/$LIB/faketime/libfaketime.so.1";
+
+// The library is preloaded straight away rather than through the faketime program, which makes
+// a semaphore and shared memory named after its process id: one killed earlier leaves them
+// behind, and a later faketime that gets the same id then fails at its start.
+ProbeRun RunUnderFakeClock(const QString& clock, QProcessEnvironment environment)
+{
+    const QString preloaded = environment.value("LD_PRELOAD");
+    environment.insert("LD_PRELOAD", kFakeTimeLibrary + (preloaded.isEmpty() ? "" : " " + preloaded));
+    environment.insert("FAKETIME", clock);
+    return Run(ThisExecutable(), {}, environment, QFileInfo(ThisExecutable()).absolutePath());
+}
+
 } // namespace
 
 QString ProbeName()
@@ -57,8 +71,7 @@ ProbeRun RunProbe(const QString& name, const QString& frozenClock, const QString
     environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
     if (frozenClock.isEmpty())
         return Run(ThisExecutable(), {}, environment, QFileInfo(ThisExecutable()).absolutePath());
-    return Run("faketime", {"-f", frozenClock, ThisExecutable()}, environment,
-               QFileInfo(ThisExecutable()).absolutePath());
+    return RunUnderFakeClock(frozenClock, environment);
 }
 
 ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed, bool realMonotonicClock,
@@ -67,11 +80,11 @@ ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed,
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kProbeVariable, name);
     environment.insert("TZ", timeZone);
-    const QString clock = QString("@%1 x%2").arg(startClock).arg(speed);
     if (realMonotonicClock)
         environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-    return Run("faketime", {"-f", clock, ThisExecutable()}, environment,
-               QFileInfo(ThisExecutable()).absolutePath());
+    // Five minutes of wall time for each test function of the probe.
+    environment.insert("QTEST_FUNCTION_TIMEOUT", QString::number(300000LL * speed));
+    return RunUnderFakeClock(QString("@%1 x%2").arg(startClock).arg(speed), environment);
 }
 
 ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const QString& executable)
@@ -87,8 +100,7 @@ ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment en
     environment.remove("FAKETIME_DONT_FAKE_MONOTONIC");
     // Five minutes of wall time for each test function of the probe.
     environment.insert("QTEST_FUNCTION_TIMEOUT", QString::number(300000LL * speedUp));
-    return Run("faketime", {"-f", "+0 x" + QString::number(speedUp), ThisExecutable()}, environment,
-               QFileInfo(ThisExecutable()).absolutePath());
+    return RunUnderFakeClock("+0 x" + QString::number(speedUp), environment);
 }
 
 int ExecProbeTest(QObject* probes)
