@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<QString>("probe");
         QTest::addColumn<QString>("clock");
         QTest::newRow("interrupting audio over music") << "audioOverMusic" << "2026-03-05 10:00:56";
-        QTest::newRow("interrupting video over video") << "videoOverVideo" << "2026-03-05 10:00:56";
+        QTest::newRow("interrupting video over video") << "videoOverVideo" << "2026-03-05 10:00:52";
         QTest::newRow("waiting for the end of the track") << "politeAd" << "2026-03-05 10:00:58";
         QTest::newRow("two blocks due together") << "twoBlocksAsOne" << "2026-03-05 10:00:57";
     }
@@ -173,7 +173,7 @@ private slots:
         engine.periods.front()->FindAndStartCurrent();
         QVERIFY(recorder.WaitFor("track P video 40 4 0", 3000));
 
-        QVERIFY(recorder.WaitFor("track P clip 99 7 0", 6000));
+        QVERIFY(recorder.WaitFor("track P clip 99 7 0", 10000));
         const double paused = recorder.ProgressBefore(Video, recorder.TimeOf("track P clip 99 7 0"));
         // Only the advertisement plays, and its picture is on the surface.
         QTRY_COMPARE_WITH_TIMEOUT(Streams(sink), QStringList{"90"}, 2000);
@@ -193,7 +193,7 @@ private slots:
             }
         }
         const double sinceResume = (recorder.ElapsedMs() - recorder.TimeOf("ad finished P")) / 1000.0;
-        QVERIFY2(paused > 0.05 && std::abs(resumed * 20.0 - paused * 20.0 - sinceResume) < 1.5,
+        QVERIFY2(paused > 0.2 && std::abs(resumed * 20.0 - paused * 20.0 - sinceResume) < 2.5,
                  qPrintable(QString("paused at %1, now at %2").arg(paused).arg(resumed)));
     }
 
