@@ -29,7 +29,7 @@ namespace {
 
 const std::string kToday = "05.03.2026";
 
-// Tracks 1 and 2 are tones of 2 s and 1.5 s, 3 a video clip of 2 s; the file of 4 is missing.
+// Tracks 1 and 2 are tones of 2 s and 1.5 s, 3 a video clip of 5 s; the file of 4 is missing.
 std::vector<Track> AdsTracks()
 {
     return {MakeTrack(1, Ads, "ad1.mp3"), MakeTrack(2, Ads, "ad2.mp3"), MakeTrack(3, Ads, "clip.mp4"),
@@ -101,7 +101,7 @@ void AdvertisingTest::initTestCase()
 {
     QVERIFY(WriteMediaFile(Ads, "ad1.mp3", 2.0, 1000));
     QVERIFY(WriteMediaFile(Ads, "ad2.mp3", 1.5, 1500));
-    QVERIFY(WriteMediaFile(Ads, "clip.mp4", 2.0));
+    QVERIFY(WriteMediaFile(Ads, "clip.mp4", 5.0));
 }
 
 void AdvertisingTest::schedulerTimerReportsByKind_data()
@@ -406,8 +406,8 @@ void AdvertisingProbes::videoAdOverVideo()
     QVERIFY(recorder.WaitFor(AdTrack("P", 3), 6000));
     QVERIFY(!fake.video->IsPlaying());
     QVERIFY(fake.video->TakeCalls().contains("Pause"));
-    QTRY_VERIFY_WITH_TIMEOUT(IsRed(Screenshot(surface).pixelColor(160, 120)), 2000);
-    QVERIFY(recorder.WaitFor("ad finished P", 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(IsRed(Screenshot(surface).pixelColor(160, 120)), 4000);
+    QVERIFY(recorder.WaitFor("ad finished P", 8000));
     QCOMPARE(fake.video->TakeCalls(), QStringList({"SetMuted 0", "Start"}));
 }
 

@@ -87,7 +87,8 @@ class PeriodBuildingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
+    // The shuffle probe turns shuffling on in the settings this test shares with it.
+    void init()
     {
         for (ContentType type : {Music, Video, Photo})
             Core::Settings::SetShuffle(type, false);

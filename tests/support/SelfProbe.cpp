@@ -1,7 +1,6 @@
 #include "support/SelfProbe.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
@@ -12,28 +11,34 @@ namespace {
 
 const char* const kProbeVariable = "PLAYER_TEST_PROBE";
 
+// libfaketime as the faketime program names it; the dynamic loader expands $LIB.
+const char* const kFakeTimeLibrary = "/usr/$LIB/faketime/libfaketime.so.1";
+
 // /proc/self/exe works before the application object exists, when a probe starts another one.
 QString ThisExecutable()
 {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-// faketime preloads its library ahead of AddressSanitizer's runtime, which a build with the
-// sanitizer would otherwise refuse.
-void AllowPreloadedClock(QProcessEnvironment& environment)
+// The library is preloaded straight away rather than through the faketime program, which makes
+// a semaphore and shared memory named after its process id: one killed earlier leaves them
+// behind, and a later faketime that gets the same id then fails at its start. It is preloaded
+// ahead of AddressSanitizer's runtime, which a build with the sanitizer would otherwise refuse.
+void PreloadFakeClock(const QString& clock, QProcessEnvironment& environment)
 {
+    const QString preloaded = environment.value("LD_PRELOAD");
+    environment.insert("LD_PRELOAD", kFakeTimeLibrary + (preloaded.isEmpty() ? "" : " " + preloaded));
+    environment.insert("FAKETIME", clock);
     const QString sanitizer = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
 }
 
-ProbeRun Run(const QString& program, const QStringList& arguments, QProcessEnvironment environment,
-             const QString& workingDirectory, int timeoutSeconds = 30)
+ProbeRun Run(const QString& program, QProcessEnvironment environment, int timeoutSeconds = 30)
 {
-    AllowPreloadedClock(environment);
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingDirectory);
-    process.start(program, arguments);
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    process.start(program, {});
 
     ProbeRun run;
     if (!process.waitForFinished(timeoutSeconds * 1000)) {
@@ -46,6 +51,12 @@ ProbeRun Run(const QString& program, const QStringList& arguments, QProcessEnvir
     run.output = process.readAllStandardOutput();
     run.errors = process.readAllStandardError();
     return run;
+}
+
+ProbeRun RunUnderFakeClock(const QString& clock, QProcessEnvironment environment, int timeoutSeconds = 30)
+{
+    PreloadFakeClock(clock, environment);
+    return Run(ThisExecutable(), environment, timeoutSeconds);
 }
 
 } // namespace
@@ -62,9 +73,8 @@ ProbeRun RunProbe(const QString& name, const QString& frozenClock, const QString
     environment.insert("TZ", timeZone);
     environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
     if (frozenClock.isEmpty())
-        return Run(ThisExecutable(), {}, environment, QFileInfo(ThisExecutable()).absolutePath());
-    return Run("faketime", {"-f", frozenClock, ThisExecutable()}, environment,
-               QFileInfo(ThisExecutable()).absolutePath());
+        return Run(ThisExecutable(), environment);
+    return RunUnderFakeClock(frozenClock, environment);
 }
 
 ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed, bool realMonotonicClock,
@@ -73,11 +83,11 @@ ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed,
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kProbeVariable, name);
     environment.insert("TZ", timeZone);
-    const QString clock = QString("@%1 x%2").arg(startClock).arg(speed);
     if (realMonotonicClock)
         environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-    return Run("faketime", {"-f", clock, ThisExecutable()}, environment,
-               QFileInfo(ThisExecutable()).absolutePath(), timeoutSeconds);
+    // Five minutes of wall time for each test function of the probe.
+    environment.insert("QTEST_FUNCTION_TIMEOUT", QString::number(300000LL * speed));
+    return RunUnderFakeClock(QString("@%1 x%2").arg(startClock).arg(speed), environment, timeoutSeconds);
 }
 
 void StartProbeFrom(QProcess& process, const QString& name, const QString& startClock, const QString& executable,
@@ -86,15 +96,7 @@ void StartProbeFrom(QProcess& process, const QString& name, const QString& start
     environment.insert(kProbeVariable, name);
     environment.insert("TZ", timeZone);
     environment.remove("FAKETIME_DONT_FAKE_MONOTONIC");
-    AllowPreloadedClock(environment);
-    // The library is preloaded without the faketime program, which would run the probe as a
-    // child of its own.
-    for (const QString& dir : QDir("/usr/lib").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString library = "/usr/lib/" + dir + "/faketime/libfaketime.so.1";
-        if (QFileInfo::exists(library))
-            environment.insert("LD_PRELOAD", library);
-    }
-    environment.insert("FAKETIME", "@" + startClock);
+    PreloadFakeClock("@" + startClock, environment);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(executable).absolutePath());
     process.start(executable, QStringList());
@@ -102,9 +104,8 @@ void StartProbeFrom(QProcess& process, const QString& name, const QString& start
 
 ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const QString& executable)
 {
-    const QString program = executable.isEmpty() ? ThisExecutable() : executable;
     environment.insert(kProbeVariable, name);
-    return Run(program, {}, environment, QFileInfo(program).absolutePath());
+    return Run(executable.isEmpty() ? ThisExecutable() : executable, environment);
 }
 
 ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment environment)
@@ -113,8 +114,7 @@ ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment en
     environment.remove("FAKETIME_DONT_FAKE_MONOTONIC");
     // Five minutes of wall time for each test function of the probe.
     environment.insert("QTEST_FUNCTION_TIMEOUT", QString::number(300000LL * speedUp));
-    return Run("faketime", {"-f", "+0 x" + QString::number(speedUp), ThisExecutable()}, environment,
-               QFileInfo(ThisExecutable()).absolutePath());
+    return RunUnderFakeClock("+0 x" + QString::number(speedUp), environment);
 }
 
 int ExecProbeTest(QObject* probes)
