@@ -38,7 +38,7 @@ ProbeRun Run(const QString& program, QProcessEnvironment environment, int timeou
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(program).absolutePath());
-    process.start(program, {});
+    process.start(program, QStringList());
 
     ProbeRun run;
     if (!process.waitForFinished(timeoutSeconds * 1000)) {
