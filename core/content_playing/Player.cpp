@@ -42,8 +42,10 @@ PlayerState Player::CurrentState() const
 
 std::vector<Track> Player::GetCurrentTracks(ContentType type) const
 {
-    if (type == Ads)
-        return configuration.content.at(Ads);
+    if (type == Ads) {
+        const auto ads = configuration.content.find(Ads);
+        return ads != configuration.content.end() ? ads->second : std::vector<Track>();
+    }
     return currentPeriod ? currentPeriod->GetTracks(type) : std::vector<Track>();
 }
 

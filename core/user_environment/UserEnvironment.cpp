@@ -36,6 +36,7 @@ using Core::DataTypes::Auth::MusicStyle;
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using Core::DataTypes::Playback::LikeStatus;
+using Core::DataTypes::Playback::Music;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::DataTypes::Playback::Track;
 using Core::DataTypes::Playback::UserFacingSchedule;
@@ -348,6 +349,7 @@ void UserEnvironment::ClearStoredEnvironmentWithoutSigningOut()
 void UserEnvironment::ClearEnvironment()
 {
     StopUpdateTimer();
+    StopAndClearPlayer();
     // Nothing of a cleared environment acts any more, also while a caller still holds it.
     startPlayerTimer.stop();
     reportTimer.stop();
@@ -423,9 +425,24 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
                 onError(Error::CreateDataBaseError());
                 return;
             }
+            if (player)
+                player->Stop(true);
             serverConnection.SetPlaybackObjectAndToken(object, token);
             SendPlayerVersion();
-            onSuccess();
+            // The loader hands a changed configuration to the player already; it is read back
+            // anyway, so that the player holds the new object's configuration also when the
+            // loader saw no change.
+            LoadPlaybackConfiguration(
+                [this, onSuccess, onError](bool, std::string) {
+                    StoredPlaybackConfiguration(
+                        [this, onSuccess](PlaybackConfiguration configuration) {
+                            if (player)
+                                player->UpdateConfiguration(configuration, false);
+                            onSuccess();
+                        },
+                        onError);
+                },
+                onError);
         },
         Forwarded(onError));
 }
@@ -458,12 +475,9 @@ std::string UserEnvironment::PersonalAccountPageUrl() const
 void UserEnvironment::UserFacingSchedules(std::function<void(std::vector<UserFacingSchedule>)> onSuccess,
                                           ErrorCallback onError)
 {
-    PlaybackConfiguration configuration;
-    if (!DbManager::GetInstance()->SavedPlaybackConfiguration(configuration)) {
-        onError(Error::CreateDataBaseError());
-        return;
-    }
-    onSuccess(SchedulesOfConfiguration(configuration));
+    StoredPlaybackConfiguration(
+        [onSuccess](const PlaybackConfiguration& configuration) { onSuccess(SchedulesOfConfiguration(configuration)); },
+        onError);
 }
 
 void UserEnvironment::Playlists(const DataTypes::Playlists::PlaylistContentType& section,
@@ -541,9 +555,16 @@ void UserEnvironment::SendLikeAction(Core::LikeAction action, long trackId, std:
     serverConnection.SendLikeAction(
         trackId, action,
         [this, trackId, onSuccess, onError](LikeStatus status) {
+            UpdateLikeStatusForTrackInPlayer(trackId, status);
             UpdateLikeStatusForTrack(trackId, status, onSuccess, onError);
         },
         Forwarded(onError));
+}
+
+void UserEnvironment::UpdateLikeStatusForTrackInPlayer(long trackId, LikeStatus status)
+{
+    if (const std::shared_ptr<Player> current = GetContentPlayer())
+        current->RefreshTrackLikeStatus(Music, static_cast<int>(trackId), status);
 }
 
 void UserEnvironment::UpdateLikeStatusForTrack(long trackId, LikeStatus status,
@@ -662,7 +683,7 @@ void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool re
     if (resumed)
         return;
     const Report report(track, volume, LocalTimeHelper::GetLocalTimeString(), LocalTimeHelper::GetLocalDateString());
-    if (track.content_type == Core::DataTypes::Playback::Music) {
+    if (track.content_type == Music) {
         pendingReport = report;
         reportTimer.start(60000);
         return;

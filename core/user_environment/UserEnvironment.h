@@ -105,9 +105,10 @@ public:
     // A fresh copy of the saved playback object on every call; null when nothing is saved.
     std::shared_ptr<Core::DataTypes::Auth::PlaybackObject> CurrentPlaybackObject() const;
 
-    // Ending the signed-in state: the timers stop, the current user environment is released,
-    // the database, the media folders and the settings are emptied. With callbacks, a failed
-    // request changes nothing and reaches onError; SignOut() clears in any case.
+    // Ending the signed-in state: the timers and the player stop, the current user environment
+    // is released, the database, the media folders and the settings are emptied. With
+    // callbacks, a failed request changes nothing and reaches onError; SignOut() clears in any
+    // case.
     void SignOut(std::function<void()> onSuccess, ErrorCallback onError);
     void SignOut();
     void DeleteAccount(std::function<void()> onSuccess, ErrorCallback onError);
@@ -124,7 +125,8 @@ public:
     // stored. Not started here.
     std::shared_ptr<Core::ContentPlaying::Player> GetContentPlayer();
 
-    // The other playback objects of the account, and the switch to one of them.
+    // The other playback objects of the account, and the switch to one of them; after the switch
+    // the player is stopped and holds the new object's configuration.
     void PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError);
     void ChoosePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object, std::function<void()> onSuccess,
                               ErrorCallback onError);
@@ -175,6 +177,8 @@ public:
     void UpdateLikeStatusForTrack(long trackId, Core::DataTypes::Playback::LikeStatus status,
                                   std::function<void(Core::DataTypes::Playback::LikeStatus)> onSuccess,
                                   ErrorCallback onError);
+    // The player only: it applies the status while it plays.
+    void UpdateLikeStatusForTrackInPlayer(long trackId, Core::DataTypes::Playback::LikeStatus status);
 
     void RunStartPlayerTimer();
     void StartPlayerTimerFired();

@@ -1,8 +1,11 @@
+#include "core/content_playing/Player.h"
 #include "core/database/DbManager.h"
 #include "core/user_environment/UserEnvironment.h"
+#include "core/utilities/LocalTimeHelper.h"
 #include "support/Accounts.h"
 #include "support/AccountsFixture.h"
 #include "support/AppLog.h"
+#include "support/ConfigurationParts.h"
 #include "support/Outcome.h"
 #include "support/PlayReports.h"
 
@@ -11,6 +14,7 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -236,6 +240,32 @@ private slots:
             }
         }
         QVERIFY(Stored() == expected);
+    }
+
+    // The playing player takes the status for its music track; the video track of the same id
+    // keeps its own, as the player is told for music only.
+    void likeReachesThePlayingPlayer()
+    {
+        const auto environment = SignInFromSavedData();
+        PlaybackConfiguration configuration = StoredConfiguration();
+        configuration.playlists = {MakePlaylist(1, Music, {42, 43})};
+        configuration.schedule = {MakeDay(Core::Utilities::LocalTimeHelper::CurrentDateToString(),
+                                          {MakePeriod("day", "00:00", "00:00", 1)})};
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration(configuration));
+        const auto player = environment->GetContentPlayer();
+        player->Start();
+        QTRY_COMPARE(int(player->GetCurrentTracks(Music).size()), 2);
+
+        QList<LikeStatus> answers;
+        environment->SendLikeAction(LikeAction::Like, 42, [&](LikeStatus received) { answers << received; },
+                                    [](std::shared_ptr<Core::DataTypes::Error>) { QFAIL("error"); });
+        QTRY_COMPARE(answers, QList<LikeStatus>{Liked});
+        const auto music = player->GetCurrentTracks(Music);
+        const auto liked = std::find_if(music.begin(), music.end(), [](const Track& track) { return track.id == 42; });
+        QVERIFY(liked != music.end());
+        QCOMPARE(liked->liked, Liked);
+        QCOMPARE(player->GetCurrentTracks(Video).size(), size_t(0));
+        player->Stop(true);
     }
 
     void likeRefused()

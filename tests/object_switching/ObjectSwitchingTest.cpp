@@ -1,3 +1,4 @@
+#include "core/content_playing/Player.h"
 #include "core/database/DbManager.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
@@ -5,16 +6,24 @@
 #include "support/AppLog.h"
 #include "support/Outcome.h"
 #include "support/PlayReports.h"
+#include "support/PlayerEvents.h"
+#include "support/ServedConfiguration.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using Core::UserEnvironment;
+using Core::ContentPlaying::Player;
+using Core::ContentPlaying::PlayerState;
+using Core::DataTypes::Playback::Ads;
 using Core::DataBase::DbManager;
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
@@ -38,6 +47,53 @@ bool ConfigurationStored()
     PlaybackConfiguration configuration;
     return DbManager::GetInstance()->SavedPlaybackConfiguration(configuration);
 }
+
+PlaybackConfiguration Stored()
+{
+    PlaybackConfiguration configuration;
+    DbManager::GetInstance()->SavedPlaybackConfiguration(configuration);
+    return configuration;
+}
+
+// Every object of the account serves a configuration of its own: version 7 with the
+// advertisement 907 for "shop-2", version 3 with 903 for "shop-1".
+QJsonObject ServingConfigurations()
+{
+    QFile file("ad.mp3");
+    file.open(QIODevice::WriteOnly);
+    file.write("not played");
+    file.close();
+    QJsonObject state = AccountsState();
+    QJsonObject objects = state["objects"].toObject();
+    for (const auto& [code, version] : {std::pair{kStandInObjectCode, 3}, std::pair{SecondObject().code, 7}}) {
+        ServedConfiguration served(version, "http://127.0.0.1:9/");
+        served.AddTrack(Ads, 900 + version, file.fileName());
+        QJsonObject object = objects[QString::fromStdString(code)].toObject();
+        object["configuration"] = served.Json();
+        objects[QString::fromStdString(code)] = object;
+    }
+    state["objects"] = objects;
+    return state;
+}
+
+// Notes how many configuration downloads the stand-in has seen when the player stops.
+class StopWatcher : public PlayerEvents {
+public:
+    explicit StopWatcher(const StandInService& service)
+        : service(service)
+    {
+    }
+    void PlayerDidChangeState(const Player& player, PlayerState state) override
+    {
+        PlayerEvents::PlayerDidChangeState(player, state);
+        if (!state.playingNow && downloadsAtStop < 0)
+            downloadsAtStop = int(service.RequestsTo("/playback/configuration_v2").size());
+    }
+    int downloadsAtStop = -1;
+
+private:
+    const StandInService& service;
+};
 
 std::string SavedToken()
 {
@@ -70,18 +126,28 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("token");
+        QTest::addColumn<int>("version");
         QTest::newRow("another object") << QString::fromStdString(SecondObject().code)
-                                        << QString::fromStdString(kSecondToken);
+                                        << QString::fromStdString(kSecondToken) << 7;
         QTest::newRow("the same object") << QString::fromStdString(kStandInObjectCode)
-                                         << QString::fromStdString(kStandInToken);
+                                         << QString::fromStdString(kStandInToken) << 3;
     }
 
+    // The player stops before the new configuration is asked for, and holds it, stopped, at the end.
     void switchChain()
     {
         QFETCH(QString, code);
         QFETCH(QString, token);
+        QFETCH(int, version);
+        service->SetState(ServingConfigurations());
         const auto environment = SignInFromSavedData();
         QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration({}));
+        const std::shared_ptr<Player> player = environment->GetContentPlayer();
+        QVERIFY(player);
+        player->Start();
+        StopWatcher screen(*service);
+        player->AddObserver(&screen);
+        const auto detach = qScopeGuard([&] { player->RemoveObserver(&screen); });
         PlaybackObject object = code == QString::fromStdString(kStandInObjectCode) ? StandInObject() : SecondObject();
 
         Outcome outcome;
@@ -89,8 +155,12 @@ private slots:
         QTRY_VERIFY(outcome.Finished());
         QTest::qWait(200);
         QCOMPARE(outcome.events, QStringList{"success"});
-        QCOMPARE(RequestLog(*service),
-                 (QStringList{"POST shop-1/sign_out", "POST auth/sign_in", "POST " + code + "/player_version"}));
+        // The version report and the download go out side by side.
+        QStringList log = RequestLog(*service);
+        QCOMPARE(log.mid(0, 2), (QStringList{"POST shop-1/sign_out", "POST auth/sign_in"}));
+        log = log.mid(2);
+        log.sort();
+        QCOMPARE(log, (QStringList{"GET " + code + "/playback/configuration_v2", "POST " + code + "/player_version"}));
         const auto requests = service->Requests();
         QCOMPARE(requests[0].Header("token"), QByteArray::fromStdString(kStandInToken));
         const QJsonObject signIn = QJsonDocument::fromJson(requests[1].body).object();
@@ -98,17 +168,24 @@ private slots:
         QCOMPARE(signIn["password"].toString(), QString::fromStdString(kPassword));
         QCOMPARE(signIn["code"].toString(), code);
         QCOMPARE(requests[2].Header("token"), token.toUtf8());
+        QCOMPARE(requests[3].Header("token"), token.toUtf8());
 
         QCOMPARE(QString::fromStdString(environment->CurrentPlaybackObject()->code), code);
         QCOMPARE(QString::fromStdString(SavedToken()), token);
-        QVERIFY(!ConfigurationStored());
+        QCOMPARE(int(Stored().version), version);
+        QCOMPARE(screen.downloadsAtStop, 0);
+        QVERIFY(!player->CurrentState().playingNow);
+        QCOMPARE(environment->GetContentPlayer(), player);
+        const auto ads = player->GetCurrentTracks(Ads);
+        QCOMPARE(int(ads.size()), 1);
+        QCOMPARE(ads[0].id, 900 + version);
 
         // Every later request goes to the new object with its token.
         service->ClearRequests();
         environment->Playlists(Core::DataTypes::Playlists::Music, [](auto) {}, {});
         QTRY_COMPARE(RequestLog(*service), QStringList{"GET " + code + "/playlists/music"});
         QCOMPARE(service->Requests()[0].Header("token"), token.toUtf8());
-        QCOMPARE(LogEntries().size(), 1); // the player version sent by the new object
+        QVERIFY(!LogEntries().join('\n').contains(QString::fromStdString(kPassword)));
     }
 
     // Exactly one callback, once; the connection keeps the old object and token.
@@ -167,6 +244,61 @@ private slots:
         environment->Playlists(Core::DataTypes::Playlists::Music, [](auto) {}, {});
         QTRY_COMPARE(RequestLog(*service), QStringList{"GET shop-1/playlists/music"});
         QCOMPARE(service->Requests()[0].Header("token"), QByteArray::fromStdString(kStandInToken));
+    }
+
+    // The switch is done, but the player keeps its old configuration and is stopped; exactly one
+    // error, once.
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("download refused") << "download" << QString::fromUtf8("Ошибка на сервере");
+        QTest::newRow("download without connection") << "downloadStalls"
+                                                     << QString::fromUtf8("Отсутствует связь с сервером");
+        QTest::newRow("stored text unreadable") << "readBack" << QString::fromUtf8("Ошибка чтения/записи базы данных");
+    }
+
+    void loadFailures()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        service->SetState(ServingConfigurations());
+        const auto environment = SignInFromSavedData();
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration({}));
+        const std::shared_ptr<Player> player = environment->GetContentPlayer();
+        player->Start();
+        if (failure == "download")
+            service->SetFaults({{"configuration_v2", QJsonObject{{"api_error", 500000}}}});
+        if (failure == "downloadStalls")
+            service->SetFaults({{"configuration_v2", QJsonObject{{"drop_after", 0}}}});
+        if (failure == "readBack")
+            Sql("CREATE TRIGGER vanish AFTER INSERT ON playback_configuration "
+                "BEGIN DELETE FROM playback_configuration; END;");
+
+        Outcome outcome;
+        environment->ChoosePlaybackObject(SecondObject(), outcome.OnSuccess(), outcome.OnError());
+        QTRY_VERIFY(outcome.Finished());
+        QTest::qWait(200);
+        QCOMPARE(outcome.events, QStringList{"error"});
+        QCOMPARE(outcome.ErrorMessage(), message);
+        QCOMPARE(environment->CurrentPlaybackObject()->code, SecondObject().code);
+        QCOMPARE(QString::fromStdString(SavedToken()), QString::fromStdString(kSecondToken));
+        QVERIFY(!player->CurrentState().playingNow);
+        QVERIFY(player->GetCurrentTracks(Ads).empty());
+        if (failure == "readBack")
+            return;
+
+        // Nothing is stored: the next load downloads at once, without asking for the version.
+        QVERIFY(!ConfigurationStored());
+        service->SetFaults({});
+        service->ClearRequests();
+        Outcome load;
+        environment->LoadPlaybackConfiguration([&](bool updated, std::string) { load.events << (updated ? "updated" : "same"); },
+                                               load.OnError());
+        QTRY_VERIFY(!load.events.isEmpty());
+        QCOMPARE(load.events, QStringList{"updated"});
+        QCOMPARE(RequestLog(*service), QStringList{"GET shop-2/playback/configuration_v2"});
+        QCOMPARE(int(Stored().version), 7);
     }
 
     // Signed out meanwhile: the answers of the switch reach neither the environment nor the caller.

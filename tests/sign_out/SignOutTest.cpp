@@ -1,4 +1,5 @@
 #include "core/content_playing/ContentFilesHelper.h"
+#include "core/content_playing/Player.h"
 #include "core/database/CredentialStore.h"
 #include "core/database/DbManager.h"
 #include "core/settings/Settings.h"
@@ -8,11 +9,13 @@
 #include "support/AppLog.h"
 #include "support/Outcome.h"
 #include "support/PlayReports.h"
+#include "support/PlayerEvents.h"
 #include "support/RequestOutcome.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QtTest>
@@ -21,6 +24,7 @@
 
 using Core::Settings;
 using Core::UserEnvironment;
+using Core::ContentPlaying::Player;
 using Core::DataBase::CredentialStore;
 using Core::DataBase::DbManager;
 using Core::DataTypes::Playback::ContentType;
@@ -185,6 +189,15 @@ private slots:
         QFETCH(QStringList, answered);
         QFETCH(bool, cleared);
         const std::weak_ptr<UserEnvironment> environment = SignIn();
+        // A playing player, made before the media files, which a player's start would drop.
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration({}));
+        const std::shared_ptr<Player> player = environment.lock()->GetContentPlayer();
+        QVERIFY(player);
+        player->Start();
+        PlayerEvents screen;
+        player->AddObserver(&screen);
+        const auto detach = qScopeGuard([&] { player->RemoveObserver(&screen); });
+        ClearLog();
         FillLocalState();
         if (serviceFails)
             service->SetFaults({{"sign_out", QJsonObject{{"api_error", 500000}}},
@@ -217,6 +230,9 @@ private slots:
             CheckUntouched();
         QCOMPARE(environment.expired(), cleared);
         QCOMPARE(LogEntries(), QStringList());
+        // Clearing stops the player and tells its observers.
+        QCOMPARE(player->CurrentState().playingNow, !cleared);
+        QCOMPARE(!screen.states.empty() && !screen.states.back().playingNow, cleared);
     }
 
     // The screens answer a failed sign-out by signing out locally.
