@@ -2,6 +2,7 @@
 # test can reach another machine. The tests give the server-list endpoint the stand-in's port
 # through the environment variable PLAYER_SERVER_LIST_HOST.
 set(PLAYER_SERVER_LIST_HOST "127.0.0.1" CACHE STRING "" FORCE)
+set(PLAYER_SERVER_LIST_HOST_FROM_ENVIRONMENT ON CACHE BOOL "" FORCE)
 foreach(number 1 2 3)
   set(PLAYER_SERVER_${number}_HOST "127.0.0.1" CACHE STRING "" FORCE)
   set(PLAYER_SERVER_${number}_LANDING_HOST "127.0.0.1" CACHE STRING "" FORCE)

@@ -189,9 +189,16 @@ bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server,
         return false;
     }
 
-    return WithOpenConnection([&] {
-        return InsertServer(server) && InsertPlaybackObjectQuery(object).exec() && InsertUser(login);
+    const bool stored = WithOpenConnection([&] {
+        return InTransaction(
+            [&] { return InsertServer(server) && InsertPlaybackObjectQuery(object).exec() && InsertUser(login); });
     });
+    // Without its rows the sign-in is gone; its secrets must not stay behind in the store.
+    if (!stored) {
+        CredentialStore::Remove(Entry::Password);
+        CredentialStore::Remove(Entry::Token);
+    }
+    return stored;
 }
 
 bool DbManager::SavedAuthData(PlaybackObject& object, Server& server, std::string& login,

@@ -499,8 +499,13 @@ QNetworkAccessManager* ServerConnection::CreateNetworkAccessManager()
 
 QString ServerConnection::ServerListHost()
 {
+#ifdef PLAYER_SERVER_LIST_HOST_FROM_ENVIRONMENT
+    // Test builds only: the port of the test's stand-in service is known only at run time.
     const QString configured = qEnvironmentVariable("PLAYER_SERVER_LIST_HOST");
-    return configured.isEmpty() ? QStringLiteral(PLAYER_SERVER_LIST_HOST) : configured;
+    if (!configured.isEmpty())
+        return configured;
+#endif
+    return QStringLiteral(PLAYER_SERVER_LIST_HOST);
 }
 
 std::shared_ptr<NetworkError> ServerConnection::CreateServerIsNotSetError() const

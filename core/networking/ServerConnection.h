@@ -56,8 +56,8 @@ public:
     ServerConnection& operator=(const ServerConnection&) = delete;
 
     // The service's list of its regional servers, from the server-list endpoint on the service's
-    // own host (a build setting, which a non-empty PLAYER_SERVER_LIST_HOST in the environment
-    // replaces). A reply that is not an object with a "servers" array is an error, so that a
+    // own host (a build setting; in a test build a non-empty PLAYER_SERVER_LIST_HOST in the
+    // environment replaces it). A reply that is not an object with a "servers" array is an error, so that a
     // page of a captive portal never passes for an empty list.
     static void Servers(
         std::function<void(std::vector<std::shared_ptr<Core::DataTypes::Auth::Server>>)> onSuccess,

@@ -348,6 +348,7 @@ void UserEnvironment::ClearStoredEnvironmentWithoutSigningOut()
 
 void UserEnvironment::ClearEnvironment()
 {
+    cleared = true;
     StopUpdateTimer();
     StopAndClearPlayer();
     // Nothing of a cleared environment acts any more, also while a caller still holds it.
@@ -420,8 +421,10 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
             // Saving the secrets runs the event loop, where the environment may be cleared.
             const auto keepAlive = weak_from_this().lock();
             DbManager* db = DbManager::GetInstance();
-            if (!db->SaveAuthData(object, *serverConnection.GetServer(), login, password, token)
-                || !db->RemovePlaybackConfiguration()) {
+            const bool saved = db->SaveAuthData(object, *serverConnection.GetServer(), login, password, token);
+            if (cleared)
+                return;
+            if (!saved || !db->RemovePlaybackConfiguration()) {
                 onError(Error::CreateDataBaseError());
                 return;
             }

@@ -243,6 +243,8 @@ private:
     std::vector<Core::PlaybackConfigurationUpdatedObserver*> configurationUpdatedObservers;
     std::deque<Core::Utilities::PlaybackConfigurationLoader::Handlers> waitingConfigurationUpdates;
     bool configurationUpdateRunning = false;
+    // Set by ClearEnvironment: an operation that ran the event loop meanwhile ends quietly.
+    bool cleared = false;
 };
 
 } // namespace Core

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -40,6 +41,18 @@ void Sql(const QString& statement)
     if (!query.exec(statement))
         qFatal("statement failed: %s", qPrintable(statement));
     database.close();
+}
+
+// -1 when the table is missing.
+int Count(const QString& table)
+{
+    QSqlDatabase& database = DbManager::GetInstance()->GetDataBase();
+    database.open();
+    QSqlQuery query(database);
+    const int count = query.exec("SELECT count(*) FROM " + table) && query.next() ? query.value(0).toInt() : -1;
+    query.finish();
+    database.close();
+    return count;
 }
 
 bool ConfigurationStored()
@@ -314,6 +327,31 @@ private slots:
         QVERIFY(outcome.events.isEmpty());
         QCOMPARE(RequestLog(*service), QStringList{"POST shop-1/sign_out"});
         QVERIFY(!UserEnvironment::UserIsSignedIn());
+    }
+
+    // Signed out while the new sign-in's secrets are being saved (the secret service runs the
+    // event loop): nothing of the new sign-in stays, and the caller hears nothing.
+    void environmentClearedWhileTheSignInIsSaved()
+    {
+        const auto environment = SignInFromSavedData();
+        std::weak_ptr<UserEnvironment> watched = environment;
+        QTimer watch;
+        // The user row is gone only while the secrets are written.
+        connect(&watch, &QTimer::timeout, [&] {
+            if (!watched.expired() && Count("user") == 0) {
+                watch.stop();
+                watched.lock()->ClearStoredEnvironmentWithoutSigningOut();
+            }
+        });
+        watch.start(1);
+        Outcome outcome;
+        environment->ChoosePlaybackObject(SecondObject(), outcome.OnSuccess(), outcome.OnError());
+        QTRY_VERIFY(!watch.isActive());
+        QTest::qWait(300);
+        QVERIFY(outcome.events.isEmpty());
+        QVERIFY(!UserEnvironment::UserIsSignedIn());
+        QCOMPARE(SavedToken(), std::string());
+        QCOMPARE(RequestLog(*service), (QStringList{"POST shop-1/sign_out", "POST auth/sign_in"}));
     }
 
     void serverInfo()

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -117,31 +118,40 @@ private slots:
     }
 
     // The service answers a wrong token or a blocked account: the player stops, its observers
-    // hear of it, and it is dropped; the next request for it builds another, not playing.
+    // hear of it, and it is dropped; the next request for it builds another, not playing. An
+    // exported object leaves the player to the screens.
     void accountErrorsStopAndDropThePlayer_data()
     {
         QTest::addColumn<int>("code");
-        QTest::newRow("wrong token") << 403010;
-        QTest::newRow("blocked account") << 403003;
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("wrong token") << 403010 << true;
+        QTest::newRow("blocked account") << 403003 << true;
+        QTest::newRow("object exported") << 403013 << false;
     }
 
     void accountErrorsStopAndDropThePlayer()
     {
         QFETCH(int, code);
+        QFETCH(bool, dropped);
         QVERIFY(StoreConfiguration(false));
         const auto environment = SignedIn(*service);
         const auto player = environment->GetContentPlayer();
         PlayerEvents events;
         player->AddObserver(&events);
+        const auto detach = qScopeGuard([&] { player->RemoveObserver(&events); });
         player->Start();
         QVERIFY(player->CurrentState().playingNow);
         service->SetFaults({{"/playback/version", QJsonObject{{"api_error", code}}}});
         environment->UpdateTimerFired();
-        QTRY_VERIFY(!player->CurrentState().playingNow);
-        QVERIFY(!events.states.back().playingNow);
+        QTRY_VERIFY(LogEntries().join('\n').contains(
+            QString::fromUtf8("Ошибка при получении версии конфигурации воспроизведения с сервера")));
+        QTRY_COMPARE(player->CurrentState().playingNow, !dropped);
         const auto another = environment->GetContentPlayer();
-        QVERIFY(another != player);
-        QVERIFY(!another->CurrentState().playingNow);
+        QCOMPARE(another != player, dropped);
+        if (dropped) {
+            QVERIFY(!events.states.back().playingNow);
+            QVERIFY(!another->CurrentState().playingNow);
+        }
     }
 
     // A screen still holds the player when the environment goes: its tracks report nothing.
