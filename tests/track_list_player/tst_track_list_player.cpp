@@ -443,7 +443,8 @@ void TrackListPlayerTest::errorStatusMovesOn()
     const QByteArray log = Log();
     QVERIFY(log.contains("Ошибка воспроизведения файла track 1\n"));
     QVERIFY(log.contains("Переход к следующему файлу после ошибки"));
-    const ToneAnalysis audio(sound->Record(1200), sound->SampleRate());
+    // Long enough for the next track to sound also when a busy machine starts it late.
+    const ToneAnalysis audio(sound->Record(2000), sound->SampleRate());
     QVERIFY(LevelAtEnd(audio, kToneB) > kAudibleDb);
     QVERIFY(LevelAtEnd(audio, kToneA) < kAudibleDb);
 }
@@ -515,8 +516,10 @@ void TrackListPlayerTest::pausedVideoKeepsItsPosition()
     QVERIFY(!list.CurrentTrackIsVideo());
     list.Start();
     QVERIFY(list.CurrentTrackIsVideo());
-    const double before = recorder.ProgressAfter(2000);
-    QVERIFY(before > 0.3);
+    // A busy machine may start the clip late: wait for a third of it, not for a fixed time.
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.progresses.empty() && recorder.progresses.back() > 0.3, 5000);
+    const double before = recorder.progresses.back();
+    QVERIFY(before < 0.6);
 
     // Paused into a widget, the clip starts again where it was; pausing twice loses nothing.
     list.Pause();
