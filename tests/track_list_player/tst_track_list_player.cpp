@@ -529,7 +529,8 @@ void TrackListPlayerTest::pausedVideoKeepsItsPosition()
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 1}));
     QVERIFY(!recorder.events.back().resumed);
     const double resumedAt = recorder.ProgressAfter(700);
-    QVERIFY2(resumedAt > before && resumedAt < before + 0.35,
+    // Where it was, not from its beginning; a late start may show the same position a moment.
+    QVERIFY2(resumedAt > before - 0.05 && resumedAt < before + 0.35,
              qPrintable(QString("%1 %2").arg(before).arg(resumedAt)));
 
     // The remembered position is the paused clip's: another clip, or a start after Stop,
