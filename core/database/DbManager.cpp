@@ -308,7 +308,7 @@ bool DbManager::RemovePlaybackConfiguration()
     return WithOpenConnection([] { return DeleteAllFromTable("playback_configuration"); });
 }
 
-bool DbManager::SaveReport(const Report& report)
+bool DbManager::SaveReport(const Report& report, long long* rowid)
 {
     return WithOpenConnection([&] {
         QSqlQuery query;
@@ -320,7 +320,11 @@ bool DbManager::SaveReport(const Report& report)
         query.bindValue(":time", Text(report.time));
         query.bindValue(":type", Text(report.type));
         query.bindValue(":volume", report.volume);
-        return query.exec();
+        if (!query.exec())
+            return false;
+        if (rowid)
+            *rowid = query.lastInsertId().toLongLong();
+        return true;
     });
 }
 

@@ -39,7 +39,8 @@ public:
     bool SavedPlaybackConfiguration(Core::DataTypes::Playback::PlaybackConfiguration& configuration);
     bool RemovePlaybackConfiguration();
 
-    bool SaveReport(const Core::Statistics::Report& report);
+    // `rowid`, when given, receives the row id of the stored report.
+    bool SaveReport(const Core::Statistics::Report& report, long long* rowid = nullptr);
     bool SavedReports(std::vector<Core::Statistics::Report>& reports);
     bool RemoveAllReports();
     bool RemoveReports(const std::vector<Core::Statistics::Report>& reports);

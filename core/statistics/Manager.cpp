@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <unordered_set>
 
 namespace Core::Statistics {
@@ -34,6 +35,7 @@ bool Manager::sIsSendingInProgress = false;
 bool Manager::sRetryNeeded = false;
 unsigned long long Manager::sCurrentStep = 0;
 unsigned int Manager::sTablesGeneration = 0;
+std::set<Manager::WrittenRow> Manager::sRowsInFlight;
 
 void Manager::TryToSendReport(ServerConnection* connection, const Report& report)
 {
@@ -41,30 +43,68 @@ void Manager::TryToSendReport(ServerConnection* connection, const Report& report
     if (!connection)
         return;
     RetryStoredReports(connection);
+    // Stored before anything can fail or the process can be killed; sent, it is deleted again.
+    const WrittenRow row = WriteAhead(report);
     connection->CheckServerAvailable(
-        [connection, report] {
+        [connection, report, row] {
             Logger::Log("Отправка статистики: сервер доступен");
-            SendReport(connection, report);
+            SendReport(connection, report, row);
         },
-        [report] {
+        [report, row] {
             Logger::Log("Отправка статистики: сервер НЕ доступен");
-            SaveReport(report);
+            KeepStored(report, row);
         });
 }
 
-void Manager::SendReport(ServerConnection* connection, const Report& report)
+Manager::WrittenRow Manager::WriteAhead(const Report& report)
+{
+    DbManager* db = DbManager::GetInstance();
+    WrittenRow row;
+    if (!db->SaveReport(report, &row.rowid))
+        return WrittenRow();
+    row.tablesGeneration = db->TablesGeneration();
+    sRowsInFlight.insert(row);
+    // An answer that has not come by then never will (its connection is gone): the row is left
+    // to the stored-report attempts.
+    QTimer::singleShot(kStepDeadline, [row] {
+        if (sRowsInFlight.erase(row) > 0 && IsInCurrentTables(row))
+            sRetryNeeded = true;
+    });
+    return row;
+}
+
+void Manager::SendReport(ServerConnection* connection, const Report& report, const WrittenRow& row)
 {
     connection->SendStatistics(
         {report},
-        [connection, report] {
+        [connection, report, row] {
             Logger::Log("Успешная отправка статистики по треку: " + std::to_string(report.track_id) + " "
                         + report.type);
+            // A process killed after the service got the report and before this deletion sends
+            // the report once more after its restart.
+            if (sRowsInFlight.erase(row) > 0 && IsInCurrentTables(row)) {
+                Report written = report;
+                written.rowid = row.rowid;
+                if (!DbManager::GetInstance()->RemoveReports({written}))
+                    Logger::Log("Ошибка удаления отправленного отчета из базы");
+            }
             TryToSendStoredReports(connection);
         },
-        [report](std::shared_ptr<Core::DataTypes::NetworkError> error) {
+        [report, row](std::shared_ptr<Core::DataTypes::NetworkError> error) {
             Logger::Log("Ошибка отправки статистики: " + error->message);
-            SaveReport(report);
+            KeepStored(report, row);
         });
+}
+
+void Manager::KeepStored(const Report& report, const WrittenRow& row)
+{
+    sRowsInFlight.erase(row);
+    if (!IsInCurrentTables(row)) {
+        SaveReport(report);
+        return;
+    }
+    sRetryNeeded = true;
+    Logger::Log("Успешная запись отчета о проигрывании в локальную базу");
 }
 
 void Manager::SaveReport(const Report& report)
@@ -75,6 +115,16 @@ void Manager::SaveReport(const Report& report)
     }
     sRetryNeeded = true;
     Logger::Log("Успешная запись отчета о проигрывании в локальную базу");
+}
+
+bool Manager::IsInCurrentTables(const WrittenRow& row)
+{
+    return row.rowid != 0 && row.tablesGeneration == DbManager::GetInstance()->TablesGeneration();
+}
+
+bool Manager::WrittenRow::operator<(const WrittenRow& other) const
+{
+    return std::tie(tablesGeneration, rowid) < std::tie(other.tablesGeneration, other.rowid);
 }
 
 void Manager::TryToSendStoredReports(ServerConnection* connection)
@@ -90,6 +140,13 @@ void Manager::TryToSendStoredReports(ServerConnection* connection)
     if (!db->SavedReports(stored))
         return;
     sRetryNeeded = false;
+    // A report whose own send is under way is not sent a second time.
+    const unsigned int generation = db->TablesGeneration();
+    stored.erase(std::remove_if(stored.begin(), stored.end(),
+                                [generation](const Report& report) {
+                                    return sRowsInFlight.count({generation, report.rowid}) > 0;
+                                }),
+                 stored.end());
 
     if (stored.empty()) {
         Logger::Log(kStoredReportsEntry + "Сохраненных отчетов нет.");

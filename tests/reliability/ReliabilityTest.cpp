@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,11 +40,14 @@ using namespace TestSupport;
 
 namespace {
 
-// Five sequences run side by side, each in a directory and with a stand-in of its own; each
+// Seven sequences run side by side, each in a directory and with a stand-in of its own; each
 // kills its player four times and lets the fifth run end by itself.
-const int kSequences = 5;
+const int kSequences = 7;
 const int kRunsPerSequence = 5;
 const char kPlayMsVariable[] = "TEST_PLAY_MS";
+// The program kills itself right after the start of this advertisement of the run (1 is the
+// first) has gone to the journal.
+const char kKillAtAdVariable[] = "TEST_KILL_AT_AD";
 const char kServerVariable[] = "TEST_SERVER_URL";
 const char kJournal[] = "plays.txt";
 const QString kDate = "05.03.2026";
@@ -88,7 +92,8 @@ bool MakeSources(const QString& dir)
 }
 
 // The player's observer in the headless program: every track start goes to the journal with the
-// local time, after a look at the file that plays, which must be whole.
+// local time, after a look at the file that plays, which must be whole. The user environment has
+// seen the start before the observers, but its play report has not left the program yet.
 class Journal : public Core::ContentPlaying::PlayerObserver {
 public:
     void PlayerDidStartPlayingTrack(const Player&, Core::DataTypes::Playback::ContentType type, const Track& track,
@@ -97,12 +102,20 @@ public:
         const QString file = QString::fromStdString(ContentFilesHelper::FilenameForTrack(track));
         const bool whole = QFileInfo(file).size() == track.file_size_bytes
             && Core::Utilities::FileUtilities::FileContentsMd5(file.toStdString()) == track.md5;
-        QFile journal(QCoreApplication::applicationDirPath() + "/" + kJournal);
-        journal.open(QIODevice::Append);
-        QTextStream(&journal) << QTime::currentTime().toString("HH:mm:ss") << " "
-                              << QString::fromStdString(Core::DataTypes::Playback::ContentTypeToString(type)) << " "
-                              << track.id << " " << int(resumed) << " " << (whole ? "whole" : "BROKEN") << "\n";
+        {
+            QFile journal(QCoreApplication::applicationDirPath() + "/" + kJournal);
+            journal.open(QIODevice::Append);
+            QTextStream(&journal) << QTime::currentTime().toString("HH:mm:ss") << " "
+                                  << QString::fromStdString(Core::DataTypes::Playback::ContentTypeToString(type))
+                                  << " " << track.id << " " << int(resumed) << " " << (whole ? "whole" : "BROKEN")
+                                  << "\n";
+        }
+        if (type == Ads && !resumed && ++advertisements == qEnvironmentVariableIntValue(kKillAtAdVariable))
+            std::raise(SIGKILL);
     }
+
+private:
+    int advertisements = 0;
 };
 
 // The headless program: the user environment from the saved sign-in, the configuration loaded
@@ -194,12 +207,15 @@ public:
             }
         }
         last = run == kRunsPerSequence - 1;
-        // Half of the kills come while media arrive, half while a play report is under way.
-        killInReport = !last && random.bounded(2) == 1;
-        killAtMs = killInReport ? -1 : 200 + random.bounded(2300);
+        // The kills take turns: while media arrive, right after an advertisement started (its
+        // report not yet sent), and while a play report is under way.
+        kill = last ? Kill::None : static_cast<Kill>(1 + (index + run) % 3);
+        killAtMs = kill == Kill::Download ? 200 + random.bounded(2300) : -1;
         reportSeenMs = -1;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kPlayMsVariable, last ? "5000" : "60000");
+        if (kill == Kill::AdStart)
+            environment.insert(kKillAtAdVariable, QString::number(1 + random.bounded(2)));
         StartProbeFrom(process, "play", RunClock(run), program, environment);
         clock.start();
         requestsBefore = int(service.Requests().size());
@@ -211,6 +227,11 @@ public:
     bool Poll()
     {
         if (process.state() == QProcess::NotRunning) {
+            if (kill == Kill::AdStart && process.exitStatus() == QProcess::CrashExit) {
+                CheckKilledBeforeItsReport();
+                kills << "start";
+                return true;
+            }
             if (!last || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
                 failures << QStringLiteral("run %1 ended by itself: %2 %3")
                                 .arg(run)
@@ -218,13 +239,13 @@ public:
                                 .arg(QString::fromUtf8(process.readAllStandardError()));
             return true;
         }
-        if (killInReport && reportSeenMs < 0 && StatisticsSince(requestsBefore))
+        if (kill == Kill::Report && reportSeenMs < 0 && StatisticsSince(requestsBefore))
             reportSeenMs = clock.elapsed() + random.bounded(280);
-        const qint64 due = killInReport ? reportSeenMs : killAtMs;
-        if (!last && due >= 0 && clock.elapsed() >= due) {
+        const qint64 due = kill == Kill::Report ? reportSeenMs : killAtMs;
+        if (due >= 0 && clock.elapsed() >= due) {
             process.kill();
             process.waitForFinished();
-            kills << (killInReport ? "report" : "download");
+            kills << (kill == Kill::Report ? "report" : "download");
             return true;
         }
         if (clock.elapsed() > 20000) {
@@ -289,6 +310,26 @@ public:
     int advertisements = 0;
 
 private:
+    enum class Kill { None, Download, AdStart, Report };
+
+    // The program killed itself at the start of an advertisement, before it could send the
+    // report: the stand-in has not seen it, and CheckPlays finds it later.
+    void CheckKilledBeforeItsReport()
+    {
+        QFile journal(dir + "/" + kJournal);
+        journal.open(QIODevice::ReadOnly);
+        const QStringList lines = QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts);
+        const QStringList parts = lines.isEmpty() ? QStringList() : lines.last().split(' ');
+        if (parts.value(1) != "clip") {
+            failures << QStringLiteral("run %1 was not killed at an advertisement: %2").arg(run).arg(parts.join(' '));
+            return;
+        }
+        if (ReportsOfStandIn().count(parts[2] + " " + parts[0].left(5)) > 0)
+            failures << QStringLiteral("run %1: the stand-in had the report before the kill: %2")
+                            .arg(run)
+                            .arg(parts.join(' '));
+    }
+
     bool StatisticsSince(int first) const
     {
         const auto requests = service.Requests();
@@ -338,7 +379,7 @@ private:
     std::map<QString, ServedFile> served;
     int run = 0;
     bool last = false;
-    bool killInReport = false;
+    Kill kill = Kill::None;
     qint64 killAtMs = -1;
     qint64 reportSeenMs = -1;
     int requestsBefore = 0;
@@ -347,9 +388,10 @@ private:
 } // namespace
 
 // A headless program builds the user environment from the saved sign-in and plays against the
-// stand-in; it is killed with SIGKILL at random moments while media arrive and while play
-// reports are under way, and started again. No final media file may be broken, no broken file
-// may play, and every advertisement played must be acknowledged by the stand-in or stored.
+// stand-in; it is killed with SIGKILL at random moments while media arrive, right after an
+// advertisement started and while play reports are under way, and started again. No final media
+// file may be broken, no broken file may play, and every advertisement played must be
+// acknowledged by the stand-in or stored.
 class ReliabilityTest : public QObject {
     Q_OBJECT
 

@@ -153,6 +153,46 @@ private slots:
         QCOMPARE(SortedReports(StoredReports()), SortedReports({report}));
     }
 
+    // A report is in the table from before its server check until the service has accepted it;
+    // an attempt at the stored reports meanwhile leaves it to its own send.
+    void reportIsStoredUntilAccepted_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void reportIsStoredUntilAccepted()
+    {
+        QFETCH(bool, accepted);
+        const Report stored = MakeReport(1);
+        QVERIFY(Db()->SaveReport(stored));
+        QJsonObject slowAnswer{{"delay_ms", 1000}, {"times", 1}};
+        if (!accepted)
+            slowAnswer["api_error"] = 500000;
+        service->SetFaults({{"statistics", slowAnswer}});
+        auto connection = OnlineConnection(*service);
+        const Report report = MakeReport(2);
+
+        Manager::TryToSendReport(connection.get(), report);
+        QCOMPARE(SortedReports(StoredReports()), SortedReports({stored, report}));
+        QTRY_COMPARE(StatisticsBatches(*service).size(), 1);
+
+        // The next report gets through at once and starts an attempt at the stored reports.
+        const Report next = MakeReport(3);
+        Manager::TryToSendReport(connection.get(), next);
+        QTRY_VERIFY(Logged(kBatchDeleted));
+        const QString reportSent = QString::fromUtf8("Успешная отправка статистики по треку: 2 music");
+        QVERIFY2(!Logged(reportSent) && !Logged(kReportStored), "the first report was answered too early");
+        QCOMPARE(StatisticsBatches(*service).last(), ReportsJson({stored}));
+        QCOMPARE(SortedReports(StoredReports()), SortedReports({report}));
+
+        QTRY_VERIFY(Logged(accepted ? reportSent : kReportStored));
+        QCOMPARE(SortedReports(StoredReports()), accepted ? QStringList() : SortedReports({report}));
+        QCOMPARE(BatchSizes(StatisticsBatches(*service)), (QList<int>{1, 1, 1}));
+        QCOMPARE(SortedReports(StatisticsBatches(*service)), SortedReports({stored, report, next}));
+    }
+
     // Each report keeps its own callbacks: neither is lost or sent twice.
     void twoReportsInOneTurn_data()
     {
@@ -441,7 +481,8 @@ private slots:
         QCOMPARE(LogEntries(), logged);
     }
 
-    // The connection is gone before its check or request answers: the answer calls nothing.
+    // The connection is gone before its check or request answers: the answer calls nothing, and
+    // the report stays stored.
     void lateAnswersOfADestroyedConnection_data()
     {
         QTest::addColumn<bool>("requestSent");
@@ -466,7 +507,7 @@ private slots:
                           QString::fromUtf8("Отправка статистики: сервер доступен")}
             : QStringList{QString::fromUtf8("Отправка статистики: проверка доступности сервера")};
         QCOMPARE(LogEntries(), expected);
-        QVERIFY(StoredReports().empty());
+        QCOMPARE(SortedReports(StoredReports()), SortedReports({MakeReport(4)}));
         QCOMPARE(StatisticsBatches(*service).size(), requestSent ? 1 : 0);
     }
 
@@ -477,6 +518,7 @@ private slots:
         QTest::newRow("check of a destroyed connection") << "checkOfADestroyedConnection";
         QTest::newRow("batch of a destroyed connection") << "batchOfADestroyedConnection";
         QTest::newRow("stalled batch of a live connection") << "stalledBatchOfALiveConnection";
+        QTest::newRow("report of a destroyed connection") << "reportOfADestroyedConnection";
     }
 
     void stepThatNeverAnswers()
@@ -531,6 +573,30 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(StoredReports().empty(), 60000);
         QCOMPARE(StatisticsBatches(*service).size(), 2);
         QCOMPARE(StatisticsBatches(*service).last(), ReportsJson({report}));
+    }
+
+    // The report waits for its own answer, and once that is overdue the stored-report attempts
+    // send it.
+    void reportOfADestroyedConnection()
+    {
+        const Report report = MakeReport(1);
+        QElapsedTimer clock;
+        clock.start();
+        auto lost = OnlineConnection(*service);
+        Manager::TryToSendReport(lost.get(), report);
+        lost.reset();
+
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        QVERIFY(Logged(kNoStoredReports));
+        const auto retried = [&] {
+            Manager::RetryStoredReports(connection.get());
+            return Logged(kBatchDeleted);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(retried(), 600000);
+        QVERIFY2(clock.elapsed() >= 115000 && clock.elapsed() < 180000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(StoredReports().empty());
+        QCOMPARE(StatisticsBatches(*service), QList<QJsonArray>{ReportsJson({report})});
     }
 
     // The request's own time-out ends it long before the deadline.
