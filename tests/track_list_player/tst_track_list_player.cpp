@@ -549,12 +549,13 @@ void TrackListPlayerTest::pausedVideoKeepsItsPosition()
     const double afterStop = recorder.ProgressAfter(700);
     QVERIFY2(afterStop >= 0 && afterStop < 0.3, qPrintable(QString::number(afterStop)));
 
-    // A widget given while a clip plays takes it over where it is.
-    QTest::qWait(800);
+    // A widget given while a clip plays takes it over where it is (from its beginning, 700 ms
+    // would bring it to about 0.2 at most).
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.progresses.back() > 0.4, 5000);
     list.SetVideoWidget(nullptr);
     QCOMPARE(recorder.StartedIds().size(), size_t(4));
     const double withoutWidget = recorder.ProgressAfter(700);
-    QVERIFY2(withoutWidget > 0.3, qPrintable(QString::number(withoutWidget)));
+    QVERIFY2(withoutWidget > 0.35, qPrintable(QString::number(withoutWidget)));
     list.Stop();
 }
 
