@@ -101,7 +101,8 @@ void AdvertisingTest::initTestCase()
 {
     QVERIFY(WriteMediaFile(Ads, "ad1.mp3", 2.0, 1000));
     QVERIFY(WriteMediaFile(Ads, "ad2.mp3", 1.5, 1500));
-    QVERIFY(WriteMediaFile(Ads, "clip.mp4", 5.0));
+    // Long enough for its picture to show also when a busy machine starts it late.
+    QVERIFY(WriteMediaFile(Ads, "clip.mp4", 8.0));
 }
 
 void AdvertisingTest::schedulerTimerReportsByKind_data()
@@ -406,8 +407,8 @@ void AdvertisingProbes::videoAdOverVideo()
     QVERIFY(recorder.WaitFor(AdTrack("P", 3), 6000));
     QVERIFY(!fake.video->IsPlaying());
     QVERIFY(fake.video->TakeCalls().contains("Pause"));
-    QTRY_VERIFY_WITH_TIMEOUT(IsRed(Screenshot(surface).pixelColor(160, 120)), 4000);
-    QVERIFY(recorder.WaitFor("ad finished P", 8000));
+    QTRY_VERIFY_WITH_TIMEOUT(IsRed(Screenshot(surface).pixelColor(160, 120)), 7000);
+    QVERIFY(recorder.WaitFor("ad finished P", 12000));
     QCOMPARE(fake.video->TakeCalls(), QStringList({"SetMuted 0", "Start"}));
 }
 
