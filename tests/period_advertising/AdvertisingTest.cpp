@@ -37,7 +37,7 @@ std::vector<Track> AdsTracks()
 }
 
 // One advertising block of today per entry: name, start time, whether it interrupts, track ids.
-struct AdSpec {
+struct PlannedAd {
     std::string name;
     std::string start;
     bool interrupts;
@@ -45,14 +45,14 @@ struct AdSpec {
     std::string date = kToday;
 };
 
-std::vector<std::shared_ptr<AdsBlock>> AdBlocks(const std::vector<AdSpec>& specs)
+std::vector<std::shared_ptr<AdsBlock>> AdBlocks(const std::vector<PlannedAd>& planned)
 {
     std::vector<AdBlock> ads;
-    for (const AdSpec& spec : specs) {
+    for (const PlannedAd& ad : planned) {
         std::vector<std::pair<int64_t, std::string>> entries;
-        for (int64_t id : spec.tracks)
-            entries.emplace_back(id, spec.date);
-        ads.push_back(MakeAdBlock(spec.name, spec.start, spec.interrupts, entries));
+        for (int64_t id : ad.tracks)
+            entries.emplace_back(id, ad.date);
+        ads.push_back(MakeAdBlock(ad.name, ad.start, ad.interrupts, entries));
     }
     return PlayableBlockBuilder::CreateAdsBlock(ads, AdsTracks());
 }
@@ -72,7 +72,7 @@ public:
 };
 
 // Every period of the chain is offered the blocks, as the builder offers them.
-void AddAds(FakeChain& chain, const std::vector<AdSpec>& ads)
+void AddAds(FakeChain& chain, const std::vector<PlannedAd>& ads)
 {
     const auto blocks = AdBlocks(ads);
     for (const FakePeriod& fake : chain.periods)
