@@ -29,6 +29,7 @@ namespace {
 const char kArgumentsVariable[] = "TEST_ARGUMENTS";
 const char kArmAgainVariable[] = "TEST_ARM_AGAIN";
 const char kKeepSecondsVariable[] = "TEST_KEEP_SECONDS";
+const char kClearSecondsVariable[] = "TEST_CLEAR_SECONDS";
 const char kRunSecondsVariable[] = "TEST_RUN_SECONDS";
 
 const QString kAlreadySending = QString::fromUtf8("Попытка отправки сохраненных отчётов прервана: уже идет отправка");
@@ -239,16 +240,18 @@ private slots:
         QTest::addColumn<int>("delay"); // 0: the start timer is not armed
         QTest::addColumn<bool>("armTwice");
         QTest::addColumn<int>("keepSeconds"); // how long the environment lives
-        QTest::newRow("enabled, started at login") << true << "-autorun" << 15 << false << 60;
-        QTest::newRow("argument among others") << true << "-minimized -autorun other" << 15 << false << 60;
-        QTest::newRow("delay of 30 seconds") << true << "-autorun" << 30 << false << 60;
-        QTest::newRow("armed twice, started once") << true << "-autorun" << 15 << true << 60;
-        QTest::newRow("environment gone before the delay") << true << "-autorun" << 15 << false << 5;
-        QTest::newRow("enabled, started by hand") << true << "" << 0 << false << 60;
-        QTest::newRow("capitals") << true << "-AUTORUN" << 0 << false << 60;
-        QTest::newRow("argument that only begins with it") << true << "-autorunx" << 0 << false << 60;
-        QTest::newRow("prefix of the argument") << true << "-auto" << 0 << false << 60;
-        QTest::newRow("disabled, started at login") << false << "-autorun" << 0 << false << 60;
+        QTest::addColumn<int>("clearSeconds"); // when it is cleared while still held; 0: never
+        QTest::newRow("enabled, started at login") << true << "-autorun" << 15 << false << 60 << 0;
+        QTest::newRow("argument among others") << true << "-minimized -autorun other" << 15 << false << 60 << 0;
+        QTest::newRow("delay of 30 seconds") << true << "-autorun" << 30 << false << 60 << 0;
+        QTest::newRow("armed twice, started once") << true << "-autorun" << 15 << true << 60 << 0;
+        QTest::newRow("environment gone before the delay") << true << "-autorun" << 15 << false << 5 << 0;
+        QTest::newRow("cleared before the delay, still held") << true << "-autorun" << 15 << false << 60 << 5;
+        QTest::newRow("enabled, started by hand") << true << "" << 0 << false << 60 << 0;
+        QTest::newRow("capitals") << true << "-AUTORUN" << 0 << false << 60 << 0;
+        QTest::newRow("argument that only begins with it") << true << "-autorunx" << 0 << false << 60 << 0;
+        QTest::newRow("prefix of the argument") << true << "-auto" << 0 << false << 60 << 0;
+        QTest::newRow("disabled, started at login") << false << "-autorun" << 0 << false << 60 << 0;
     }
 
     void startAtLogin()
@@ -258,12 +261,14 @@ private slots:
         QFETCH(int, delay);
         QFETCH(bool, armTwice);
         QFETCH(int, keepSeconds);
+        QFETCH(int, clearSeconds);
         Settings::SetAutoRunEnabled(enabled);
         if (delay != 0)
             Settings::SetDelayValueSeconds(static_cast<unsigned int>(delay));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kArgumentsVariable, arguments);
         environment.insert(kKeepSecondsVariable, QString::number(keepSeconds));
+        environment.insert(kClearSecondsVariable, QString::number(clearSeconds));
         environment.insert(kRunSecondsVariable, QString::number(std::max(delay, 15) + 5));
         if (armTwice)
             environment.insert(kArmAgainVariable, "1");
@@ -281,7 +286,7 @@ private slots:
                 fired.push_back(entry.time);
         }
         QCOMPARE(EntriesStartingWith(QString::fromUtf8("Автозапуск")), delay == 0 ? 0 : (armTwice ? 2 : 1));
-        if (delay == 0 || keepSeconds < delay) {
+        if (delay == 0 || keepSeconds < delay || (clearSeconds != 0 && clearSeconds < delay)) {
             QVERIFY(fired.empty());
             return;
         }
@@ -419,7 +424,8 @@ private slots:
 };
 
 // Builds a user environment without a server under the command line of kArgumentsVariable,
-// keeps it for kKeepSecondsVariable seconds and ends after kRunSecondsVariable seconds.
+// keeps it for kKeepSecondsVariable seconds (clearing it after kClearSecondsVariable seconds, when
+// set) and ends after kRunSecondsVariable seconds.
 int StartAtLoginProbe(char* program)
 {
     std::vector<QByteArray> arguments = {program};
@@ -437,6 +443,8 @@ int StartAtLoginProbe(char* program)
                                                          Core::DataTypes::Auth::PlaybackObject(), "", "", "");
     if (qEnvironmentVariableIsSet(kArmAgainVariable))
         environment->RunStartPlayerTimer();
+    if (const int clearSeconds = qEnvironmentVariableIntValue(kClearSecondsVariable))
+        QTimer::singleShot(clearSeconds * 1000, [&] { environment->ClearStoredEnvironmentWithoutSigningOut(); });
     QTimer::singleShot(qEnvironmentVariableIntValue(kKeepSecondsVariable) * 1000, [&] { environment.reset(); });
     QTimer::singleShot(qEnvironmentVariableIntValue(kRunSecondsVariable) * 1000, &app, &QCoreApplication::quit);
     return app.exec();
