@@ -21,6 +21,20 @@ using Core::Vendor::VlcWrapper;
 
 namespace {
 
+// How close to the planned point of a fade-in its timer is armed (the position comes four
+// times a second).
+constexpr double kTimerWindowSeconds = 1.0;
+// A timer may fire a little before libVLC's position reaches the planned point.
+constexpr double kTimerSlackSeconds = 0.05;
+
+// libVLC takes a moment to open a file: a crossfade player that has not reached Playing yet is
+// still starting, and replacing it would start the next track later still.
+bool IsOnItsWay(VlcStatus status)
+{
+    return status == VlcStatus::NothingSpecial || status == VlcStatus::Opening || status == VlcStatus::Buffering
+        || status == VlcStatus::Playing;
+}
+
 QUrl UrlForTrack(const Track& track)
 {
     return QUrl::fromLocalFile(QString::fromStdString(ContentFilesHelper::FilenameForTrack(track)));
@@ -71,6 +85,9 @@ TrackListPlayer::TrackListPlayer(std::vector<Track> tracks, int volume,
                                  TrackListPlayerObserver* observer, bool crossfade, bool loop)
     : tracks(std::move(tracks)), volume(volume), loop(loop), crossfade(crossfade), observer(observer)
 {
+    fadeInTimer.setSingleShot(true);
+    fadeInTimer.setTimerType(Qt::PreciseTimer);
+    connect(&fadeInTimer, &QTimer::timeout, this, &TrackListPlayer::FadeInTimerFired);
 }
 
 TrackListPlayer::~TrackListPlayer()
@@ -499,19 +516,36 @@ void TrackListPlayer::TryToStartFadeOut(double progress)
     StartFadeOut();
 }
 
-void TrackListPlayer::TryToStartFadeIn(double progress)
+void TrackListPlayer::TryToStartFadeIn(double progress, double earlySeconds)
 {
-    if ((crossfadePlayer && crossfadePlayer->GetStatus() == VlcStatus::Playing) || !crossfade)
+    if (!crossfade || (crossfadePlayer && IsOnItsWay(crossfadePlayer->GetStatus())))
         return;
     double played = 0;
     double duration = 0;
     if (!PlayedAndDuration(mainPlayer, progress, played, duration))
         return;
     const double interval = Core::Settings::GetCrossfadeIntervalSeconds();
-    if (interval > duration || duration - played > interval || dontPlayNextTrack || paused
-        || mainPlayer->GetStatus() == VlcStatus::Paused)
+    if (interval > duration || dontPlayNextTrack || paused || mainPlayer->GetStatus() == VlcStatus::Paused)
         return;
+    const double untilStart = duration - played - interval;
+    if (untilStart > earlySeconds) {
+        // A poll comes up to a quarter of a second after the planned point: close to it, a
+        // timer is armed for it, anew at every poll with the newest position.
+        if (untilStart <= kTimerWindowSeconds) {
+            fadeInTimerIndex = currentIndex;
+            fadeInTimerPlayer = mainPlayer;
+            fadeInTimer.start(static_cast<int>(untilStart * 1000));
+        }
+        return;
+    }
     StartFadeIn();
+}
+
+// The position is read anew: the track may have been sought meanwhile.
+void TrackListPlayer::FadeInTimerFired()
+{
+    if (currentIndex == fadeInTimerIndex && mainPlayer == fadeInTimerPlayer && mainPlayer)
+        TryToStartFadeIn(mainPlayer->Position(), kTimerSlackSeconds);
 }
 
 void TrackListPlayer::StartFadeOut()

@@ -6,6 +6,7 @@
 #include "core/vendor/VlcWrapper.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -65,7 +66,9 @@ private:
     void TryToPlayNextTrack();
     void FinishIfNothingToPlay();
     void TryToStartFadeOut(double progress);
-    void TryToStartFadeIn(double progress);
+    // `earlySeconds`: how far before the planned point a start is still taken as on time.
+    void TryToStartFadeIn(double progress, double earlySeconds = 0);
+    void FadeInTimerFired();
     void StartFadeOut();
     void StartFadeIn();
     void StopFaders();
@@ -87,6 +90,11 @@ private:
     Core::Vendor::VlcWrapper* crossfadePlayer = nullptr;
     VolumeFader* fadeOutFader = nullptr;
     VolumeFader* fadeInFader = nullptr;
+    // The position is polled four times a second; this timer starts the fade-in on time in
+    // between. It belongs to the track and the media player it was armed for.
+    QTimer fadeInTimer;
+    int fadeInTimerIndex = -1;
+    Core::Vendor::VlcWrapper* fadeInTimerPlayer = nullptr;
     // Seconds the fade-in and the fade-out had run when a crossfade was paused.
     std::unique_ptr<std::pair<double, double>> pausedFade;
     QWidget* videoWidget = nullptr;
