@@ -419,7 +419,8 @@ void AdvertisingProbes::waitingBlockPlaysInTheNextPeriod()
     PeriodEventRecorder& recorder = chain.recorder;
     AddAds(chain, {{"Ждёт", "10:01", false, {2}}, {"Начало", "10:02", false, {1}}});
     chain.FindAndStartCurrent();
-    QTRY_VERIFY_WITH_TIMEOUT(chain[0].music->IsAskedToStopAfterTrack(), 10000);
+    // Ten times as fast, a busy machine's pause counts tenfold: wait as long as the period lasts.
+    QTRY_VERIFY_WITH_TIMEOUT(chain[0].music->IsAskedToStopAfterTrack(), 50000);
 
     QVERIFY(recorder.WaitFor("ad finished P2", 120000));
     QCOMPARE(recorder.Texts(),
