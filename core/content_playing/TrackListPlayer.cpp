@@ -27,12 +27,12 @@ constexpr double kTimerWindowSeconds = 1.0;
 // A timer may fire a little before libVLC's position reaches the planned point.
 constexpr double kTimerSlackSeconds = 0.05;
 
-// libVLC takes a moment to open a file: a crossfade player that has not reached Playing yet is
-// still starting, and replacing it would start the next track later still.
+// libVLC takes a moment to open a file, and to report a resumed one as playing: such a crossfade
+// player is on its way, and replacing it would start the next track later still, or anew.
 bool IsOnItsWay(VlcStatus status)
 {
     return status == VlcStatus::NothingSpecial || status == VlcStatus::Opening || status == VlcStatus::Buffering
-        || status == VlcStatus::Playing;
+        || status == VlcStatus::Playing || status == VlcStatus::Paused;
 }
 
 QUrl UrlForTrack(const Track& track)
@@ -531,20 +531,17 @@ void TrackListPlayer::TryToStartFadeIn(double progress, double earlySeconds)
     if (untilStart > earlySeconds) {
         // A poll comes up to a quarter of a second after the planned point: close to it, a
         // timer is armed for it, anew at every poll with the newest position.
-        if (untilStart <= kTimerWindowSeconds) {
-            fadeInTimerIndex = currentIndex;
-            fadeInTimerPlayer = mainPlayer;
+        if (untilStart <= kTimerWindowSeconds)
             fadeInTimer.start(static_cast<int>(untilStart * 1000));
-        }
         return;
     }
     StartFadeIn();
 }
 
-// The position is read anew: the track may have been sought meanwhile.
+// The position is read anew: the track may have been sought or changed meanwhile.
 void TrackListPlayer::FadeInTimerFired()
 {
-    if (currentIndex == fadeInTimerIndex && mainPlayer == fadeInTimerPlayer && mainPlayer)
+    if (mainPlayer)
         TryToStartFadeIn(mainPlayer->Position(), kTimerSlackSeconds);
 }
 

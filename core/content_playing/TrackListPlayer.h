@@ -91,10 +91,8 @@ private:
     VolumeFader* fadeOutFader = nullptr;
     VolumeFader* fadeInFader = nullptr;
     // The position is polled four times a second; this timer starts the fade-in on time in
-    // between. It belongs to the track and the media player it was armed for.
+    // between.
     QTimer fadeInTimer;
-    int fadeInTimerIndex = -1;
-    Core::Vendor::VlcWrapper* fadeInTimerPlayer = nullptr;
     // Seconds the fade-in and the fade-out had run when a crossfade was paused.
     std::unique_ptr<std::pair<double, double>> pausedFade;
     QWidget* videoWidget = nullptr;

@@ -248,13 +248,14 @@ private slots:
     {
         const auto environment = SignInFromSavedData();
         PlaybackConfiguration configuration = StoredConfiguration();
-        configuration.playlists = {MakePlaylist(1, Music, {42, 43})};
+        configuration.playlists = {MakePlaylist(1, Music, {42, 43}), MakePlaylist(2, Video, {42})};
         configuration.schedule = {MakeDay(Core::Utilities::LocalTimeHelper::CurrentDateToString(),
-                                          {MakePeriod("day", "00:00", "00:00", 1)})};
+                                          {MakePeriod("day", "00:00", "00:00", 1, 2)})};
         QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration(configuration));
         const auto player = environment->GetContentPlayer();
         player->Start();
         QTRY_COMPARE(int(player->GetCurrentTracks(Music).size()), 2);
+        QCOMPARE(int(player->GetCurrentTracks(Video).size()), 1);
 
         QList<LikeStatus> answers;
         environment->SendLikeAction(LikeAction::Like, 42, [&](LikeStatus received) { answers << received; },
@@ -264,7 +265,7 @@ private slots:
         const auto liked = std::find_if(music.begin(), music.end(), [](const Track& track) { return track.id == 42; });
         QVERIFY(liked != music.end());
         QCOMPARE(liked->liked, Liked);
-        QCOMPARE(player->GetCurrentTracks(Video).size(), size_t(0));
+        QCOMPARE(player->GetCurrentTracks(Video).at(0).liked, Neutral);
         player->Stop(true);
     }
 

@@ -449,6 +449,19 @@ private slots:
         QCOMPARE(token, std::string("t2"));
     }
 
+    // Rows that do not go in take the secrets with them: nothing of the sign-in stays behind.
+    void refusedRowsLeaveNoSecrets()
+    {
+        QVERIFY(Db()->InitEmptyDataBase());
+        Sql("CREATE TRIGGER refuse BEFORE INSERT ON user BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        QVERIFY(!Db()->SaveAuthData(MakeObject("first"), MakeServer("first"), "first", "p1", "t1"));
+        for (const char* table : {"server", "playback_object", "user"})
+            QCOMPARE(RowCount(table), 0);
+        std::string secret;
+        QCOMPARE(CredentialStore::Read(Entry::Password, secret), ReadResult::NotFound);
+        QCOMPARE(CredentialStore::Read(Entry::Token, secret), ReadResult::NotFound);
+    }
+
     // Registration has no login and no password; the token is what signs the player in.
     void emptyTokenIsNoSignIn_data()
     {

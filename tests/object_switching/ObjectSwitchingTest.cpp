@@ -1,4 +1,5 @@
 #include "core/content_playing/Player.h"
+#include "core/database/CredentialStore.h"
 #include "core/database/DbManager.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
@@ -25,6 +26,7 @@ using Core::UserEnvironment;
 using Core::ContentPlaying::Player;
 using Core::ContentPlaying::PlayerState;
 using Core::DataTypes::Playback::Ads;
+using Core::DataBase::CredentialStore;
 using Core::DataBase::DbManager;
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
@@ -268,7 +270,8 @@ private slots:
         QTest::newRow("download refused") << "download" << QString::fromUtf8("Ошибка на сервере");
         QTest::newRow("download without connection") << "downloadStalls"
                                                      << QString::fromUtf8("Отсутствует связь с сервером");
-        QTest::newRow("stored text unreadable") << "readBack" << QString::fromUtf8("Ошибка чтения/записи базы данных");
+        QTest::newRow("configuration gone after the download") << "readBack"
+                                                               << QString::fromUtf8("Ошибка чтения/записи базы данных");
     }
 
     void loadFailures()
@@ -351,6 +354,10 @@ private slots:
         QVERIFY(outcome.events.isEmpty());
         QVERIFY(!UserEnvironment::UserIsSignedIn());
         QCOMPARE(SavedToken(), std::string());
+        std::string secret;
+        QCOMPARE(CredentialStore::Read(CredentialStore::Entry::Token, secret), CredentialStore::ReadResult::NotFound);
+        QCOMPARE(CredentialStore::Read(CredentialStore::Entry::Password, secret),
+                 CredentialStore::ReadResult::NotFound);
         QCOMPARE(RequestLog(*service), (QStringList{"POST shop-1/sign_out", "POST auth/sign_in"}));
     }
 

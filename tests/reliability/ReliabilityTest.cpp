@@ -227,7 +227,8 @@ public:
     bool Poll()
     {
         if (process.state() == QProcess::NotRunning) {
-            if (kill == Kill::AdStart && process.exitStatus() == QProcess::CrashExit) {
+            // QProcess gives the signal of a crash as its exit code: only SIGKILL is the planned end.
+            if (kill == Kill::AdStart && process.exitStatus() == QProcess::CrashExit && process.exitCode() == SIGKILL) {
                 CheckKilledBeforeItsReport();
                 kills << "start";
                 return true;

@@ -444,7 +444,10 @@ int StartAtLoginProbe(char* program)
     if (qEnvironmentVariableIsSet(kArmAgainVariable))
         environment->RunStartPlayerTimer();
     if (const int clearSeconds = qEnvironmentVariableIntValue(kClearSecondsVariable))
-        QTimer::singleShot(clearSeconds * 1000, [&] { environment->ClearStoredEnvironmentWithoutSigningOut(); });
+        QTimer::singleShot(clearSeconds * 1000, [&] {
+            if (environment)
+                environment->ClearStoredEnvironmentWithoutSigningOut();
+        });
     QTimer::singleShot(qEnvironmentVariableIntValue(kKeepSecondsVariable) * 1000, [&] { environment.reset(); });
     QTimer::singleShot(qEnvironmentVariableIntValue(kRunSecondsVariable) * 1000, &app, &QCoreApplication::quit);
     return app.exec();
