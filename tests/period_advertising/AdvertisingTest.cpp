@@ -208,7 +208,7 @@ void AdvertisingTest::byTheClock_data()
     QTest::newRow("audio advertisement over video") << "audioAdOverVideo" << "2026-03-05 10:00:57" << 1;
     QTest::newRow("video advertisement over video") << "videoAdOverVideo" << "2026-03-05 10:00:56" << 1;
     QTest::newRow("waiting block at the period's end")
-        << "waitingBlockPlaysInTheNextPeriod" << "2026-03-05 10:00:58" << 10;
+        << "waitingBlockPlaysInTheNextPeriod" << "2026-03-05 10:00:45" << 10;
     QTest::newRow("block without files") << "blockWithoutFilesIsSkipped" << "2026-03-05 10:00:57" << 1;
     QTest::newRow("start blocks without files")
         << "startBlockWithoutFilesLeavesTheContent" << "2026-03-05 10:00:57" << 1;
@@ -419,7 +419,8 @@ void AdvertisingProbes::waitingBlockPlaysInTheNextPeriod()
     PeriodEventRecorder& recorder = chain.recorder;
     AddAds(chain, {{"Ждёт", "10:01", false, {2}}, {"Начало", "10:02", false, {1}}});
     chain.FindAndStartCurrent();
-    // Ten times as fast, a busy machine's pause counts tenfold: wait as long as the period lasts.
+    // Ten times as fast, a slow start counts tenfold: the clock starts 15 s before the block, so
+    // that the block is still ahead when the chain starts on a busy machine.
     QTRY_VERIFY_WITH_TIMEOUT(chain[0].music->IsAskedToStopAfterTrack(), 50000);
 
     QVERIFY(recorder.WaitFor("ad finished P2", 120000));
