@@ -600,8 +600,9 @@ void TrackListPlayerTest::pauseAndResumeInTheMiddleOfACrossfade()
 {
     TrackListPlayer& list = MakePlayer(LongTracks(3), true, true);
     qint64 resumedAt = -1;
-    // 1.7 s before the end of A: B fades in, A fades out.
-    recorder.When(0.66, [&] {
+    // 1.4 s before the end of A: B fades in, A fades out (for at least a few of its steps,
+    // whichever poll started it).
+    recorder.When(0.72, [&] {
         list.Pause();
         QTimer::singleShot(1000, [&] {
             list.Start();
@@ -646,7 +647,12 @@ void TrackListPlayerTest::setProgressIgnoredDuringCrossfade()
     // A went on to its end: no report before the swap went back.
     const qint64 swap = recorder.events[1].atMs;
     for (size_t i = 0; i + 1 < recorder.progresses.size() && recorder.progressTimes[i + 1] < swap; ++i)
-        QVERIFY(recorder.progresses[i + 1] >= recorder.progresses[i]);
+        QVERIFY2(recorder.progresses[i + 1] >= recorder.progresses[i],
+                 qPrintable(QString("%1 then %2 at %3 ms, swap at %4 ms")
+                                .arg(recorder.progresses[i])
+                                .arg(recorder.progresses[i + 1])
+                                .arg(recorder.progressTimes[i + 1])
+                                .arg(swap)));
     QVERIFY(swap - recorder.events[0].atMs < kLong * 1000 + 800);
 }
 
