@@ -10,6 +10,7 @@
 #include "support/PlayReports.h"
 #include "support/PlayReportsFixture.h"
 #include "support/PlayerEvents.h"
+#include "support/ProbeCommandLine.h"
 #include "support/SelfProbe.h"
 
 #include <QApplication>
@@ -33,7 +34,6 @@ using namespace TestSupport;
 namespace {
 
 // The probes read their command line from it.
-const char kArgumentsVariable[] = "TEST_ARGUMENTS";
 
 std::shared_ptr<UserEnvironment> SignedIn(const StandInService& service)
 {
@@ -195,7 +195,7 @@ private slots:
         Settings::SetAutoRunEnabled(autoRun);
         Settings::SetMinimizeOnAutoRun(minimize);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kArgumentsVariable, arguments);
+        environment.insert(kProbeArgumentsVariable, arguments);
         const ProbeRun run = RunProbeIn("minimized", environment);
         QCOMPARE(run.exitCode, minimized ? 1 : 0);
     }
@@ -273,19 +273,11 @@ private slots:
 };
 
 // Exits with 1 when the main window should start minimized under the command line of
-// kArgumentsVariable.
+// kProbeArgumentsVariable.
 int MinimizedProbe(char* program)
 {
-    std::vector<QByteArray> arguments = {program};
-    for (const QByteArray& argument : qgetenv(kArgumentsVariable).split(' ')) {
-        if (!argument.isEmpty())
-            arguments.push_back(argument);
-    }
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    int argc = static_cast<int>(argv.size());
-    QCoreApplication app(argc, argv.data());
+    ProbeCommandLine commandLine(program);
+    QCoreApplication app(commandLine.Argc(), commandLine.Argv());
     const UserEnvironment environment(Core::DataTypes::Auth::Server(), Core::DataTypes::Auth::PlaybackObject(), "",
                                       "", "");
     return environment.MainWindowShouldBeMinimized() ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "support/AppLog.h"
 #include "support/PlayReports.h"
 #include "support/PlayReportsFixture.h"
+#include "support/ProbeCommandLine.h"
 #include "support/RequestOutcome.h"
 #include "support/SelfProbe.h"
 #include "support/StandInService.h"
@@ -26,7 +27,6 @@ using namespace TestSupport;
 namespace {
 
 // The start-at-login probe reads its command line, settings and timings from these.
-const char kArgumentsVariable[] = "TEST_ARGUMENTS";
 const char kArmAgainVariable[] = "TEST_ARM_AGAIN";
 const char kKeepSecondsVariable[] = "TEST_KEEP_SECONDS";
 const char kClearSecondsVariable[] = "TEST_CLEAR_SECONDS";
@@ -266,7 +266,7 @@ private slots:
         if (delay != 0)
             Settings::SetDelayValueSeconds(static_cast<unsigned int>(delay));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kArgumentsVariable, arguments);
+        environment.insert(kProbeArgumentsVariable, arguments);
         environment.insert(kKeepSecondsVariable, QString::number(keepSeconds));
         environment.insert(kClearSecondsVariable, QString::number(clearSeconds));
         environment.insert(kRunSecondsVariable, QString::number(std::max(delay, 15) + 5));
@@ -301,7 +301,7 @@ private slots:
         Settings::SetUpdateIntervalMinutes(15);
         Settings::SetAutoRunEnabled(true);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kArgumentsVariable, "-autorun");
+        environment.insert(kProbeArgumentsVariable, "-autorun");
         environment.insert(kRunSecondsVariable, "2000");
         environment.insert(kKeepSecondsVariable, "2000");
 
@@ -423,21 +423,13 @@ private slots:
     }
 };
 
-// Builds a user environment without a server under the command line of kArgumentsVariable,
+// Builds a user environment without a server under the command line of kProbeArgumentsVariable,
 // keeps it for kKeepSecondsVariable seconds (clearing it after kClearSecondsVariable seconds, when
 // set) and ends after kRunSecondsVariable seconds.
 int StartAtLoginProbe(char* program)
 {
-    std::vector<QByteArray> arguments = {program};
-    for (const QByteArray& argument : qgetenv(kArgumentsVariable).split(' ')) {
-        if (!argument.isEmpty())
-            arguments.push_back(argument);
-    }
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    int argc = static_cast<int>(argv.size());
-    QCoreApplication app(argc, argv.data());
+    ProbeCommandLine commandLine(program);
+    QCoreApplication app(commandLine.Argc(), commandLine.Argv());
 
     auto environment = std::make_shared<UserEnvironment>(Core::DataTypes::Auth::Server(),
                                                          Core::DataTypes::Auth::PlaybackObject(), "", "", "");
