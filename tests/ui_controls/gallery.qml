@@ -42,7 +42,7 @@ Rectangle {
         LogoText {}
         TextHeadlineLarge { width: parent.width; text: "Крупный заголовок" }
         TextHeadlineSmall { width: parent.width; text: "Малый заголовок" }
-        TextHeadlineSmall { objectName: "errorHeadline"; width: parent.width; isError: true; text: "Малый заголовок с ошибкой" }
+        TextHeadlineSmall { width: parent.width; isError: true; text: "Малый заголовок с ошибкой" }
         TextBodyMedium { width: parent.width; text: "Основной текст в две строки, чтобы было видно перенос по словам" }
         TextBodySmall { width: parent.width; text: "Мелкий текст" }
         TextLabelSmall { width: parent.width; text: "Подпись" }
@@ -57,15 +57,14 @@ Rectangle {
         width: 400
         spacing: 8
 
-        PrimaryButton { objectName: "primaryButton"; width: parent.width; height: 56; text: "Войти" }
+        PrimaryButton { width: parent.width; height: 56; text: "Войти" }
         PrimaryButton { width: parent.width; height: 56; text: "Скачать"; isDownloadIcon: true }
-        OutlineButton { objectName: "outlineButton"; width: parent.width; height: 56; text: "Зарегистрироваться" }
+        OutlineButton { width: parent.width; height: 56; text: "Зарегистрироваться" }
 
         Row {
             spacing: 12
 
             TetriaryButton {
-                objectName: "tetriaryButton"
                 height: 28
                 text: "Забыли пароль?"
 
@@ -103,7 +102,13 @@ Rectangle {
 
         TextInput { objectName: "loginInput"; width: parent.width; placeholderText: "Логин" }
         TextInput { objectName: "filledInput"; width: parent.width; placeholderText: "Логин"; text: "user@example.test" }
-        TextInput { objectName: "errorInput"; width: parent.width; placeholderText: "Логин"; text: "неверный"; isError: true }
+        TextInput {
+            width: parent.width
+            placeholderText: "Логин"
+            text: "неверный"
+            // After the text, which clears the error.
+            Component.onCompleted: isError = true
+        }
         PasswordInput { objectName: "passwordInput"; width: parent.width; text: "secret" }
         PasswordInput { width: parent.width; secureNow: false; text: "shown" }
         PhoneInputDesktop {
@@ -134,7 +139,7 @@ Rectangle {
             SwitchView { objectName: "fixedSwitch"; anchors.verticalCenter: parent.verticalCenter; isSelectable: false }
         }
         ProgressBar { objectName: "progressBar"; width: parent.width; height: 8; progress: 0.3 }
-        ProgressSlider { objectName: "progressSlider"; width: parent.width; value: 0.6 }
+        ProgressSlider { width: parent.width; value: 0.6 }
 
         Item {
             width: parent.width
@@ -171,7 +176,7 @@ Rectangle {
         width: parent.width * UiKit.sideBarScreenWidthPercent
         height: 280
 
-        FullScreenThrobber { objectName: "fullScreenThrobber" }
+        FullScreenThrobber {}
     }
 
     // Beside the side bar, as on the player's pages.
