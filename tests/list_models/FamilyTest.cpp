@@ -256,7 +256,7 @@ void FamilyTest::outsideTheRows()
     QCOMPARE(list->rowCount(), 3);
 }
 
-void FamilyTest::objects_data()
+void FamilyTest::rowObjects_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QVariantMap>("object");
@@ -303,7 +303,7 @@ void FamilyTest::objects_data()
                         {"isSelected", false}};
 }
 
-void FamilyTest::objects()
+void FamilyTest::rowObjects()
 {
     QFETCH(QString, model);
     QFETCH(QVariantMap, object);

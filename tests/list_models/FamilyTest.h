@@ -18,8 +18,8 @@ private slots:
     void writesOfOtherRoles();
     void outsideTheRows_data();
     void outsideTheRows();
-    void objects_data();
-    void objects();
+    void rowObjects_data();
+    void rowObjects();
     void loads_data();
     void loads();
     void appendTakesItsFlag_data();

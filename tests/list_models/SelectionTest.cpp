@@ -32,7 +32,7 @@ std::unique_ptr<QAbstractItemModel> WithSelectedRows(const QString& model, int r
 }
 
 // Tracks whose ids fit the int that the now-playing page passes.
-PlaybackTracksModel* LoadTracksWithIds(PlaybackTracksModel& model, const QList<int>& ids)
+void LoadTracksWithIds(PlaybackTracksModel& model, const QList<int>& ids)
 {
     std::vector<Core::DataTypes::Playback::Track> tracks;
     for (int n = 0; n < ids.size(); ++n) {
@@ -40,7 +40,6 @@ PlaybackTracksModel* LoadTracksWithIds(PlaybackTracksModel& model, const QList<i
         tracks.back().id = ids.at(n);
     }
     model.loadTracks(tracks);
-    return &model;
 }
 
 } // namespace
