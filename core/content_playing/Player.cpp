@@ -202,7 +202,9 @@ void Player::PeriodStarted(std::shared_ptr<PlayablePeriod> period)
         RestartIfNeeded();
         return;
     }
-    contentDownloader.StopDownloading();
+    // A download that runs goes on: every track of the configuration is queued again here, so
+    // the new period needs its file as well.
+    contentDownloader.ClearQueue();
     contentDownloader.DownloadFilesForPeriod(*period);
     for (ContentType type : AllContentTypes())
         contentDownloader.DownloadTracks(configuration.content[type], type);
