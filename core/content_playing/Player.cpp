@@ -269,7 +269,7 @@ void Player::FileDownloaderDidFinishDownloadingTrack(const Track& track, const C
 {
     DownloadsInfo& downloads = state.downloadsInfos[contentType];
     ++downloads.downloaded;
-    downloads.downloadedTracks.push_back(track);
+    downloads.AddDownloadedTrack(track);
     if (currentPeriod) {
         downloads.waitingDownload = false;
         currentPeriod->TryStartWaitingForDownloadBlocks();
@@ -286,10 +286,10 @@ void Player::CheckFiles()
     for (ContentType type : AllContentTypes()) {
         DownloadsInfo& downloads = state.downloadsInfos[type];
         const std::vector<Track>& tracks = configuration.content[type];
-        downloads.downloadedTracks.clear();
-        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(downloads.downloadedTracks),
-                     ContentFilesHelper::FileForTrackExists);
-        downloads.downloaded = static_cast<int>(downloads.downloadedTracks.size());
+        std::vector<Track> onDisk;
+        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(onDisk), ContentFilesHelper::FileForTrackExists);
+        downloads.downloaded = static_cast<int>(onDisk.size());
+        downloads.downloadedTracks = std::make_shared<const std::vector<Track>>(std::move(onDisk));
         downloads.total = static_cast<int>(tracks.size());
     }
 }

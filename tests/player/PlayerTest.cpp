@@ -187,7 +187,7 @@ private slots:
         const PlayerState state = player.CurrentState();
         QCOMPARE(state.downloadsInfos.at(Music).downloaded, 1);
         QCOMPARE(state.downloadsInfos.at(Music).total, 4);
-        QCOMPARE(state.downloadsInfos.at(Music).downloadedTracks.front().id, int64_t(1));
+        QCOMPARE(state.downloadsInfos.at(Music).downloadedTracks->front().id, int64_t(1));
         QCOMPARE(QDir(music).entryList(QDir::Files), QStringList{"m1.wav"});
     }
 
