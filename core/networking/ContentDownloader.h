@@ -74,8 +74,8 @@ private:
                   const Core::DataTypes::Playback::ContentType& contentType) const;
     void FindAvailableDomain();
     void StartNewDownloadTask();
-    // Counts a failed attempt of the current task: queued again or dropped. The caller goes on
-    // with the next task.
+    // Counts a failed attempt of the current task: queued again, at once or after a wait. The
+    // caller goes on with the next task.
     void HandleCurrentTaskError();
     void DelayNextRound(DownloadTask task);
     // Queues the delayed tasks that are due and waits for the next one.
