@@ -202,7 +202,9 @@ void Player::PeriodStarted(std::shared_ptr<PlayablePeriod> period)
         RestartIfNeeded();
         return;
     }
-    contentDownloader.StopDownloading();
+    // A download that runs goes on: every track of the configuration is queued again here, so
+    // the new period needs its file as well.
+    contentDownloader.ClearQueue();
     contentDownloader.DownloadFilesForPeriod(*period);
     for (ContentType type : AllContentTypes())
         contentDownloader.DownloadTracks(configuration.content[type], type);
@@ -267,7 +269,7 @@ void Player::FileDownloaderDidFinishDownloadingTrack(const Track& track, const C
 {
     DownloadsInfo& downloads = state.downloadsInfos[contentType];
     ++downloads.downloaded;
-    downloads.downloadedTracks.push_back(track);
+    downloads.AddDownloadedTrack(track);
     if (currentPeriod) {
         downloads.waitingDownload = false;
         currentPeriod->TryStartWaitingForDownloadBlocks();
@@ -284,10 +286,10 @@ void Player::CheckFiles()
     for (ContentType type : AllContentTypes()) {
         DownloadsInfo& downloads = state.downloadsInfos[type];
         const std::vector<Track>& tracks = configuration.content[type];
-        downloads.downloadedTracks.clear();
-        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(downloads.downloadedTracks),
-                     ContentFilesHelper::FileForTrackExists);
-        downloads.downloaded = static_cast<int>(downloads.downloadedTracks.size());
+        std::vector<Track> onDisk;
+        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(onDisk), ContentFilesHelper::FileForTrackExists);
+        downloads.downloaded = static_cast<int>(onDisk.size());
+        downloads.downloadedTracks = std::make_shared<const std::vector<Track>>(std::move(onDisk));
         downloads.total = static_cast<int>(tracks.size());
     }
 }

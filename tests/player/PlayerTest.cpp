@@ -187,7 +187,7 @@ private slots:
         const PlayerState state = player.CurrentState();
         QCOMPARE(state.downloadsInfos.at(Music).downloaded, 1);
         QCOMPARE(state.downloadsInfos.at(Music).total, 4);
-        QCOMPARE(state.downloadsInfos.at(Music).downloadedTracks.front().id, int64_t(1));
+        QCOMPARE(state.downloadsInfos.at(Music).downloadedTracks->front().id, int64_t(1));
         QCOMPARE(QDir(music).entryList(QDir::Files), QStringList{"m1.wav"});
     }
 
@@ -463,6 +463,7 @@ private slots:
         QTest::addColumn<QString>("probe");
         QTest::newRow("updateDuringAnAdvertisingBlock") << "updateDuringAnAdvertisingBlock";
         QTest::newRow("updateJustBeforeAHandOver") << "updateJustBeforeAHandOver";
+        QTest::newRow("downloadGoesOnOverAHandOver") << "downloadGoesOnOverAHandOver";
     }
 
     void clockedProbes()
@@ -544,6 +545,41 @@ private slots:
         QVERIFY(events.WaitFor(Started("music", 3), 6000));
         QCOMPARE(events.TextsStartingWith("track"), (QStringList{Started("music", 1), Started("music", 2), Started("music", 3)}));
         QCOMPARE(Logged(kRestart), 1);
+        player.Stop(true);
+    }
+
+    // A file that is still coming in at 10:01, where the next period also needs it, goes on
+    // downloading over the hand-over: it is fetched once and arrives.
+    void downloadGoesOnOverAHandOver()
+    {
+        StandInService service;
+        QVERIFY(service.IsRunning());
+        PlaybackConfiguration configuration = ServedMusic(service, {1, 5}, {1});
+        configuration.playlists.push_back(MakePlaylist(2, Music, {1, 5}));
+        configuration.schedule = {MakeDay(kProbeDate, {MakePeriod("A", "10:00", "10:01", 1),
+                                                       MakePeriod("B", "10:01", "10:05", 2)})};
+        QVERIFY(WriteMusic({1}, 20));
+        // 13 s for the file of 1.5 s, which the download starts before 10:01.
+        service.SetFaults({{"m5.wav", QJsonObject{{"bytes_per_second", 20000}}}});
+
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        int requestsAtTheHandOver = -1;
+        int downloadedAtTheHandOver = -1;
+        events.reaction = [&](const QString& text) {
+            if (text != "period B")
+                return;
+            requestsAtTheHandOver = int(service.RequestsTo("m5.wav").size());
+            downloadedAtTheHandOver = player.CurrentState().downloadsInfos.at(Music).downloaded;
+        };
+        player.Start();
+        QVERIFY(events.WaitFor(Started("music", 1), 5000));
+        QVERIFY(events.WaitFor("period B", 6000));
+        QCOMPARE(requestsAtTheHandOver, 1);
+        QCOMPARE(downloadedAtTheHandOver, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState().downloadsInfos.at(Music).downloaded, 2, 16000);
+        QCOMPARE(int(service.RequestsTo("m5.wav").size()), 1);
         player.Stop(true);
     }
 };
