@@ -270,7 +270,7 @@ void Player::FileDownloaderDidFinishDownloadingTrack(const Track& track, const C
     downloads.downloadedTracks.push_back(track);
     if (currentPeriod) {
         downloads.waitingDownload = false;
-        currentPeriod->TryStartWaitingForDownloadBlocks();
+        currentPeriod->TryStartWaitingForDownloadBlocks(track);
     }
     NotifyObserversStateChanged();
 }
