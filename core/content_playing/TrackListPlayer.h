@@ -61,7 +61,8 @@ private:
     // Where the list stands. libVLC's status reaches the list only through the poll, a quarter of
     // a second late; the list decides by this state alone, so a late report cannot undo a pause.
     //   Idle -Start-> Opening, or Finishing for a list that does not loop and has nothing on disk
-    //   Finishing -event loop-> Idle, the observer told that the list is over (Stop: Idle, untold)
+    //   Finishing -event loop-> Opening when tracks were added meanwhile, else Idle with the
+    //     observer told that the list is over; Stop before that: Idle, untold
     //   Opening -plays-> Playing -next track plays beside it-> Crossfading -end-> Playing
     //   Opening, Playing, Crossfading -Pause-> Paused, or Held when a video widget is set
     //   Paused -Start-> Playing;  Held -Start-> Opening

@@ -1,4 +1,3 @@
-#include "core/content_playing/ContentFilesHelper.h"
 #include "core/content_playing/PlayablePeriod.h"
 #include "core/content_playing/PlayablePeriodBuilder.h"
 #include "core/settings/Settings.h"
@@ -11,7 +10,6 @@
 #include "support/SinkStreams.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
@@ -107,11 +105,8 @@ private slots:
         QVERIFY(WriteMediaFile(Ads, "ad1.mp3", 2.0, 1000));
         QVERIFY(WriteMediaFile(Ads, "ad2.mp3", 1.5, 1500));
         QVERIFY(WriteMediaFile(Ads, "clip.mp4", 5.0));
-        for (const char* junk : {"junk1.mp3", "junk2.mp3"}) {
-            QFile file(QString::fromStdString(ContentFilesHelper::FilenameForTrack(MakeTrack(8, Music, junk))));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(20000, '\x5a'));
-        }
+        QVERIFY(WriteUnplayableFile(Music, "junk1.mp3"));
+        QVERIFY(WriteUnplayableFile(Music, "junk2.mp3"));
     }
 
     void byTheClock_data()

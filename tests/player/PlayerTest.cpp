@@ -59,10 +59,8 @@ bool WriteMusic(std::initializer_list<int> ids, double seconds)
 bool WriteJunk(std::initializer_list<int> ids)
 {
     for (int id : ids) {
-        QFile file(QString::fromStdString(ContentFilesHelper::FilenameForTrack(MakeTrack(id, Music, MusicFile(id)))));
-        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !file.open(QIODevice::WriteOnly))
+        if (!WriteUnplayableFile(Music, QString::fromStdString(MusicFile(id))))
             return false;
-        file.write(QByteArray(20000, '\x5a'));
     }
     return true;
 }
