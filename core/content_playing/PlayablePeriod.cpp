@@ -57,6 +57,15 @@ bool AnyFileOnDisk(const std::vector<std::shared_ptr<AdsBlock>>& adBlocks)
     });
 }
 
+// The track is one of the block's own; asked only of a block that gave up, as it copies the list.
+bool HasTrack(const AbstractContentBlock& block, const Track& track)
+{
+    const std::vector<Track> own = block.TrackList();
+    return std::any_of(own.begin(), own.end(), [&track](const Track& candidate) {
+        return candidate.id == track.id && candidate.path == track.path;
+    });
+}
+
 } // namespace
 
 PlayablePeriod::PlayablePeriod()
@@ -272,6 +281,16 @@ void PlayablePeriod::RefreshTrackLikeStatus(ContentType type, long trackId, Like
 
 void PlayablePeriod::TryStartWaitingForDownloadBlocks()
 {
+    StartBlocksAfterDownload(nullptr);
+}
+
+void PlayablePeriod::TryStartWaitingForDownloadBlocks(const Track& arrived)
+{
+    StartBlocksAfterDownload(&arrived);
+}
+
+void PlayablePeriod::StartBlocksAfterDownload(const Track* arrived)
+{
     if (!started || !PlaysContent())
         return;
     KeepAlive hold(shared_from_this());
@@ -280,6 +299,8 @@ void PlayablePeriod::TryStartWaitingForDownloadBlocks()
             return;
         if (block->IsWaitingForDownload() && block->HasAnyDownloadedFile()) {
             block->SetWaitingForDownload(false);
+            block->Start();
+        } else if (arrived && block->HasGivenUp() && HasTrack(*block, *arrived)) {
             block->Start();
         }
     }
@@ -347,15 +368,16 @@ bool PlayablePeriod::ThereIsPlayingBlock(ContentType type)
     if (nextPeriodTimer.isActive())
         return false;
     const std::shared_ptr<AbstractContentBlock> block = Block(type);
-    return block && !block->TrackList().empty() && block->HasAnyDownloadedFile();
+    return block && !block->TrackList().empty() && block->HasAnyDownloadedFile() && !block->HasGivenUp();
 }
 
 void PlayablePeriod::DontPlayNextAudioTrack()
 {
-    std::shared_ptr<AbstractContentBlock> block = Block(Music);
-    if (!block)
-        block = Block(Video);
-    if (block)
+    // Music that plays nothing would never end a track: then the video that plays is asked.
+    ContentType type = Music;
+    if (!Block(Music) || (!ThereIsPlayingBlock(Music) && ThereIsPlayingBlock(Video)))
+        type = Video;
+    if (const std::shared_ptr<AbstractContentBlock> block = Block(type))
         block->SetDontPlayNextTrack(true);
 }
 

@@ -71,6 +71,9 @@ public:
                                 Core::DataTypes::Playback::LikeStatus status);
     // After a finished download: starts the blocks that had no file when the period started.
     void TryStartWaitingForDownloadBlocks();
+    // The same, and a block that gave up on its files tries them again when the file that
+    // arrived is one of its own.
+    void TryStartWaitingForDownloadBlocks(const Core::DataTypes::Playback::Track& arrived);
 
     // Keeps the blocks of the period's date that start with it or during it.
     void TryToAddAdvertisingBlocks(std::vector<std::shared_ptr<AdsBlock>> blocks);
@@ -78,10 +81,11 @@ public:
     void InterruptAdBlockStarted(std::shared_ptr<AdsBlock> block) override;
     void NoninterruptAdBlockStarted(std::shared_ptr<AdsBlock> block) override;
     void HoldOrPlayNewNonInterruptAdBlock(std::shared_ptr<AdsBlock> block);
-    // The kind has a block with tracks and some of its files on disk; false while the content has
-    // stopped for a next period on a later day.
+    // The kind has a block with tracks and some of its files on disk that has not given up on
+    // them; false while the content has stopped for a next period on a later day.
     bool ThereIsPlayingBlock(Core::DataTypes::Playback::ContentType type);
-    // The music, or without music the video, stops after its current track.
+    // The music, or the video when only it plays or there is no music, stops after its current
+    // track.
     void DontPlayNextAudioTrack();
     void StartAdsBlock(std::shared_ptr<AdsBlock> block);
     void PauseOrMuteContentBlocksIfNeeded(std::shared_ptr<AbstractContentBlock> adBlock);
@@ -106,6 +110,7 @@ private:
     // Milliseconds until this period starts, when it lies on another day than `date` and is
     // still ahead; 0 otherwise.
     qint64 MillisecondsUntilStartOnAnotherDay(const std::string& date) const;
+    void StartBlocksAfterDownload(const Core::DataTypes::Playback::Track* arrived);
     void TakeWaitingAdsFrom(PlayablePeriod& previous);
     void TryToPlayBlocksFromPreviousPeriod(PlayablePeriod& previous);
     void InitFinishTimer();

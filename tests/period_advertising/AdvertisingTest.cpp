@@ -161,20 +161,27 @@ void AdvertisingTest::dontPlayNextAudioTrack_data()
 {
     QTest::addColumn<int>("musicId");
     QTest::addColumn<int>("videoId");
+    QTest::addColumn<bool>("musicHasFiles");
     QTest::addColumn<bool>("musicAsked");
     QTest::addColumn<bool>("videoAsked");
-    QTest::newRow("music and video") << 17 << 20 << true << false;
-    QTest::newRow("video alone") << 0 << 20 << false << true;
-    QTest::newRow("neither") << 0 << 0 << false << false;
+    QTest::newRow("music and video") << 17 << 20 << true << true << false;
+    QTest::newRow("video alone") << 0 << 20 << true << false << true;
+    QTest::newRow("neither") << 0 << 0 << true << false << false;
+    // Music that plays nothing never ends a track.
+    QTest::newRow("video, and music without files") << 17 << 20 << false << false << true;
+    QTest::newRow("music without files alone") << 17 << 0 << false << true << false;
 }
 
 void AdvertisingTest::dontPlayNextAudioTrack()
 {
     QFETCH(int, musicId);
     QFETCH(int, videoId);
+    QFETCH(bool, musicHasFiles);
     QFETCH(bool, musicAsked);
     QFETCH(bool, videoAsked);
     FakePeriod fake = MakeFakePeriod("P", kToday, "00:00", "00:00", musicId, videoId, 30);
+    if (fake.music)
+        fake.music->SetHasFiles(musicHasFiles);
     fake.period->DontPlayNextAudioTrack();
     if (fake.music)
         QCOMPARE(fake.music->IsAskedToStopAfterTrack(), musicAsked);
@@ -182,7 +189,7 @@ void AdvertisingTest::dontPlayNextAudioTrack()
         QCOMPARE(fake.video->IsAskedToStopAfterTrack(), videoAsked);
     QVERIFY(!fake.photo->IsAskedToStopAfterTrack());
 
-    QCOMPARE(fake.period->ThereIsPlayingBlock(Music), musicId != 0);
+    QCOMPARE(fake.period->ThereIsPlayingBlock(Music), musicId != 0 && musicHasFiles);
     QVERIFY(!fake.period->ThereIsPlayingBlock(Ads));
     if (fake.video) {
         fake.video->SetHasFiles(false);

@@ -34,6 +34,7 @@ using namespace TestSupport;
 namespace {
 
 const QString kRestart = QString::fromUtf8("Перезапуск воспроизведения");
+const QString kGaveUp = QString::fromUtf8("Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ");
 
 // The probes run from this moment of 5 March 2026 on, with a running clock.
 const char kProbeClock[] = "2026-03-05 10:00:57";
@@ -49,6 +50,16 @@ bool WriteMusic(std::initializer_list<int> ids, double seconds)
 {
     for (int id : ids) {
         if (!WriteMediaFile(Music, QString::fromStdString(MusicFile(id)), seconds, 300 + 40 * id))
+            return false;
+    }
+    return true;
+}
+
+// Writes files that libVLC cannot play for music tracks with these ids.
+bool WriteJunk(std::initializer_list<int> ids)
+{
+    for (int id : ids) {
+        if (!WriteUnplayableFile(Music, QString::fromStdString(MusicFile(id))))
             return false;
     }
     return true;
@@ -287,6 +298,43 @@ private slots:
         QVERIFY(events.TimeOf(Started("music", 3)) - asked < 2000);
         QCOMPARE(Logged(kRestart), 1);
         QVERIFY(events.TextsStartingWith(Started("music", 2)).isEmpty());
+    }
+
+    // Every file of the music has failed: no end of a track is to come, and the update goes
+    // ahead at once.
+    void updateWhenTheMusicHasFailed()
+    {
+        QVERIFY(WriteJunk({1, 2}));
+        QVERIFY(WriteMusic({3}, 3));
+        Player player(MusicConfiguration({1, 2}, 1));
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(Logged(kGaveUp), 1, 5000);
+        const qint64 updated = events.ElapsedMs();
+        player.UpdateConfiguration(MusicConfiguration({3}, 2), false);
+        QVERIFY(events.WaitFor(Started("music", 3), 1000, updated));
+        QCOMPARE(events.TextsStartingWith("period").last(), QString("period day 2"));
+        player.Stop(true);
+    }
+
+    // The music has failed with the one file it had; the next file that arrives plays.
+    void failedMusicTriesAgainWhenAFileArrives()
+    {
+        StandInService service;
+        QVERIFY(service.IsRunning());
+        const PlaybackConfiguration configuration = ServedMusic(service, {1, 2}, {1, 2});
+        QVERIFY(WriteJunk({1}));
+        service.SetFaults({{"m2.wav", QJsonObject {{"delay_ms", 2000}}}});
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(Logged(kGaveUp), 1, 5000);
+        QVERIFY(events.TextsStartingWith(Started("music", 2)).isEmpty());
+        QVERIFY(events.WaitFor(Started("music", 2), 5000));
+        QCOMPARE(player.CurrentState().downloadsInfos.at(Music).downloaded, 2);
+        player.Stop(true);
     }
 
     void ratingWhileStoppedChangesNothing()
