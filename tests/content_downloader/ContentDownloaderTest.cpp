@@ -5,6 +5,7 @@
 #include "core/database/DbManager.h"
 #include "core/networking/ContentDownloader.h"
 #include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/Files.h"
 #include "support/NetworkNamespace.h"
 #include "support/PlayReports.h"
@@ -35,7 +36,10 @@ using Core::ContentPlaying::PhotoBlock;
 using Core::ContentPlaying::PlayablePeriod;
 using Core::DataBase::DbManager;
 using Core::Networking::ContentDownloader;
+using TestSupport::ClearLog;
 using TestSupport::FileBytes;
+using TestSupport::LogEntry;
+using TestSupport::TimedLogEntries;
 
 namespace {
 
@@ -332,7 +336,8 @@ private slots:
     }
 
     // Each round of attempts that fails makes the wait before the next one longer: one minute,
-    // then two.
+    // then two. The gaps are read from the log's times, which the clock gave at each attempt: at
+    // this speed a busy machine can hold the test's own polling for several faked seconds.
     void waitsLongerAfterEachFailedRound()
     {
         service->SetFaults({{"tone.mp3", QJsonObject{{"status", 503}, {"times", 6}}}});
@@ -340,19 +345,20 @@ private slots:
         Recorder recorder;
         ContentDownloader downloader(&recorder);
         downloader.SetDomains({service->MediaUrl().toStdString()});
-        QElapsedTimer clock;
-        clock.start();
+        ClearLog();
         downloader.DownloadFileForTrack(track, Music);
-        std::vector<qint64> at;
-        for (int requests : {3, 4, 6, 7}) {
-            QTRY_COMPARE_WITH_TIMEOUT(int(service->Requests().size()), requests, waitMs);
-            at.push_back(clock.elapsed());
-        }
         QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
-        const qint64 first = at[1] - at[0];
-        const qint64 second = at[3] - at[2];
-        QVERIFY2(first >= 59000 && first < 75000, qPrintable(QString::number(first)));
-        QVERIFY2(second >= 119000 && second < 135000, qPrintable(QString::number(second)));
+        QCOMPARE(int(service->Requests().size()), 7);
+        std::vector<QDateTime> attempts;
+        for (const LogEntry& entry : TimedLogEntries()) {
+            if (entry.text.startsWith("Начато скачивание файла"))
+                attempts.push_back(entry.time);
+        }
+        QCOMPARE(int(attempts.size()), 7);
+        const qint64 first = attempts[2].secsTo(attempts[3]);
+        const qint64 second = attempts[5].secsTo(attempts[6]);
+        QVERIFY2(first >= 59 && first <= 75, qPrintable(QString::number(first)));
+        QVERIFY2(second >= 119 && second <= 135, qPrintable(QString::number(second)));
     }
 
     void downloadsByPriority_data()
