@@ -685,7 +685,10 @@ void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool re
 {
     if (resumed)
         return;
-    const Report report(track, volume, LocalTimeHelper::GetLocalTimeString(), LocalTimeHelper::GetLocalDateString());
+    // Time and date of one reading of the clock, so that a play at midnight keeps its day.
+    const long now = LocalTimeHelper::GetDeviceLocalTimeStamp();
+    const Report report(track, volume, LocalTimeHelper::TimeStringFromSeconds(now, "%H:%M:%S"),
+                        LocalTimeHelper::TimeStringFromSeconds(now, "%d.%m.%Y"));
     if (track.content_type == Music) {
         pendingReport = report;
         reportTimer.start(60000);

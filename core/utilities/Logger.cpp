@@ -37,7 +37,9 @@ std::string Logger::GetLogFileName()
 
 std::string Logger::LocalTimeString()
 {
-    return LocalTimeHelper::GetLocalDateString() + " " + LocalTimeHelper::GetLocalTimeString() + ": ";
+    // One reading of the clock, so that an entry at midnight keeps its day.
+    return LocalTimeHelper::TimeStringFromSeconds(LocalTimeHelper::GetDeviceLocalTimeStamp(), "%d.%m.%Y %H:%M:%S")
+        + ": ";
 }
 
 void Logger::Append(const std::string& entryBody)
