@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace Core::Utilities {
 
@@ -12,12 +15,31 @@ using Core::DataTypes::Playback::PlaybackPeriod;
 
 namespace {
 
+const qint64 kLogSizeLimit = 50LL * 1024 * 1024;
+
+qint64 LogSizeLimit()
+{
+#ifdef PLAYER_LIMITS_FROM_ENVIRONMENT
+    // Test builds only: a limit that a test reaches with a few entries.
+    const qint64 lowered = qEnvironmentVariableIntValue("PLAYER_LOG_LIMIT_BYTES");
+    if (lowered > 0)
+        return lowered;
+#endif
+    return kLogSizeLimit;
+}
+
 void WriteRaw(const std::string& bytes)
 {
     // Before the application object exists the directory is unknown (it would read as "/").
     if (!QCoreApplication::instance())
         return;
-    QFile file(QString::fromStdString(Logger::GetLogFileName()));
+    const QString path = QString::fromStdString(Logger::GetLogFileName());
+    // A full log is kept as the previous one, replacing an older one, and the entry starts a new
+    // log: the two stay bounded on a player that runs for months.
+    if (QFileInfo(path).size() >= LogSizeLimit())
+        std::rename(QFile::encodeName(path).constData(),
+                    QFile::encodeName(QCoreApplication::applicationDirPath() + "/log.previous.txt").constData());
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
