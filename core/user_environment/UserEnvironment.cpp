@@ -54,6 +54,19 @@ using Core::Utilities::StringUtils;
 
 namespace {
 
+const int kMusicReportHoldMs = 60000;
+
+int MusicReportHoldMs()
+{
+#ifdef PLAYER_LIMITS_FROM_ENVIRONMENT
+    // Test builds only: a hold that a short run of the player outlasts.
+    const int lowered = qEnvironmentVariableIntValue("PLAYER_MUSIC_REPORT_HOLD_MS");
+    if (lowered > 0)
+        return lowered;
+#endif
+    return kMusicReportHoldMs;
+}
+
 struct SavedSignIn {
     PlaybackObject object;
     Server server;
@@ -691,7 +704,7 @@ void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool re
                         LocalTimeHelper::TimeStringFromSeconds(now, "%d.%m.%Y"));
     if (track.content_type == Music) {
         pendingReport = report;
-        reportTimer.start(60000);
+        reportTimer.start(MusicReportHoldMs());
         return;
     }
     Manager::TryToSendReport(&serverConnection, report);
