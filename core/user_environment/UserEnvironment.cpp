@@ -13,6 +13,7 @@
 #include "core/utilities/Logger.h"
 #include "core/utilities/PlaybackConfigurationLoader.h"
 #include "core/utilities/StringUtils.h"
+#include "core/utilities/TestBuildLimits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,21 +52,11 @@ using Core::Utilities::LocalTimeHelper;
 using Core::Utilities::Logger;
 using Core::Utilities::PlaybackConfigurationLoader;
 using Core::Utilities::StringUtils;
+using Core::Utilities::TestBuildLimits;
 
 namespace {
 
 const int kMusicReportHoldMs = 60000;
-
-int MusicReportHoldMs()
-{
-#ifdef PLAYER_LIMITS_FROM_ENVIRONMENT
-    // Test builds only: a hold that a short run of the player outlasts.
-    const int lowered = qEnvironmentVariableIntValue("PLAYER_MUSIC_REPORT_HOLD_MS");
-    if (lowered > 0)
-        return lowered;
-#endif
-    return kMusicReportHoldMs;
-}
 
 struct SavedSignIn {
     PlaybackObject object;
@@ -704,7 +695,7 @@ void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool re
                         LocalTimeHelper::TimeStringFromSeconds(now, "%d.%m.%Y"));
     if (track.content_type == Music) {
         pendingReport = report;
-        reportTimer.start(MusicReportHoldMs());
+        reportTimer.start(int(TestBuildLimits::Limit("PLAYER_MUSIC_REPORT_HOLD_MS", kMusicReportHoldMs)));
         return;
     }
     Manager::TryToSendReport(&serverConnection, report);

@@ -2,6 +2,7 @@
 
 #include "core/content_playing/AdsBlock.h"
 #include "core/utilities/LocalTimeHelper.h"
+#include "core/utilities/TestBuildLimits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,17 +18,6 @@ namespace {
 
 const qint64 kLogSizeLimit = 50LL * 1024 * 1024;
 
-qint64 LogSizeLimit()
-{
-#ifdef PLAYER_LIMITS_FROM_ENVIRONMENT
-    // Test builds only: a limit that a test reaches with a few entries.
-    const qint64 lowered = qEnvironmentVariableIntValue("PLAYER_LOG_LIMIT_BYTES");
-    if (lowered > 0)
-        return lowered;
-#endif
-    return kLogSizeLimit;
-}
-
 void WriteRaw(const std::string& bytes)
 {
     // Before the application object exists the directory is unknown (it would read as "/").
@@ -36,7 +26,7 @@ void WriteRaw(const std::string& bytes)
     const QString path = QString::fromStdString(Logger::GetLogFileName());
     // A full log is kept as the previous one, replacing an older one, and the entry starts a new
     // log: the two stay bounded on a player that runs for months.
-    if (QFileInfo(path).size() >= LogSizeLimit())
+    if (QFileInfo(path).size() >= TestBuildLimits::Limit("PLAYER_LOG_LIMIT_BYTES", kLogSizeLimit))
         std::rename(QFile::encodeName(path).constData(),
                     QFile::encodeName(QCoreApplication::applicationDirPath() + "/log.previous.txt").constData());
     QFile file(path);
