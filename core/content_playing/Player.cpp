@@ -169,8 +169,8 @@ void Player::SetVideoWidget(QWidget* widget)
     if (widget == videoWidget)
         return;
     videoWidget = widget;
-    if (state.playingNow && currentPeriod)
-        currentPeriod->SetVideoWidgetForSequence(widget);
+    if (PlayablePeriod* period = CurrentOrWaitingPeriod())
+        period->SetVideoWidgetForSequence(widget);
 }
 
 void Player::SetPhotoWidget(QWidget* widget)
@@ -178,8 +178,8 @@ void Player::SetPhotoWidget(QWidget* widget)
     if (widget == photoWidget)
         return;
     photoWidget = widget;
-    if (state.playingNow && currentPeriod)
-        currentPeriod->SetPhotoWidgetForSequence(widget);
+    if (PlayablePeriod* period = CurrentOrWaitingPeriod())
+        period->SetPhotoWidgetForSequence(widget);
 }
 
 void Player::RefreshTrackLikeStatus(ContentType type, int trackId, LikeStatus status)
@@ -345,6 +345,14 @@ bool Player::AskPlayingContentToStopAfterTrack(PlayablePeriod& period)
     return false;
 }
 
+// Without a current period the chain may wait for the start of one.
+PlayablePeriod* Player::CurrentOrWaitingPeriod() const
+{
+    if (!state.playingNow)
+        return nullptr;
+    return currentPeriod ? currentPeriod.get() : firstPeriod.get();
+}
+
 void Player::UpdateStateWithCurrentPeriod()
 {
     PlayablePeriodInfo info = currentPeriod->GetInfo();
@@ -361,12 +369,13 @@ void Player::UpdateStateWithCurrentPeriod()
 // that notification has returned. Detached from this player, it reports nothing any more.
 void Player::StopCurrentPeriod()
 {
+    PlayablePeriod* stopped = CurrentOrWaitingPeriod();
     std::shared_ptr<PlayablePeriod> chain = std::move(firstPeriod);
     std::shared_ptr<PlayablePeriod> current = std::move(currentPeriod);
-    if (current) {
-        current->FindAndStopCurrent();
-        current->SetVideoWidgetForSequence(nullptr);
-        current->SetPhotoWidgetForSequence(nullptr);
+    if (stopped) {
+        stopped->FindAndStopCurrent();
+        stopped->SetVideoWidgetForSequence(nullptr);
+        stopped->SetPhotoWidgetForSequence(nullptr);
     }
     if (chain)
         chain->SetObserverForSequence(nullptr);

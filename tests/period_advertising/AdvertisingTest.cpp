@@ -236,6 +236,14 @@ void AdvertisingTest::adTimerNotBeforeItsTime()
     QVERIFY2(ProbePassed(run), run.output + run.errors);
 }
 
+// The wall clock leaps half an hour ahead just after the start, as NTP or a machine woken from
+// sleep makes it; the monotonic clock, which Qt's timers follow, does not.
+void AdvertisingTest::clockCorrectedAhead()
+{
+    const ProbeRun run = RunProbeOnClockFile("clockCorrectedAhead", "2026-03-05 10:00:00", 150);
+    QVERIFY2(run.exitCode == 0, run.output + run.errors);
+}
+
 void AdvertisingProbes::init()
 {
     QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
@@ -482,4 +490,30 @@ void AdvertisingProbes::adBlockNotBeforeItsTime()
     QVERIFY(recorder.WaitFor(AdTrack("P", 1), 30000));
     QVERIFY(recorder.WallClockOf(AdTrack("P", 1)) >= At("05.03.2026 10:01:00"));
     QVERIFY(recorder.WallClockOf(AdTrack("P", 1)) < At("05.03.2026 10:01:01"));
+}
+
+// The hand-over, the advertising block and the period that was waited for come within a minute of
+// their new wall-clock times, not half an hour after them. The waited period is over by then, so
+// the one current then starts. Chains of their own, so that no event stands in another's way.
+void AdvertisingProbes::clockCorrectedAhead()
+{
+    FakeChain handOver({MakeFakePeriod("P1", kToday, "10:00", "10:31"), MakeFakePeriod("P2", kToday, "10:31", "10:40", 18)});
+    FakeChain advertising({MakeFakePeriod("Q", kToday, "10:00", "11:00")});
+    FakeChain waiting({MakeFakePeriod("W", kToday, "10:01", "10:10"), MakeFakePeriod("X", kToday, "10:10", "11:00", 18)});
+    AddAds(advertising, {{"Реклама", "10:31", true, {1}}});
+    handOver.FindAndStartCurrent();
+    advertising.FindAndStartCurrent();
+    waiting.FindAndStartCurrent();
+    QVERIFY(MoveProbeClock(30 * 60));
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= At("05.03.2026 10:30:00"), 3000);
+
+    QVERIFY(handOver.recorder.WaitFor("started P2", 75000));
+    QVERIFY(advertising.recorder.WaitFor(AdTrack("Q", 1), 5000));
+    QVERIFY(waiting.recorder.WaitFor("started X", 5000));
+    QCOMPARE(waiting.recorder.Texts(), QStringList({"not found", "started X"}));
+    for (const QDateTime& at : {handOver.recorder.WallClockOf("started P2"), advertising.recorder.WallClockOf(AdTrack("Q", 1)),
+                                waiting.recorder.WallClockOf("started X")})
+        QVERIFY2(at >= At("05.03.2026 10:30:00") && at < At("05.03.2026 10:32:00"), qPrintable(at.toString()));
+    QVERIFY(handOver.recorder.WallClockOf("started P2") >= At("05.03.2026 10:31:00"));
+    QVERIFY(advertising.recorder.WallClockOf(AdTrack("Q", 1)) >= At("05.03.2026 10:31:00"));
 }

@@ -6,6 +6,7 @@
 #include "support/AppLog.h"
 #include "support/ConfigurationParts.h"
 #include "support/EngineMedia.h"
+#include "support/FakePeriod.h"
 #include "support/PlayerEvents.h"
 #include "support/SelfProbe.h"
 #include "support/StandInService.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -509,20 +511,36 @@ private slots:
     void clockedProbes_data()
     {
         QTest::addColumn<QString>("probe");
-        QTest::newRow("updateDuringAnAdvertisingBlock") << "updateDuringAnAdvertisingBlock";
-        QTest::newRow("updateJustBeforeAHandOver") << "updateJustBeforeAHandOver";
-        QTest::newRow("downloadGoesOnOverAHandOver") << "downloadGoesOnOverAHandOver";
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<bool>("nextDay");
+        QTest::newRow("updateDuringAnAdvertisingBlock") << "updateDuringAnAdvertisingBlock" << kProbeClock << 1 << false;
+        QTest::newRow("updateJustBeforeAHandOver") << "updateJustBeforeAHandOver" << kProbeClock << 1 << false;
+        QTest::newRow("downloadGoesOnOverAHandOver") << "downloadGoesOnOverAHandOver" << kProbeClock << 1 << false;
+        QTest::newRow("startedAMinuteBeforeThePeriod")
+            << "startedAMinuteBeforeThePeriod" << "2026-03-05 09:59:00" << 10 << false;
+        QTest::newRow("updateDuringTheOvernightWait")
+            << "updateDuringTheOvernightWait" << "2026-03-05 23:59:30" << 10 << false;
+        QTest::newRow("advertising cut off by the last period's end")
+            << "advertisingCutOffByThePeriodEnd" << "2026-03-05 23:58:00" << 10 << false;
+        QTest::newRow("advertising cut off by the wait for the next day")
+            << "advertisingCutOffByThePeriodEnd" << "2026-03-05 23:58:00" << 10 << true;
     }
 
     void clockedProbes()
     {
         QFETCH(QString, probe);
-        const ProbeRun run = RunProbeFrom(probe, kProbeClock);
+        QFETCH(QString, clock);
+        QFETCH(int, speed);
+        QFETCH(bool, nextDay);
+        qputenv("NEXT_DAY", nextDay ? "1" : "0");
+        const ProbeRun run = RunProbeFrom(probe, clock, speed);
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
     }
 };
 
-// Probes under a clock that runs from kProbeClock: advertising at 10:01 and a hand-over.
+// Probes under a running clock, each from its moment in clockedProbes_data; under a clock ten
+// times as fast, their time-outs count in its milliseconds.
 class PlayerProbes : public QObject {
     Q_OBJECT
 
@@ -628,6 +646,96 @@ private slots:
         QCOMPARE(downloadedAtTheHandOver, 1);
         QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState().downloadsInfos.at(Music).downloaded, 2, 16000);
         QCOMPARE(int(service.RequestsTo("m5.wav").size()), 1);
+        player.Stop(true);
+    }
+
+    // Started before opening time: no period is current, and the period plays from its start on,
+    // its advertising at the start first, its photos on the surface given while it waited.
+    void startedAMinuteBeforeThePeriod()
+    {
+        QVERIFY(WriteMusic({1}, 20));
+        QVERIFY(WriteMediaFile(Ads, "a50.mp3", 2, 900));
+        QVERIFY(WriteMediaFile(Photo, "p7.png", 0));
+        PlaybackConfiguration configuration = MusicConfiguration({1}, 1, kProbeDate);
+        configuration.schedule.front().periods.front() = MakePeriod("day 1", "10:00", "10:05", 1, 0, 3);
+        configuration.content[Ads].push_back(MakeTrack(50, Ads, "a50.mp3"));
+        configuration.ads.push_back(MakeAdBlock("opening", "10:00", false, {{50, kProbeDate}}));
+        configuration.content[Photo].push_back(MakeTrack(7, Photo, "p7.png"));
+        configuration.playlists.push_back(MakePlaylist(3, Photo, {7}));
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QCOMPARE(events.Texts(), QStringList{"not found"});
+        QWidget surface;
+        player.SetPhotoWidget(&surface);
+
+        QVERIFY(events.WaitFor(Started("photo", 7), 90000));
+        QCOMPARE(events.Texts().mid(0, 4),
+                 QStringList({"not found", "period day 1", Started("clip", 50), Started("music", 1)}));
+        QVERIFY(events.WallClockOf("period day 1") >= At("05.03.2026 10:00:00"));
+        QVERIFY(events.WallClockOf("period day 1") < At("05.03.2026 10:00:03"));
+        QVERIFY(surface.findChild<QLabel*>());
+        player.Stop(true);
+    }
+
+    // At midnight the music stops until the next day's period; a configuration that comes
+    // meanwhile restarts at once, finds no current period and keeps the wait.
+    void updateDuringTheOvernightWait()
+    {
+        QVERIFY(WriteMusic({1, 3}, 40));
+        PlaybackConfiguration configuration = MakeConfiguration();
+        configuration.playlists = {MakePlaylist(1, Music, {1})};
+        AddMusicTracks(configuration);
+        configuration.schedule = {MakeDay(kProbeDate, {MakePeriod("evening", "23:59", "00:00", 1)}),
+                                  MakeDay("06.03.2026", {MakePeriod("morning", "00:01", "00:05", 1)})};
+        PlaybackConfiguration update = configuration;
+        update.version = 2;
+        update.playlists = {MakePlaylist(1, Music, {3})};
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QVERIFY(events.WaitFor(Started("music", 1), 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= At("06.03.2026 00:00:20"), 60000);
+        player.UpdateConfiguration(update, false);
+
+        QVERIFY(events.WaitFor(Started("music", 3), 90000));
+        QCOMPARE(events.Texts(), QStringList({"period evening", Started("music", 1), "not found", "period morning",
+                                              Started("music", 3)}));
+        QVERIFY(events.WallClockOf("period morning") >= At("06.03.2026 00:01:00"));
+        QVERIFY(events.WallClockOf("period morning") < At("06.03.2026 00:01:03"));
+        player.Stop(true);
+    }
+
+    // An advertising block that the end of the last period, or the start of the wait for the next
+    // day's period, cuts off no longer shows as playing.
+    void advertisingCutOffByThePeriodEnd()
+    {
+        const bool nextDay = qEnvironmentVariableIntValue("NEXT_DAY") == 1;
+        QVERIFY(WriteMusic({1}, 20));
+        QVERIFY(WriteMediaFile(Ads, "a50.mp3", 90, 900));
+        PlaybackConfiguration configuration = MusicConfiguration({1}, 1, kProbeDate);
+        configuration.schedule.front().periods.front() = MakePeriod("evening", "23:58", "00:00", 1);
+        if (nextDay)
+            configuration.schedule.push_back(MakeDay("06.03.2026", {MakePeriod("morning", "00:01", "00:05", 1)}));
+        configuration.content[Ads].push_back(MakeTrack(50, Ads, "a50.mp3"));
+        configuration.ads.push_back(MakeAdBlock("long", "23:59", true, {{50, kProbeDate}}));
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QVERIFY(events.WaitFor(Started("clip", 50), 90000));
+        QVERIFY(player.CurrentState().playbackStates.at(Ads).playing);
+
+        if (nextDay)
+            QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= At("06.03.2026 00:00:03"), 90000);
+        else
+            QVERIFY(events.WaitFor("last finished", 90000));
+        for (const PlayerState& state : {player.CurrentState(), events.states.back()}) {
+            QVERIFY(!state.playbackStates.at(Ads).playing);
+            QCOMPARE(state.playbackStates.at(Ads).trackTitle, std::string());
+        }
         player.Stop(true);
     }
 };
