@@ -1,0 +1,9 @@
+#include "ui/ui_kit/SideBar.h"
+
+namespace UI {
+
+SideBar::SideBar(QObject* parent) : QObject(parent)
+{
+}
+
+} // namespace UI
