@@ -5,7 +5,7 @@ Item {
     id: root
 
     property Item textField: parent
-    // The password field turns this off: its text must never reach the clipboard.
+    // Off for the password field: its menu must not put the password on the clipboard.
     property bool offersCopy: true
 
     anchors.fill: parent

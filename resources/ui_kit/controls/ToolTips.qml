@@ -7,6 +7,8 @@ ToolTip {
     visible: parent && parent.hovered
     delay: 500
     timeout: 5000
+    leftPadding: 12
+    rightPadding: 12
 
     contentItem: TextLabelSmall {
         text: root.text
