@@ -1,0 +1,165 @@
+#include "support/Screens.h"
+
+#include "ui/ui_kit/UiKit.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <map>
+
+namespace TestSupport {
+
+namespace {
+
+void CollectItems(QQuickItem* item, const QString& objectName, QList<QQuickItem*>& found)
+{
+    if (item->objectName() == objectName)
+        found << item;
+    for (QQuickItem* child : item->childItems())
+        CollectItems(child, objectName, found);
+}
+
+QQuickWidget* ViewOf(QQuickItem* item)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* view = qobject_cast<QQuickWidget*>(widget);
+        if (view && view->quickWindow() == item->window())
+            return view;
+    }
+    return nullptr;
+}
+
+QPoint ScenePoint(QQuickItem* item, QPointF offset)
+{
+    return item->mapToScene(offset).toPoint();
+}
+
+} // namespace
+
+void AddThemeRows()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+}
+
+void UseTheme(bool dark)
+{
+    UI::UiKit::GetInstance()->SetDarkTheme(dark);
+}
+
+QQuickWidget* QuickWidgetOf(QWidget* screen)
+{
+    if (auto* view = qobject_cast<QQuickWidget*>(screen))
+        return view;
+    return screen->findChild<QQuickWidget*>();
+}
+
+QList<QQuickItem*> FindItems(QWidget* screen, const QString& objectName)
+{
+    QList<QQuickItem*> found;
+    if (QQuickWidget* view = QuickWidgetOf(screen))
+        CollectItems(view->quickWindow()->contentItem(), objectName, found);
+    return found;
+}
+
+QQuickItem* FindItem(QWidget* screen, const QString& objectName)
+{
+    const QList<QQuickItem*> found = FindItems(screen, objectName);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void Click(QQuickItem* item, Qt::MouseButton button)
+{
+    ClickAt(item, QPointF(item->width() / 2, item->height() / 2), button);
+}
+
+void ClickAt(QQuickItem* item, QPointF offset, Qt::MouseButton button)
+{
+    QQuickWidget* view = ViewOf(item);
+    QVERIFY2(view, "the item is not shown by a quick widget");
+    const QPoint point = ScenePoint(item, offset);
+    QTest::mouseMove(view, point);
+    QTest::mouseClick(view, button, Qt::NoModifier, point);
+}
+
+void PressKey(QQuickItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QQuickWidget* view = ViewOf(item);
+    QVERIFY2(view, "the item is not shown by a quick widget");
+    view->setFocus(Qt::OtherFocusReason);
+    item->forceActiveFocus();
+    QTest::keyClick(view, key, modifiers);
+}
+
+void TypeText(QQuickItem* item, const QString& text)
+{
+    QQuickWidget* view = ViewOf(item);
+    QVERIFY2(view, "the item is not shown by a quick widget");
+    view->setFocus(Qt::OtherFocusReason);
+    item->forceActiveFocus();
+    QTest::keyClicks(view, text);
+}
+
+bool WaitForRendering(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    if (!window->isVisible())
+        window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    QList<QQuickWidget*> views = window->findChildren<QQuickWidget*>();
+    if (auto* view = qobject_cast<QQuickWidget*>(window))
+        views << view;
+    for (QQuickWidget* view : views) {
+        if (!view->isVisible() || !view->rootObject())
+            continue;
+        QSignalSpy rendered(view->quickWindow(), &QQuickWindow::afterRendering);
+        view->quickWindow()->update();
+        if (!rendered.wait(5000))
+            return false;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QImage SaveScreenshot(QWidget* widget, const QString& name)
+{
+    if (!WaitForRendering(widget))
+        qWarning("the screen did not render before its screenshot");
+    const QImage image = widget->grab().toImage();
+    const QString theme = UI::UiKit::GetInstance()->IsDarkTheme() ? "dark" : "light";
+    image.save(QCoreApplication::applicationDirPath() + "/" + name + "-" + theme + ".png");
+    return image;
+}
+
+QString ScreenshotProblem(const QImage& image)
+{
+    if (image.isNull())
+        return "no image";
+    std::map<QRgb, int> counts;
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            ++counts[line[x] | 0xFF000000];
+    }
+    const QRgb background = UI::UiKit::GetInstance()->ScreenBackgroundColor().rgb();
+    auto most = counts.begin();
+    for (auto entry = counts.begin(); entry != counts.end(); ++entry) {
+        if (entry->second > most->second)
+            most = entry;
+    }
+    if (most->first != background)
+        return QString("most frequent colour %1, not the background %2")
+            .arg(QColor(most->first).name(), QColor(background).name());
+    if (counts.size() == 1)
+        return "only the background colour";
+    return QString();
+}
+
+} // namespace TestSupport

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <Qt>
+
+class QQuickItem;
+class QQuickWidget;
+class QWidget;
+
+// Driving QML screens as a user would: items found by objectName, clicks and keys at their place
+// through the QQuickWidget, and screenshots. Screens render under Xvfb (the test's own display).
+namespace TestSupport {
+
+// Adds the column "dark" (bool) with the rows "dark" and "light" to a _data() table.
+void AddThemeRows();
+// Switches the theme object to the theme of the row.
+void UseTheme(bool dark);
+
+// The quick widget of a screen, or the widget itself when it is one.
+QQuickWidget* QuickWidgetOf(QWidget* screen);
+
+// The items with this objectName in the scene of the screen, walking the visual tree
+// (QQuickItem::childItems) from the window's content item: unlike findChild, this reaches the
+// delegates of views and repeaters and the contents of popups.
+QList<QQuickItem*> FindItems(QWidget* screen, const QString& objectName);
+// The first of them; null when there is none.
+QQuickItem* FindItem(QWidget* screen, const QString& objectName);
+
+// Mouse and keys through the quick widget that shows the item: a click at the item's centre,
+// or at `offset` from its top left corner.
+void Click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
+void ClickAt(QQuickItem* item, QPointF offset, Qt::MouseButton button = Qt::LeftButton);
+void PressKey(QQuickItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void TypeText(QQuickItem* item, const QString& text);
+
+// Shows the window of `widget` when hidden and waits until each visible quick widget in it has
+// rendered a frame; false after a time-out.
+bool WaitForRendering(QWidget* widget);
+
+// Renders `widget` and saves it as "<name>-dark.png" or "<name>-light.png", after the current
+// theme, in the test's directory, which is kept when the test fails. Returns the image.
+QImage SaveScreenshot(QWidget* widget, const QString& name);
+
+// Empty when the screenshot shows a screen of the current theme: the theme's background colour
+// is its most frequent colour and not its only one; else what is wrong with it.
+QString ScreenshotProblem(const QImage& image);
+
+} // namespace TestSupport

@@ -1,0 +1,104 @@
+#include "ui/desktop/BaseWidgetDesktop.h"
+
+#include "ui/ui_kit/UiKit.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QVBoxLayout>
+
+namespace UI::Desktop {
+
+BaseWidgetDesktop::BaseWidgetDesktop(QWidget* parent)
+    : QWidget(parent),
+      layout(new QVBoxLayout(this)),
+      quickWidget(new QQuickWidget(this)),
+      theme(UI::UiKit::GetInstance())
+{
+    quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    quickWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(quickWidget);
+    setLayout(layout);
+}
+
+void BaseWidgetDesktop::SetSource(const QUrl& source)
+{
+    quickWidget->rootContext()->setContextProperty("UiKit", theme);
+    quickWidget->setSource(source);
+}
+
+QObject* BaseWidgetDesktop::Root() const
+{
+    return quickWidget->rootObject();
+}
+
+QObject* BaseWidgetDesktop::FindQmlChild(const QString& name)
+{
+    QObject* root = Root();
+    QObject* child = root ? root->findChild<QObject*>(name) : nullptr;
+    if (!child)
+        qWarning("BaseWidgetDesktop: no QML object named \"%s\"", qPrintable(name));
+    return child;
+}
+
+void BaseWidgetDesktop::SetPropertyOfChild(const QString& name, const QString& property, const QVariant& value)
+{
+    if (QObject* child = FindQmlChild(name))
+        child->setProperty(property.toUtf8().constData(), value);
+}
+
+void BaseWidgetDesktop::SetPropertyOfRoot(const QString& property, const QVariant& value)
+{
+    if (QObject* root = Root())
+        root->setProperty(property.toUtf8().constData(), value);
+}
+
+QVariant BaseWidgetDesktop::GetPropertyOfChild(const QString& name, const QString& property)
+{
+    QObject* child = FindQmlChild(name);
+    return child ? child->property(property.toUtf8().constData()) : QVariant();
+}
+
+void BaseWidgetDesktop::CallQmlFunction(const QString& name)
+{
+    if (QObject* root = Root())
+        QMetaObject::invokeMethod(root, name.toUtf8().constData(), Qt::AutoConnection);
+}
+
+void BaseWidgetDesktop::CallQmlFunction(const QString& name, QGenericArgument argument)
+{
+    if (QObject* root = Root())
+        QMetaObject::invokeMethod(root, name.toUtf8().constData(), Qt::AutoConnection, argument);
+}
+
+void BaseWidgetDesktop::CallQmlFunction(const QString& name, QGenericArgument first, QGenericArgument second)
+{
+    if (QObject* root = Root())
+        QMetaObject::invokeMethod(root, name.toUtf8().constData(), Qt::AutoConnection, first, second);
+}
+
+void BaseWidgetDesktop::ConnectQmlRoot(const char* signal, QObject* receiver, const char* slot)
+{
+    if (QObject* root = Root())
+        QObject::connect(root, signal, receiver, slot, Qt::AutoConnection);
+}
+
+void BaseWidgetDesktop::ConnectQmlChild(const QString& name, const char* signal, QObject* receiver,
+                                        const char* slot)
+{
+    if (QObject* child = FindQmlChild(name))
+        QObject::connect(child, signal, receiver, slot, Qt::AutoConnection);
+}
+
+void BaseWidgetDesktop::SetBlackoutHandler(std::function<void(bool)> handler)
+{
+    blackoutHandler = std::move(handler);
+}
+
+void BaseWidgetDesktop::HideFullScreenPopup()
+{
+}
+
+} // namespace UI::Desktop

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QGenericArgument>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class QQuickWidget;
+class QVBoxLayout;
+
+namespace UI {
+class UiKit;
+}
+
+namespace UI::Desktop {
+
+// The base of every screen that shows a QML document. The screen reaches its document only
+// through this API, by the objectName of the QML objects; the document reaches the screen only
+// through the signals the screen connects. Nothing here reports a failure to the caller: a
+// missing document or object makes an operation do nothing.
+class BaseWidgetDesktop : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BaseWidgetDesktop(QWidget* parent = nullptr);
+
+    // Loads the document, with the theme object as its context property "UiKit".
+    void SetSource(const QUrl& source);
+
+    // The first object below the root with this name (direct children before deeper ones).
+    // A name that no object has gives a Qt warning, so that a misspelled name shows up.
+    QObject* FindQmlChild(const QString& name);
+    void SetPropertyOfChild(const QString& name, const QString& property, const QVariant& value);
+    void SetPropertyOfRoot(const QString& property, const QVariant& value);
+    QVariant GetPropertyOfChild(const QString& name, const QString& property);
+
+    // Calls a function of the root object; a value it returns is dropped.
+    void CallQmlFunction(const QString& name);
+    void CallQmlFunction(const QString& name, QGenericArgument argument);
+    void CallQmlFunction(const QString& name, QGenericArgument first, QGenericArgument second);
+
+    // Signal and slot in the form of SIGNAL() and SLOT().
+    void ConnectQmlRoot(const char* signal, QObject* receiver, const char* slot);
+    void ConnectQmlChild(const QString& name, const char* signal, QObject* receiver, const char* slot);
+
+    void SetBlackoutHandler(std::function<void(bool)> handler);
+    virtual void HideFullScreenPopup();
+
+protected:
+    std::function<void(bool)> blackoutHandler;
+
+private:
+    QObject* Root() const;
+
+    QVBoxLayout* layout;
+    QQuickWidget* quickWidget;
+    UI::UiKit* theme;
+};
+
+} // namespace UI::Desktop

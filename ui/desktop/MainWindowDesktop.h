@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QStackedWidget;
+
+namespace UI::Desktop {
+
+// The one window of the player. Its stack holds full-window screens, the top one visible; any
+// screen pushes and pops through the static operations without a pointer to the window.
+// A screen leaves the stack for good: it is released once control is back in the event loop,
+// so that a handler that pops its own screen runs on until it returns. Callbacks that may run
+// later hold a screen by QPointer.
+class MainWindowDesktop : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindowDesktop(QWidget* parent = nullptr);
+
+    // Each does nothing before the window exists.
+    static void PushWidget(QWidget* widget);
+    static void PopCurrentWidget();
+    // Removes every screen and shows a new sign-in screen.
+    static void PopAllWidgetsAndShowIntro();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void SetupStackedWidget();
+    void ShowSignInOrPlayerScreen();
+    void CheckNeedMinimize();
+    static void RemoveTopWidget();
+
+    QStackedWidget* stackedWidget = nullptr;
+
+    static MainWindowDesktop* sInstance;
+};
+
+} // namespace UI::Desktop

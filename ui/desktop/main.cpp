@@ -1,0 +1,24 @@
+#include "ui/desktop/CustomMessageHandler.h"
+#include "ui/desktop/MainWindowDesktop.h"
+#include "ui/ui_kit/UiKit.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(UI::Desktop::CustomMessageHandler);
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+        qputenv("QT_FONT_DPI", "84");
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // Its construction also makes the instance of Core::Settings, on this thread.
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion("3.13");
+    // libVLC has started by now, from its own plug-in folder; this path adds to that folder.
+    qputenv("VLC_PLUGIN_PATH", QCoreApplication::applicationDirPath().toUtf8() + "/plugins");
+    UI::UiKit::GetInstance();
+    auto* window = new UI::Desktop::MainWindowDesktop();
+    window->setMinimumSize(1024, 708);
+    window->show();
+    return app.exec();
+}
