@@ -179,6 +179,7 @@ private:
     QList<QQuickItem*> EqualizerSliders();
     void OpenEqualizer();
     void Drag(QQuickItem* item, QPointF from, QPointF to, int steps = 10, int holdMs = 0);
+    void MoveHeld(QPoint at);
     void Wheel(QQuickItem* item, int angle);
 
     std::unique_ptr<QQuickWidget> view;
@@ -254,13 +255,18 @@ void PlayerControlsTest::Drag(QQuickItem* item, QPointF from, QPointF to, int st
     QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, start);
     for (int step = 1; step <= steps; ++step) {
         QTest::qWait(16);
-        const QPoint at = start + (end - start) * step / steps;
-        QMouseEvent move(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(View(), &move);
+        MoveHeld(start + (end - start) * step / steps);
     }
     if (holdMs > 0)
         QTest::qWait(holdMs);
     QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, end);
+}
+
+// A move with the left button down, at a point of the scene.
+void PlayerControlsTest::MoveHeld(QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(View(), &move);
 }
 
 void PlayerControlsTest::Wheel(QQuickItem* item, int angle)
@@ -676,11 +682,8 @@ void PlayerControlsTest::progressWhileHeld()
     const QPoint from = slider->mapToScene(QPointF(slider->width() * 0.5, slider->height() / 2)).toPoint();
     const QPoint to = slider->mapToScene(QPointF(slider->width() * 0.8, slider->height() / 2)).toPoint();
     QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 5; ++step) {
-        const QPoint at = from + (to - from) * step / 5;
-        QMouseEvent move(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(View(), &move);
-    }
+    for (int step = 1; step <= 5; ++step)
+        MoveHeld(from + (to - from) * step / 5);
     QVERIFY(slider->property("pressed").toBool());
     const double held = slider->property("value").toDouble();
     QVERIFY(qAbs(held - 0.8) < 0.02);
