@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -76,6 +78,18 @@ void KeyToFocus(Qt::Key key)
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
     QTest::keyClick(focused, key);
+}
+
+void Sql(const QString& statements)
+{
+    QSqlDatabase& database = Core::DataBase::DbManager::GetInstance()->GetDataBase();
+    database.open();
+    for (const QString& statement : statements.split(';', Qt::SkipEmptyParts)) {
+        QSqlQuery query(database);
+        if (!statement.trimmed().isEmpty() && !query.exec(statement))
+            qFatal("statement failed: %s", qPrintable(statement));
+    }
+    database.close();
 }
 
 bool CurrentEnvironmentExists()
@@ -466,17 +480,19 @@ void ChooseObjectScreenTest::errors_data()
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QJsonObject>("fault");
-    QTest::addColumn<bool>("refusing");
+    QTest::addColumn<QString>("failure"); // "refused": no server listens; "database": it cannot be written
     QTest::addColumn<QString>("error"); // "json": the reading error of the body
 
     const QString password = QString::fromStdString(kPassword);
-    QTest::newRow("no connection") << "Кафе" << password << QJsonObject() << true << "Отсутствует связь с сервером";
-    QTest::newRow("wrong password") << "Кафе" << "wrong" << QJsonObject() << false << "Неправильный логин или пароль";
-    QTest::newRow("object of another account") << "Бутик «Весна»" << password << QJsonObject() << false
+    QTest::newRow("no connection") << "Кафе" << password << QJsonObject() << "refused" << "Отсутствует связь с сервером";
+    QTest::newRow("wrong password") << "Кафе" << "wrong" << QJsonObject() << "" << "Неправильный логин или пароль";
+    QTest::newRow("object of another account") << "Бутик «Весна»" << password << QJsonObject() << ""
                                                 << "Объект воспроизведения не найден";
-    QTest::newRow("server error") << "Кафе" << password << QJsonObject{{"api_error", 500000}} << false
+    QTest::newRow("server error") << "Кафе" << password << QJsonObject{{"api_error", 500000}} << ""
                                   << "Ошибка на сервере";
-    QTest::newRow("unreadable reply") << "Кафе" << password << QJsonObject{{"body", "{\"token\""}} << false << "json";
+    QTest::newRow("unreadable reply") << "Кафе" << password << QJsonObject{{"body", "{\"token\""}} << "" << "json";
+    QTest::newRow("database not written") << "Кафе" << password << QJsonObject() << "database"
+                                          << "Ошибка чтения/записи базы данных";
 }
 
 // The bare message under the search field; the list and its selection stay.
@@ -485,15 +501,22 @@ void ChooseObjectScreenTest::errors()
     QFETCH(QString, object);
     QFETCH(QString, password);
     QFETCH(QJsonObject, fault);
-    QFETCH(bool, refusing);
+    QFETCH(QString, failure);
     QFETCH(QString, error);
     if (error == "json") {
         QJsonParseError parseError;
         QJsonDocument::fromJson(fault["body"].toString().toUtf8(), &parseError);
         error = parseError.errorString();
     }
+    // A view where a table belongs cannot be dropped as a table: starting the database afresh fails.
+    if (failure == "database")
+        Sql("DROP TABLE server; CREATE VIEW server AS SELECT 1 AS id;");
+    const auto repair = qScopeGuard([&] {
+        if (failure == "database")
+            Sql("DROP VIEW server;");
+    });
     service->SetFaults({{"auth/sign_in", fault}});
-    Show(AccountObjects(), refusing ? RefusingServer() : StandInServer(*service), password.toStdString());
+    Show(AccountObjects(), failure == "refused" ? RefusingServer() : StandInServer(*service), password.toStdString());
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
     Click(Row(object));
     Click(Item("chooseButton"));
@@ -503,8 +526,7 @@ void ChooseObjectScreenTest::errors()
     QVERIFY(Rows().contains(object + " ✓"));
     QCOMPARE(Rows().size(), 3);
     QVERIFY(!CurrentEnvironmentExists());
-    if (!refusing)
-        QCOMPARE(int(service->RequestsTo("auth/sign_in").size()), 1);
+    QCOMPARE(int(service->RequestsTo("auth/sign_in").size()), failure == "refused" ? 0 : 1);
 }
 
 void ChooseObjectScreenTest::oneActionMakesOneRequest_data()

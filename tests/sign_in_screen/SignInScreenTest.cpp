@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -230,18 +231,21 @@ void SignInScreenTest::serverList_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QStringList>("heads");
+    QTest::addColumn<bool>("builtIn"); // false: the built-in list cannot be read
 
     const QJsonArray three{TlsServerJson(1, "Армения"), TlsServerJson(2, "Казахстан", QString(), true),
                            TlsServerJson(3, "Россия", QString(), true)};
-    QTest::newRow("second and third primary") << three << QJsonObject() << "Казахстан" << "" << QStringList{"https"};
+    QTest::newRow("second and third primary") << three << QJsonObject() << "Казахстан" << "" << QStringList{"https"} << true;
     QTest::newRow("none primary") << QJsonArray{TlsServerJson(1, "Армения"), TlsServerJson(2, "Россия")}
-                                  << QJsonObject() << "Армения" << "" << QStringList{"https"};
-    QTest::newRow("empty: no fallback") << QJsonArray() << QJsonObject() << "" << kNoServers << QStringList();
+                                  << QJsonObject() << "Армения" << "" << QStringList{"https"} << true;
+    QTest::newRow("empty: no fallback") << QJsonArray() << QJsonObject() << "" << kNoServers << QStringList() << true;
     // The built-in servers stand on 127.0.0.1's https port, where nobody listens.
     QTest::newRow("failing request: the built-in list")
-        << three << QJsonObject{{"status", 500}} << "Россия" << kNoConnection << QStringList();
+        << three << QJsonObject{{"status", 500}} << "Россия" << kNoConnection << QStringList() << true;
     QTest::newRow("unreadable list: the built-in list")
-        << three << QJsonObject{{"body", "<html></html>"}} << "Россия" << kNoConnection << QStringList();
+        << three << QJsonObject{{"body", "<html></html>"}} << "Россия" << kNoConnection << QStringList() << true;
+    QTest::newRow("failing request, built-in list unreadable")
+        << three << QJsonObject{{"status", 500}} << "" << "Ошибка чтения файла" << QStringList() << false;
 }
 
 void SignInScreenTest::serverList()
@@ -251,10 +255,17 @@ void SignInScreenTest::serverList()
     QFETCH(QString, chosen);
     QFETCH(QString, error);
     QFETCH(QStringList, heads);
+    QFETCH(bool, builtIn);
     QJsonObject state = ServiceState();
     state["servers"] = servers;
     service->SetState(state);
     ServerListFault(fault);
+    if (!builtIn)
+        Q_CLEANUP_RESOURCE(deployment);
+    const auto restore = qScopeGuard([&] {
+        if (!builtIn)
+            Q_INIT_RESOURCE(deployment);
+    });
 
     ShowNewSignInScreen();
     QCOMPARE(TextOf("serversComboBox"), chosen);
@@ -262,6 +273,9 @@ void SignInScreenTest::serverList()
     if (!error.isEmpty())
         QCOMPARE(TextOf("errorText"), error);
     QCOMPARE(Heads(), heads);
+    // Only a list that could not be had at all marks the inputs.
+    QCOMPARE(Marked("loginTextInput"), !builtIn);
+    QCOMPARE(Marked("passwordTextInput"), !builtIn);
     const auto requests = service->Requests();
     QVERIFY(!requests.empty());
     QCOMPARE(requests[0].method, QByteArray("GET"));
@@ -277,7 +291,7 @@ void SignInScreenTest::serverList()
             const QString name = server.toObject()["name"].toString();
             expected << name + (name == chosen ? " ✓" : "");
         }
-    } else {
+    } else if (builtIn) {
         expected = QStringList{"Россия ✓", "Казахстан", "Армения"};
     }
     QCOMPARE(PopupRowTexts(), expected);
