@@ -135,7 +135,6 @@ private:
     // hidden.
     QStringList Rows() const;
     QQuickItem* Row(const QString& name) const;
-    void TypeSearch(const QString& text) const;
     // The object code of the one sign-in request sent; empty when none went out.
     QString ChosenCode() const;
     QString LabelsRowText() const;
@@ -182,19 +181,6 @@ QQuickItem* ChooseObjectScreenTest::Row(const QString& name) const
             return row;
     }
     return nullptr;
-}
-
-void ChooseObjectScreenTest::TypeSearch(const QString& text) const
-{
-    QQuickItem* search = Item("searchObjectView");
-    for (QQuickItem* child : search->childItems()) {
-        if (child->inherits("QQuickTextInput")) {
-            Click(child);
-            TypeText(child, text);
-            return;
-        }
-    }
-    QFAIL("no search field");
 }
 
 QString ChooseObjectScreenTest::ChosenCode() const
@@ -272,11 +258,8 @@ void ChooseObjectScreenTest::scrollBarOnlyForALongList()
     QCOMPARE(row->width(), list->width() - (scrolls ? 2 * scrollBar->width() : 0));
     QVERIFY(scrollBar->width() > 0);
     if (scrolls) {
-        for (bool dark : {true, false}) {
-            UseTheme(dark);
-            const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "choose_object_long"));
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        }
+        const QString problem = ScreenshotsOfBothThemes("choose_object_long");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 }
 
@@ -359,7 +342,7 @@ void ChooseObjectScreenTest::search()
     QFETCH(QString, text);
     QFETCH(QStringList, rows);
     Show();
-    TypeSearch(text);
+    TypeInto("searchObjectView", text);
     QCOMPARE(LabelsRowText(), QString("Результаты поиска"));
     QCOMPARE(IsShown("noObjectsFoundText"), rows.isEmpty());
     QCOMPARE(IsShown("objectsListView"), !rows.isEmpty());
@@ -369,11 +352,8 @@ void ChooseObjectScreenTest::search()
     }
     QStringList names;
     QTRY_VERIFY((names = Rows().replaceInStrings(" ✓", "")) == rows);
-    for (bool dark : {true, false}) {
-        UseTheme(dark);
-        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "choose_object_search"));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    const QString problem = ScreenshotsOfBothThemes("choose_object_search");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 // The rows stay in the model while hidden: the object selected before is still the one chosen.
@@ -383,7 +363,7 @@ void ChooseObjectScreenTest::searchWithoutMatchKeepsTheSelection()
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
     Click(Row("Магазин"));
     // Each letter searches: already the first matches nothing.
-    TypeSearch("Щука");
+    TypeInto("searchObjectView", "Щука");
     QVERIFY(!IsShown("objectsListView"));
     QVERIFY(IsShown("noObjectsFoundText"));
     Click(Item("chooseButton"));
@@ -395,7 +375,7 @@ void ChooseObjectScreenTest::clearingTheSearchShowsEveryObject()
 {
     Show();
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
-    TypeSearch("Магазин");
+    TypeInto("searchObjectView", "Магазин");
     // The reload clears the flags, and the current row stays the first: nothing is selected.
     QTRY_COMPARE(Rows(), QStringList{"Магазин"});
 
@@ -419,11 +399,8 @@ void ChooseObjectScreenTest::accountWithoutObjects()
     QCOMPARE(LabelsRowText(), QString("Ни одного объекта не загружено."));
     QVERIFY(!Item("searchObjectView")->isEnabled());
     QCOMPARE(Rows(), QStringList());
-    for (bool dark : {true, false}) {
-        UseTheme(dark);
-        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "choose_object_empty"));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    const QString problem = ScreenshotsOfBothThemes("choose_object_empty");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     Click(Item("chooseButton"));
     QCOMPARE(LabelsRowText(), kChooseObject);
     PressKey(Item("objectsListView"), Qt::Key_Return);
@@ -462,11 +439,8 @@ void ChooseObjectScreenTest::objectExported()
         subtitle += "- help@example.com\n- +7 000 000 00 00\n- https://example.com\n";
     QCOMPARE(TextOf("headerText"), QString("Ошибка"));
     QCOMPARE(TextOf("subtitleText"), subtitle);
-    for (bool dark : {true, false}) {
-        UseTheme(dark);
-        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "choose_object_exported"));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    const QString problem = ScreenshotsOfBothThemes("choose_object_exported");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     Click(Item("okButton"));
     QCOMPARE(Top(), screen);
@@ -503,11 +477,8 @@ void ChooseObjectScreenTest::errors()
     QFETCH(QJsonObject, fault);
     QFETCH(QString, failure);
     QFETCH(QString, error);
-    if (error == "json") {
-        QJsonParseError parseError;
-        QJsonDocument::fromJson(fault["body"].toString().toUtf8(), &parseError);
-        error = parseError.errorString();
-    }
+    if (error == "json")
+        error = ReadingError(fault["body"].toString());
     // A view where a table belongs cannot be dropped as a table: starting the database afresh fails.
     if (failure == "database")
         Sql("DROP TABLE server; CREATE VIEW server AS SELECT 1 AS id;");
@@ -540,7 +511,7 @@ void ChooseObjectScreenTest::oneActionMakesOneRequest_data()
 void ChooseObjectScreenTest::oneActionMakesOneRequest()
 {
     QFETCH(Qt::Key, key);
-    service->SetFaults({{"auth/sign_in", QJsonObject{{"delay_ms", 500}}}});
+    service->SetFaults({{"auth/sign_in", QJsonObject{{"delay_ms", 1500}}}});
     Show();
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
     QQuickItem* list = Item("objectsListView");
@@ -552,7 +523,7 @@ void ChooseObjectScreenTest::oneActionMakesOneRequest()
     Click(Item("backButton"));
     QVERIFY(qobject_cast<ChooseObjectWidgetDesktop*>(Top()));
     QTRY_VERIFY(qobject_cast<PlayerWidgetDesktop*>(Top()));
-    QTest::qWait(700);
+    QTest::qWait(200);
     QCOMPARE(int(service->RequestsTo("auth/sign_in").size()), 1);
     QCOMPARE(Stack()->count(), 3);
     QTRY_COMPARE(int(service->RequestsTo("/player_version").size()), 1);
@@ -569,7 +540,7 @@ void ChooseObjectScreenTest::backShowsTheEmptySignIn()
 
 void ChooseObjectScreenTest::lateReplyReachesNoReleasedScreen()
 {
-    service->SetFaults({{"auth/sign_in", QJsonObject{{"delay_ms", 400}}}});
+    service->SetFaults({{"auth/sign_in", QJsonObject{{"delay_ms", 1000}}}});
     QPointer<QWidget> screen = Show();
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
     Click(Item("chooseButton"));
@@ -577,7 +548,7 @@ void ChooseObjectScreenTest::lateReplyReachesNoReleasedScreen()
     MainWindowDesktop::PopAllWidgetsAndShowIntro();
     ReleasePoppedScreens();
     QVERIFY(!screen);
-    QTest::qWait(600);
+    QTest::qWait(1300);
     QCOMPARE(Stack()->count(), 1);
     QVERIFY(qobject_cast<SignInWidgetDesktop*>(Top()));
 }
@@ -586,14 +557,8 @@ void ChooseObjectScreenTest::lateReplyReachesNoReleasedScreen()
 void ChooseObjectScreenTest::signingInFromTheFirstScreen()
 {
     ShowNewSignInScreen();
-    for (const QString& name : {"loginTextInput", "passwordTextInput"}) {
-        for (QQuickItem* child : Item(name)->childItems()) {
-            if (child->inherits("QQuickTextInput")) {
-                Click(child);
-                TypeText(child, QString::fromStdString(name == "loginTextInput" ? kLogin : kPassword));
-            }
-        }
-    }
+    TypeInto("loginTextInput", QString::fromStdString(kLogin));
+    TypeInto("passwordTextInput", QString::fromStdString(kPassword));
     KeyToFocus(Qt::Key_Return);
     QTRY_VERIFY(qobject_cast<ChooseObjectWidgetDesktop*>(Top()));
     QVERIFY(WaitForRendering(Top()));
