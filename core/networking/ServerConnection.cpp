@@ -197,6 +197,11 @@ std::shared_ptr<Auth::Server> ServerConnection::GetServer() const
     return server;
 }
 
+const std::string& ServerConnection::GetObjectCode() const
+{
+    return objectCode;
+}
+
 void ServerConnection::SetPlaybackObjectAndToken(const Auth::PlaybackObject& object,
                                                  const std::string& token)
 {
