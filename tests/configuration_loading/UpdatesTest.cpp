@@ -89,7 +89,8 @@ std::vector<Track> StoredTracks()
 bool WriteMediaFile(const Track& track)
 {
     QFile file(QString::fromStdString(ContentFilesHelper::FilenameForTrack(track)));
-    return QDir().mkpath(QFileInfo(file).absolutePath()) && file.open(QIODevice::WriteOnly) && file.write("media") == 5;
+    return QDir().mkpath(QFileInfo(file).absolutePath()) && file.open(QIODevice::WriteOnly)
+        && file.write("media") == 5;
 }
 
 int Count(const QStringList& entries, const QString& text)

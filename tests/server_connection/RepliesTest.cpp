@@ -299,8 +299,9 @@ void RepliesTest::successWithoutPayloadIsAnError_data()
     QTest::newRow("configuration whole and empty")
         << configuration << "/playback/configuration_v2"
         << QJsonObject{{"success", true},
-                       {"configuration", QJsonObject{{"version", 1}, {"schedule", QJsonArray()}, {"playlists", QJsonArray()},
-                                                     {"ads", QJsonArray()}, {"content", QJsonArray()}}}}
+                       {"configuration", QJsonObject{{"version", 1}, {"schedule", QJsonArray()},
+                                                     {"playlists", QJsonArray()}, {"ads", QJsonArray()},
+                                                     {"content", QJsonArray()}}}}
         << "";
     QTest::newRow("token missing") << signIn << "auth/sign_in" << QJsonObject{{"success", true}} << "token";
     QTest::newRow("token empty") << signIn << "auth/sign_in" << QJsonObject{{"success", true}, {"token", ""}}
