@@ -48,7 +48,7 @@ public:
     void PlaybackConfigurationUpdated(bool updated, std::string updateTime) override
     {
         calls << name + (updated ? " updated" : " unchanged");
-        this->updateTime = updateTime;
+        this->updateTime = QString::fromStdString(updateTime);
         logWhenCalled = LogEntries();
         if (then)
             then();
@@ -56,7 +56,7 @@ public:
 
     QStringList& calls;
     QString name;
-    std::string updateTime;
+    QString updateTime;
     QStringList logWhenCalled;
     std::function<void()> then;
 };
@@ -169,14 +169,16 @@ void UpdatesTest::timedCheckTellsTheObserversFirst()
     environment->AddConfigurationUpdatedObserver(&second);
     WaitForTheVersionReport();
 
+    const QString before = UpdateTimeNow();
     environment->UpdateTimerFired();
     const QString suffix = updated ? " updated" : " unchanged";
     QTRY_COMPARE(calls, (QStringList{"first" + suffix, "second" + suffix}));
+    const QString after = UpdateTimeNow();
     QCOMPARE(StoredVersion(), long(servedVersion));
     QCOMPARE(LogEntries().first(), kTimerFired);
     QCOMPARE(second.logWhenCalled.last(), QString::fromUtf8("\tПроцесс обновления конфигурации окончен"));
     QCOMPARE(LogEntries().last(), updated ? kTimedUpdated : kTimedUnchanged);
-    QCOMPARE(first.updateTime, Core::Utilities::PlaybackConfigurationLoader::UserFacingUpdateTime());
+    VerifyUpdateTimeBetween(first.updateTime, before, after);
     QCOMPARE(second.updateTime, first.updateTime);
 }
 
