@@ -153,6 +153,15 @@ class ObjectSwitchingTest : public AccountsFixture {
     Q_OBJECT
 
 private slots:
+    // The version report is never answered: signing in from the saved data fails the test there,
+    // rather than going on as if the environment had announced itself.
+    void silentEnvironmentFailsTheSignIn()
+    {
+        service->SetFaults({{"player_version", QJsonObject{{"stall", true}}}});
+        QEXPECT_FAIL("", "the environment never announces itself", Abort);
+        SignInFromSavedData();
+    }
+
     void playbackObjectsOfTheSignedInAccount()
     {
         const auto environment = SignInFromSavedData();
