@@ -1,7 +1,7 @@
 #include "support/Accounts.h"
-#include "support/MovableClock.h"
 #include "support/RegistrationScreens.h"
 #include "support/Screens.h"
+#include "support/SpedUpClock.h"
 #include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
 #include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
@@ -141,6 +141,5 @@ int main(int argc, char** argv)
     ErrorMessagesTest test;
     return QTest::qExec(&test, argc, argv);
 }
-
 
 #include "ErrorMessagesTest.moc"

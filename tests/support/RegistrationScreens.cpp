@@ -8,7 +8,6 @@
 #include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
 #include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
 
-#include <QApplication>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QUrlQuery>
@@ -20,16 +19,6 @@ using namespace TestSupport;
 using namespace UI::Desktop;
 
 namespace {
-
-QQuickWidget* ViewOf(QQuickItem* item)
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* view = qobject_cast<QQuickWidget*>(widget);
-        if (view && view->quickWindow() == item->window())
-            return view;
-    }
-    return nullptr;
-}
 
 void CollectTexts(QQuickItem* item, QList<QQuickItem*>& texts)
 {
@@ -159,8 +148,8 @@ void RegistrationScreens::ClearField(const QString& objectName)
     QQuickItem* field = Field(objectName);
     QVERIFY(field);
     Click(field);
-    QTest::keyClick(ViewOf(field), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(ViewOf(field), Qt::Key_Backspace);
+    QTest::keyClick(QuickWidgetOf(Top()), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QuickWidgetOf(Top()), Qt::Key_Backspace);
 }
 
 void RegistrationScreens::PressWithKeyboard(QQuickItem* button)
@@ -168,7 +157,7 @@ void RegistrationScreens::PressWithKeyboard(QQuickItem* button)
     QVERIFY(button);
     button->forceActiveFocus(Qt::TabFocusReason);
     QVERIFY(button->hasActiveFocus());
-    QTest::keyClick(ViewOf(button), Qt::Key_Space);
+    QTest::keyClick(QuickWidgetOf(Top()), Qt::Key_Space);
 }
 
 QQuickItem* RegistrationScreens::FindText(QQuickItem* item, const QString& text)

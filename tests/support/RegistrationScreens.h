@@ -52,7 +52,7 @@ protected:
     // Selects all the text of the field and deletes it.
     void ClearField(const QString& objectName);
     // A button pressed with the keyboard, as Tab and Space reach it behind a preloader.
-    static void PressWithKeyboard(QQuickItem* button);
+    void PressWithKeyboard(QQuickItem* button);
 
     // The first visible text item below `item` that shows exactly `text`; null when none does.
     static QQuickItem* FindText(QQuickItem* item, const QString& text);
