@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.15
+import "../view_delegates"
 
 // A 51 × 51 picture with a title over a body beside it.
 Item {
@@ -12,42 +12,15 @@ Item {
     width: parent ? parent.width : 0
     height: Math.max(picture.height, texts.height)
 
-    Item {
+    RoundedImage {
         id: picture
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         width: 51
         height: 51
-
-        Image {
-            id: placeholder
-            anchors.fill: parent
-            sourceSize: Qt.size(width, height)
-            source: UiKit.objectPlaceholderImageSource
-            visible: false
-        }
-
-        Image {
-            id: loaded
-            anchors.fill: parent
-            asynchronous: true
-            fillMode: Image.PreserveAspectCrop
-            source: root.image
-            visible: false
-        }
-
-        Rectangle {
-            id: corners
-            anchors.fill: parent
-            radius: width / 8
-            visible: false
-        }
-
-        OpacityMask {
-            anchors.fill: parent
-            source: loaded.status === Image.Ready ? loaded : placeholder
-            maskSource: corners
-        }
+        radius: width / 8
+        source: root.image
+        placeholderSource: UiKit.objectPlaceholderImageSource
     }
 
     // The texts keep their own 16 px insets: they start 12 px right of the picture and end 16 px

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import QtGraphicalEffects 1.15
+import "../view_delegates"
 
 // Cover, title and subtitle of the track that plays.
 Item {
@@ -46,46 +46,18 @@ Item {
         anchors.leftMargin: Window.width * 24 / 360
         anchors.rightMargin: Window.width * 24 / 360
 
-        Item {
-            id: cover
+        RoundedImage {
             anchors.centerIn: parent
             width: Math.max(0, Math.min(parent.width, parent.height))
             height: width
-
-            Image {
-                id: placeholder
-                anchors.fill: parent
-                source: "qrc:/ui_kit/icons/predefined_playlist_image.png"
-                visible: false
-            }
-
-            Image {
-                id: image
-                anchors.fill: parent
-                asynchronous: true
-                fillMode: Image.PreserveAspectCrop
-                source: root.imageSource
-                visible: false
-            }
-
-            Rectangle {
-                id: corners
-                anchors.fill: parent
-                radius: width / 8
-                visible: false
-            }
-
-            OpacityMask {
-                anchors.fill: parent
-                source: image.status === Image.Ready ? image : placeholder
-                maskSource: corners
-            }
+            radius: width / 8
+            source: root.imageSource
+            placeholderSource: "qrc:/ui_kit/icons/predefined_playlist_image.png"
         }
     }
 
     Text {
         id: titleText
-        objectName: "trackTitle"
         anchors.bottom: subtitleText.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -101,7 +73,6 @@ Item {
 
     Text {
         id: subtitleText
-        objectName: "trackSubtitle"
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
