@@ -7,7 +7,8 @@
 
 namespace UI::Desktop {
 
-// The first page of the player shell. With `showLocalTimeWarning` right after signing in or registering.
+// The first page of the player shell. It asks the user to check the computer's clock when
+// `showLocalTimeWarning` is set, right after signing in or registering.
 class NowPlayingWidgetDesktop : public BaseWidgetDesktop {
     Q_OBJECT
 
@@ -17,6 +18,9 @@ public:
 signals:
     // The schedule to show on a page of its own.
     void OpenScheduleWidget(std::vector<Core::DataTypes::Playback::UserFacingSchedule> schedules);
+
+private:
+    void ShowLocalInfoWarningIfNeeded(bool showLocalTimeWarning);
 };
 
 } // namespace UI::Desktop
