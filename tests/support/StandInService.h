@@ -39,6 +39,7 @@ public:
         QByteArray target; // path and query as sent
         QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
         QByteArray body;
+        bool tls = false; // came to the TLS port
 
         QByteArray Path() const;
         bool HasHeader(const QByteArray& name) const; // names compare case-insensitively
