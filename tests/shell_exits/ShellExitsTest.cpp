@@ -44,6 +44,13 @@ const QString kExportedText = "Воспроизведение через при�
 
 enum class AccountError { WrongToken, Blocked, Exported };
 
+// The requests of the signed-in object ("POST shop-1/sign_out"); a new sign-in screen asks
+// for its server list on its own.
+QStringList ObjectRequests(const StandInService& service)
+{
+    return RequestLog(service).filter(QString::fromStdString(kStandInObjectCode) + "/");
+}
+
 bool SignedInOrSaved()
 {
     return UserEnvironment::UserIsSignedIn();
@@ -143,7 +150,7 @@ private:
 void ShellExitsTest::Provoke(AccountError error)
 {
     if (error == AccountError::WrongToken) {
-        QJsonObject state = AccountsState();
+        QJsonObject state = ServiceState();
         QJsonObject objects = state["objects"].toObject();
         QJsonObject object = objects[QString::fromStdString(kStandInObjectCode)].toObject();
         object["token"] = "signed-in-elsewhere";
@@ -217,7 +224,7 @@ void ShellExitsTest::signOutConfirmed()
     QPointer<PlayerWidgetDesktop> shell = StartSignedIn(ServerWithContacts(*service));
     QVERIFY(shell);
     QVERIFY(SignOut(shell));
-    QCOMPARE(RequestLog(*service), QStringList{"POST shop-1/sign_out"});
+    QCOMPARE(ObjectRequests(*service), QStringList{"POST shop-1/sign_out"});
     QCOMPARE(Stack()->count(), 1);
     QVERIFY(!SignedInOrSaved());
     ReleasePoppedScreens();
@@ -237,7 +244,7 @@ void ShellExitsTest::signOutCancelled()
     QCOMPARE(Top(), shell);
     QCOMPARE(Stack()->count(), 1);
     QTest::qWait(300);
-    QCOMPARE(RequestLog(*service), QStringList());
+    QCOMPARE(ObjectRequests(*service), QStringList());
     QVERIFY(SignedInOrSaved());
     ReleasePoppedScreens();
     QCOMPARE(LiveScreens<SkippableDialogWidgetDesktop>(), 0);
@@ -263,7 +270,7 @@ void ShellExitsTest::signOutFailing()
     connect(throbber, &QQuickItem::visibleChanged, this, [&] { shown << throbber->isVisible(); });
     QVERIFY(SignOut(shell));
     QCOMPARE(shown, (QList<bool>{true, false}));
-    QCOMPARE(RequestLog(*service), serviceRunning ? QStringList{"POST shop-1/sign_out"} : QStringList());
+    QCOMPARE(ObjectRequests(*service), serviceRunning ? QStringList{"POST shop-1/sign_out"} : QStringList());
     QCOMPARE(Stack()->count(), 1);
     QVERIFY(!SignedInOrSaved());
 }
@@ -287,7 +294,7 @@ void ShellExitsTest::sideBarTakesNoClickWhileSigningOut()
     QCOMPARE(Top(), shell);
     QCOMPARE(PageStack(shell)->currentIndex(), 0);
     QTRY_VERIFY(TopAs<SignInWidgetDesktop>());
-    QCOMPARE(RequestLog(*service), QStringList{"POST shop-1/sign_out"});
+    QCOMPARE(ObjectRequests(*service), QStringList{"POST shop-1/sign_out"});
     QCOMPARE(LiveScreens<MusicPlaylistsWidgetDesktop>(), 0);
 }
 
@@ -304,7 +311,7 @@ void ShellExitsTest::signOutWithTheEnvironmentGone()
     QVERIFY(TopAs<SignInWidgetDesktop>());
     QCOMPARE(Stack()->count(), 1);
     QTest::qWait(300);
-    QCOMPARE(RequestLog(*service), QStringList());
+    QCOMPARE(ObjectRequests(*service), QStringList());
 }
 
 void ShellExitsTest::accountErrors_data()
@@ -359,7 +366,7 @@ void ShellExitsTest::accountErrors()
     ReleasePoppedScreens();
     QVERIFY(!dialog && !shell);
     QTest::qWait(200);
-    QCOMPARE(RequestLog(*service), QStringList());
+    QCOMPARE(ObjectRequests(*service), QStringList());
     ExpectStartAtSignIn();
 }
 
@@ -475,6 +482,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    // The program's font resolution, so that texts take the room they take for the user.
+    qputenv("QT_FONT_DPI", "84");
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion("3.13");
     UI::UiKit::GetInstance();
