@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -78,6 +80,18 @@ void KeyToFocus(Qt::Key key)
     QTest::keyClick(focused, key);
 }
 
+void Sql(const QString& statements)
+{
+    QSqlDatabase& database = Core::DataBase::DbManager::GetInstance()->GetDataBase();
+    database.open();
+    for (const QString& statement : statements.split(';', Qt::SkipEmptyParts)) {
+        QSqlQuery query(database);
+        if (!statement.trimmed().isEmpty() && !query.exec(statement))
+            qFatal("statement failed: %s", qPrintable(statement));
+    }
+    database.close();
+}
+
 bool CurrentEnvironmentExists()
 {
     bool exists = false;
@@ -121,7 +135,6 @@ private:
     // hidden.
     QStringList Rows() const;
     QQuickItem* Row(const QString& name) const;
-    void TypeSearch(const QString& text) const;
     // The object code of the one sign-in request sent; empty when none went out.
     QString ChosenCode() const;
     QString LabelsRowText() const;
@@ -168,19 +181,6 @@ QQuickItem* ChooseObjectScreenTest::Row(const QString& name) const
             return row;
     }
     return nullptr;
-}
-
-void ChooseObjectScreenTest::TypeSearch(const QString& text) const
-{
-    QQuickItem* search = Item("searchObjectView");
-    for (QQuickItem* child : search->childItems()) {
-        if (child->inherits("QQuickTextInput")) {
-            Click(child);
-            TypeText(child, text);
-            return;
-        }
-    }
-    QFAIL("no search field");
 }
 
 QString ChooseObjectScreenTest::ChosenCode() const
@@ -258,11 +258,8 @@ void ChooseObjectScreenTest::scrollBarOnlyForALongList()
     QCOMPARE(row->width(), list->width() - (scrolls ? 2 * scrollBar->width() : 0));
     QVERIFY(scrollBar->width() > 0);
     if (scrolls) {
-        for (bool dark : {true, false}) {
-            UseTheme(dark);
-            const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "choose_object_long"));
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        }
+        const QString problem = ScreenshotsOfBothThemes("choose_object_long");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 }
 
@@ -345,7 +342,7 @@ void ChooseObjectScreenTest::search()
     QFETCH(QString, text);
     QFETCH(QStringList, rows);
     Show();
-    TypeSearch(text);
+    TypeInto("searchObjectView", text);
     QCOMPARE(LabelsRowText(), QString("Результаты поиска"));
     QCOMPARE(IsShown("noObjectsFoundText"), rows.isEmpty());
     QCOMPARE(IsShown("objectsListView"), !rows.isEmpty());
@@ -355,11 +352,8 @@ void ChooseObjectScreenTest::search()
     }
     QStringList names;
     QTRY_VERIFY((names = Rows().replaceInStrings(" ✓", "")) == rows);
-    for (bool dark : {true, false}) {
-        UseTheme(dark);
-        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "choose_object_search"));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    const QString problem = ScreenshotsOfBothThemes("choose_object_search");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 // The rows stay in the model while hidden: the object selected before is still the one chosen.
@@ -369,7 +363,7 @@ void ChooseObjectScreenTest::searchWithoutMatchKeepsTheSelection()
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
     Click(Row("Магазин"));
     // Each letter searches: already the first matches nothing.
-    TypeSearch("Щука");
+    TypeInto("searchObjectView", "Щука");
     QVERIFY(!IsShown("objectsListView"));
     QVERIFY(IsShown("noObjectsFoundText"));
     Click(Item("chooseButton"));
@@ -381,7 +375,7 @@ void ChooseObjectScreenTest::clearingTheSearchShowsEveryObject()
 {
     Show();
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
-    TypeSearch("Магазин");
+    TypeInto("searchObjectView", "Магазин");
     // The reload clears the flags, and the current row stays the first: nothing is selected.
     QTRY_COMPARE(Rows(), QStringList{"Магазин"});
 
@@ -405,11 +399,8 @@ void ChooseObjectScreenTest::accountWithoutObjects()
     QCOMPARE(LabelsRowText(), QString("Ни одного объекта не загружено."));
     QVERIFY(!Item("searchObjectView")->isEnabled());
     QCOMPARE(Rows(), QStringList());
-    for (bool dark : {true, false}) {
-        UseTheme(dark);
-        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "choose_object_empty"));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    const QString problem = ScreenshotsOfBothThemes("choose_object_empty");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     Click(Item("chooseButton"));
     QCOMPARE(LabelsRowText(), kChooseObject);
     PressKey(Item("objectsListView"), Qt::Key_Return);
@@ -448,11 +439,8 @@ void ChooseObjectScreenTest::objectExported()
         subtitle += "- help@example.com\n- +7 000 000 00 00\n- https://example.com\n";
     QCOMPARE(TextOf("headerText"), QString("Ошибка"));
     QCOMPARE(TextOf("subtitleText"), subtitle);
-    for (bool dark : {true, false}) {
-        UseTheme(dark);
-        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "choose_object_exported"));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    const QString problem = ScreenshotsOfBothThemes("choose_object_exported");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     Click(Item("okButton"));
     QCOMPARE(Top(), screen);
@@ -466,17 +454,19 @@ void ChooseObjectScreenTest::errors_data()
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QJsonObject>("fault");
-    QTest::addColumn<bool>("refusing");
+    QTest::addColumn<QString>("failure"); // "refused": no server listens; "database": it cannot be written
     QTest::addColumn<QString>("error"); // "json": the reading error of the body
 
     const QString password = QString::fromStdString(kPassword);
-    QTest::newRow("no connection") << "Кафе" << password << QJsonObject() << true << "Отсутствует связь с сервером";
-    QTest::newRow("wrong password") << "Кафе" << "wrong" << QJsonObject() << false << "Неправильный логин или пароль";
-    QTest::newRow("object of another account") << "Бутик «Весна»" << password << QJsonObject() << false
+    QTest::newRow("no connection") << "Кафе" << password << QJsonObject() << "refused" << "Отсутствует связь с сервером";
+    QTest::newRow("wrong password") << "Кафе" << "wrong" << QJsonObject() << "" << "Неправильный логин или пароль";
+    QTest::newRow("object of another account") << "Бутик «Весна»" << password << QJsonObject() << ""
                                                 << "Объект воспроизведения не найден";
-    QTest::newRow("server error") << "Кафе" << password << QJsonObject{{"api_error", 500000}} << false
+    QTest::newRow("server error") << "Кафе" << password << QJsonObject{{"api_error", 500000}} << ""
                                   << "Ошибка на сервере";
-    QTest::newRow("unreadable reply") << "Кафе" << password << QJsonObject{{"body", "{\"token\""}} << false << "json";
+    QTest::newRow("unreadable reply") << "Кафе" << password << QJsonObject{{"body", "{\"token\""}} << "" << "json";
+    QTest::newRow("database not written") << "Кафе" << password << QJsonObject() << "database"
+                                          << "Ошибка чтения/записи базы данных";
 }
 
 // The bare message under the search field; the list and its selection stay.
@@ -485,15 +475,19 @@ void ChooseObjectScreenTest::errors()
     QFETCH(QString, object);
     QFETCH(QString, password);
     QFETCH(QJsonObject, fault);
-    QFETCH(bool, refusing);
+    QFETCH(QString, failure);
     QFETCH(QString, error);
-    if (error == "json") {
-        QJsonParseError parseError;
-        QJsonDocument::fromJson(fault["body"].toString().toUtf8(), &parseError);
-        error = parseError.errorString();
-    }
+    if (error == "json")
+        error = ReadingError(fault["body"].toString());
+    // A view where a table belongs cannot be dropped as a table: starting the database afresh fails.
+    if (failure == "database")
+        Sql("DROP TABLE server; CREATE VIEW server AS SELECT 1 AS id;");
+    const auto repair = qScopeGuard([&] {
+        if (failure == "database")
+            Sql("DROP VIEW server;");
+    });
     service->SetFaults({{"auth/sign_in", fault}});
-    Show(AccountObjects(), refusing ? RefusingServer() : StandInServer(*service), password.toStdString());
+    Show(AccountObjects(), failure == "refused" ? RefusingServer() : StandInServer(*service), password.toStdString());
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
     Click(Row(object));
     Click(Item("chooseButton"));
@@ -503,8 +497,7 @@ void ChooseObjectScreenTest::errors()
     QVERIFY(Rows().contains(object + " ✓"));
     QCOMPARE(Rows().size(), 3);
     QVERIFY(!CurrentEnvironmentExists());
-    if (!refusing)
-        QCOMPARE(int(service->RequestsTo("auth/sign_in").size()), 1);
+    QCOMPARE(int(service->RequestsTo("auth/sign_in").size()), failure == "refused" ? 0 : 1);
 }
 
 void ChooseObjectScreenTest::oneActionMakesOneRequest_data()
@@ -518,7 +511,7 @@ void ChooseObjectScreenTest::oneActionMakesOneRequest_data()
 void ChooseObjectScreenTest::oneActionMakesOneRequest()
 {
     QFETCH(Qt::Key, key);
-    service->SetFaults({{"auth/sign_in", QJsonObject{{"delay_ms", 500}}}});
+    service->SetFaults({{"auth/sign_in", QJsonObject{{"delay_ms", 1500}}}});
     Show();
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
     QQuickItem* list = Item("objectsListView");
@@ -530,7 +523,7 @@ void ChooseObjectScreenTest::oneActionMakesOneRequest()
     Click(Item("backButton"));
     QVERIFY(qobject_cast<ChooseObjectWidgetDesktop*>(Top()));
     QTRY_VERIFY(qobject_cast<PlayerWidgetDesktop*>(Top()));
-    QTest::qWait(700);
+    QTest::qWait(200);
     QCOMPARE(int(service->RequestsTo("auth/sign_in").size()), 1);
     QCOMPARE(Stack()->count(), 3);
     QTRY_COMPARE(int(service->RequestsTo("/player_version").size()), 1);
@@ -547,7 +540,7 @@ void ChooseObjectScreenTest::backShowsTheEmptySignIn()
 
 void ChooseObjectScreenTest::lateReplyReachesNoReleasedScreen()
 {
-    service->SetFaults({{"auth/sign_in", QJsonObject{{"delay_ms", 400}}}});
+    service->SetFaults({{"auth/sign_in", QJsonObject{{"delay_ms", 1000}}}});
     QPointer<QWidget> screen = Show();
     QTRY_COMPARE(Rows().value(0), QString("Кафе ✓"));
     Click(Item("chooseButton"));
@@ -555,7 +548,7 @@ void ChooseObjectScreenTest::lateReplyReachesNoReleasedScreen()
     MainWindowDesktop::PopAllWidgetsAndShowIntro();
     ReleasePoppedScreens();
     QVERIFY(!screen);
-    QTest::qWait(600);
+    QTest::qWait(1300);
     QCOMPARE(Stack()->count(), 1);
     QVERIFY(qobject_cast<SignInWidgetDesktop*>(Top()));
 }
@@ -564,14 +557,8 @@ void ChooseObjectScreenTest::lateReplyReachesNoReleasedScreen()
 void ChooseObjectScreenTest::signingInFromTheFirstScreen()
 {
     ShowNewSignInScreen();
-    for (const QString& name : {"loginTextInput", "passwordTextInput"}) {
-        for (QQuickItem* child : Item(name)->childItems()) {
-            if (child->inherits("QQuickTextInput")) {
-                Click(child);
-                TypeText(child, QString::fromStdString(name == "loginTextInput" ? kLogin : kPassword));
-            }
-        }
-    }
+    TypeInto("loginTextInput", QString::fromStdString(kLogin));
+    TypeInto("passwordTextInput", QString::fromStdString(kPassword));
     KeyToFocus(Qt::Key_Return);
     QTRY_VERIFY(qobject_cast<ChooseObjectWidgetDesktop*>(Top()));
     QVERIFY(WaitForRendering(Top()));

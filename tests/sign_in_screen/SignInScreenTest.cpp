@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -32,7 +33,6 @@ const QString kNoServers = "Сервера не загружены";
 const QString kQuotedLogin = "quoted";
 const QString kQuotedPassword = " pa ss\"wo'rd ";
 
-// A popup dims the whole page, so its background is not the theme's.
 bool ShowsMoreThanOneColour(const QImage& image)
 {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
@@ -43,6 +43,18 @@ bool ShowsMoreThanOneColour(const QImage& image)
         }
     }
     return false;
+}
+
+// A popup dims the whole page, so its background is not the theme's: the screenshots need only
+// show more than one colour. Ends in the dark theme.
+bool PopupScreenshots(QWidget* window, const QString& name)
+{
+    bool shown = true;
+    for (bool dark : {false, true}) {
+        UseTheme(dark);
+        shown = ShowsMoreThanOneColour(SaveScreenshot(window, name)) && shown;
+    }
+    return shown;
 }
 
 QJsonObject BodyOf(const StandInService::Request& request)
@@ -89,8 +101,6 @@ private slots:
     void lateRepliesReachNoReleasedScreen();
 
 private:
-    QQuickItem* Field(const QString& objectName) const;
-    void TypeInto(const QString& objectName, const QString& text) const;
     void PasteInto(const QString& objectName, const QString& text) const;
     void FillIn(const QString& login, const QString& password) const;
     void ChooseServerInPopup(const QString& name);
@@ -101,27 +111,6 @@ private:
     bool Marked(const QString& objectName) const;
     void ServerListFault(const QJsonObject& fault);
 };
-
-// The text field inside an input control, where a user clicks to type.
-QQuickItem* SignInScreenTest::Field(const QString& objectName) const
-{
-    QList<QQuickItem*> items{Item(objectName)};
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeFirst();
-        if (item && item->inherits("QQuickTextInput"))
-            return item;
-        if (item)
-            items << item->childItems();
-    }
-    return nullptr;
-}
-
-void SignInScreenTest::TypeInto(const QString& objectName, const QString& text) const
-{
-    QQuickItem* field = Field(objectName);
-    Click(field);
-    TypeText(field, text);
-}
 
 // Blanks other than spaces come into a field by the clipboard.
 void SignInScreenTest::PasteInto(const QString& objectName, const QString& text) const
@@ -230,18 +219,21 @@ void SignInScreenTest::serverList_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QStringList>("heads");
+    QTest::addColumn<bool>("builtIn"); // false: the built-in list cannot be read
 
     const QJsonArray three{TlsServerJson(1, "Армения"), TlsServerJson(2, "Казахстан", QString(), true),
                            TlsServerJson(3, "Россия", QString(), true)};
-    QTest::newRow("second and third primary") << three << QJsonObject() << "Казахстан" << "" << QStringList{"https"};
+    QTest::newRow("second and third primary") << three << QJsonObject() << "Казахстан" << "" << QStringList{"https"} << true;
     QTest::newRow("none primary") << QJsonArray{TlsServerJson(1, "Армения"), TlsServerJson(2, "Россия")}
-                                  << QJsonObject() << "Армения" << "" << QStringList{"https"};
-    QTest::newRow("empty: no fallback") << QJsonArray() << QJsonObject() << "" << kNoServers << QStringList();
+                                  << QJsonObject() << "Армения" << "" << QStringList{"https"} << true;
+    QTest::newRow("empty: no fallback") << QJsonArray() << QJsonObject() << "" << kNoServers << QStringList() << true;
     // The built-in servers stand on 127.0.0.1's https port, where nobody listens.
     QTest::newRow("failing request: the built-in list")
-        << three << QJsonObject{{"status", 500}} << "Россия" << kNoConnection << QStringList();
+        << three << QJsonObject{{"status", 500}} << "Россия" << kNoConnection << QStringList() << true;
     QTest::newRow("unreadable list: the built-in list")
-        << three << QJsonObject{{"body", "<html></html>"}} << "Россия" << kNoConnection << QStringList();
+        << three << QJsonObject{{"body", "<html></html>"}} << "Россия" << kNoConnection << QStringList() << true;
+    QTest::newRow("failing request, built-in list unreadable")
+        << three << QJsonObject{{"status", 500}} << "" << "Ошибка чтения файла" << QStringList() << false;
 }
 
 void SignInScreenTest::serverList()
@@ -251,10 +243,17 @@ void SignInScreenTest::serverList()
     QFETCH(QString, chosen);
     QFETCH(QString, error);
     QFETCH(QStringList, heads);
+    QFETCH(bool, builtIn);
     QJsonObject state = ServiceState();
     state["servers"] = servers;
     service->SetState(state);
     ServerListFault(fault);
+    if (!builtIn)
+        Q_CLEANUP_RESOURCE(deployment);
+    const auto restore = qScopeGuard([&] {
+        if (!builtIn)
+            Q_INIT_RESOURCE(deployment);
+    });
 
     ShowNewSignInScreen();
     QCOMPARE(TextOf("serversComboBox"), chosen);
@@ -262,6 +261,9 @@ void SignInScreenTest::serverList()
     if (!error.isEmpty())
         QCOMPARE(TextOf("errorText"), error);
     QCOMPARE(Heads(), heads);
+    // Only a list that could not be had at all marks the inputs.
+    QCOMPARE(Marked("loginTextInput"), !builtIn);
+    QCOMPARE(Marked("passwordTextInput"), !builtIn);
     const auto requests = service->Requests();
     QVERIFY(!requests.empty());
     QCOMPARE(requests[0].method, QByteArray("GET"));
@@ -277,7 +279,7 @@ void SignInScreenTest::serverList()
             const QString name = server.toObject()["name"].toString();
             expected << name + (name == chosen ? " ✓" : "");
         }
-    } else {
+    } else if (builtIn) {
         expected = QStringList{"Россия ✓", "Казахстан", "Армения"};
     }
     QCOMPARE(PopupRowTexts(), expected);
@@ -301,11 +303,7 @@ void SignInScreenTest::supportButtonOnlyWithNumber()
     QVERIFY(!Item("phoneNumberText")->isEnabled());
     // The sheet rises for 200 ms.
     QTest::qWait(250);
-    for (bool dark : {true, false}) {
-        UseTheme(dark);
-        QVERIFY(ShowsMoreThanOneColour(SaveScreenshot(window.get(), "sign_in_support")));
-    }
-    UseTheme(true);
+    QVERIFY(PopupScreenshots(window.get(), "sign_in_support"));
     // A release on the dimmed page closes the sheet.
     ClickAt(Item("supportPopup"), QPointF(10, 10));
     QCOMPARE(Item("supportPopup")->state(), QString("close"));
@@ -321,11 +319,7 @@ void SignInScreenTest::serverPopup()
     Click(Item("serversComboBox"));
     QTRY_VERIFY(IsShown("chooseServerPopup"));
     QTest::qWait(250);
-    for (bool dark : {true, false}) {
-        UseTheme(dark);
-        QVERIFY(ShowsMoreThanOneColour(SaveScreenshot(window.get(), "sign_in_servers")));
-    }
-    UseTheme(true);
+    QVERIFY(PopupScreenshots(window.get(), "sign_in_servers"));
     service->ClearRequests();
 
     // A click on the chosen row closes the sheet and keeps the server, without a check.
@@ -344,7 +338,7 @@ void SignInScreenTest::serverPopup()
 
 void SignInScreenTest::httpsCheckAnswered()
 {
-    service->SetFaults({{"v1/", QJsonObject{{"delay_ms", 300}}}});
+    service->SetFaults({{"v1/", QJsonObject{{"delay_ms", 1000}}}});
     MainWindowDesktop::PopAllWidgetsAndShowIntro();
     // The check runs behind the preloader.
     QTRY_COMPARE(Heads(), QStringList{"https"});
@@ -511,11 +505,8 @@ void SignInScreenTest::signInErrors()
         state["servers"] = QJsonArray{server};
         service->SetState(state);
     }
-    if (error == "json") {
-        QJsonParseError parseError;
-        QJsonDocument::fromJson(fault["body"].toString().toUtf8(), &parseError);
-        error = parseError.errorString();
-    }
+    if (error == "json")
+        error = ReadingError(fault["body"].toString());
     service->SetFaults({{"auth/objects", fault}});
     ShowNewSignInScreen();
     FillIn(login, password);
@@ -549,7 +540,7 @@ void SignInScreenTest::enterDuringRequestDoesNothing()
 {
     QFETCH(Qt::Key, key);
     ShowNewSignInScreen();
-    service->SetFaults({{"auth/objects", QJsonObject{{"delay_ms", 500}}}});
+    service->SetFaults({{"auth/objects", QJsonObject{{"delay_ms", 1500}}}});
     FillIn(QString::fromStdString(kLogin), QString::fromStdString(kPassword));
     QQuickItem* field = Field("passwordTextInput");
     PressKey(field, key);
@@ -562,7 +553,7 @@ void SignInScreenTest::enterDuringRequestDoesNothing()
     QCOMPARE(Stack()->count(), 1);
     QCOMPARE(Item("chooseServerPopup")->state(), QString("close"));
     QTRY_VERIFY(qobject_cast<ChooseObjectWidgetDesktop*>(Top()));
-    QTest::qWait(700);
+    QTest::qWait(200);
     QCOMPARE(int(service->RequestsTo("auth/objects").size()), 1);
     QCOMPARE(Stack()->count(), 2);
 }
@@ -577,7 +568,9 @@ void SignInScreenTest::withoutServerNothingStarts()
     QCOMPARE(TextOf("errorText"), kNoServers);
     FillIn(QString::fromStdString(kLogin), QString::fromStdString(kPassword));
     for (const QString& button : {"signInButton", "signUpButton"}) {
+        // The buttons below the error line move up: the click waits for them.
         Item("errorText")->setVisible(false);
+        QVERIFY(WaitForRendering(Top()));
         Click(Item(button));
         QVERIFY(IsShown("errorText"));
         QCOMPARE(TextOf("errorText"), kNoServers);
@@ -603,7 +596,7 @@ void SignInScreenTest::lateRepliesReachNoReleasedScreen()
 {
     QFETCH(QString, path);
     ShowNewSignInScreen();
-    service->SetFaults({{path, QJsonObject{{"delay_ms", 400}, {"times", 1}}}});
+    service->SetFaults({{path, QJsonObject{{"delay_ms", 1000}, {"times", 1}}}});
     service->ClearRequests();
     if (path == "auth/objects") {
         FillIn(QString::fromStdString(kLogin), QString::fromStdString(kPassword));
@@ -617,7 +610,7 @@ void SignInScreenTest::lateRepliesReachNoReleasedScreen()
     MainWindowDesktop::PopAllWidgetsAndShowIntro();
     ReleasePoppedScreens();
     QVERIFY(!waiting);
-    QTest::qWait(600);
+    QTest::qWait(1300);
     QCOMPARE(Stack()->count(), 1);
     QVERIFY(qobject_cast<SignInWidgetDesktop*>(Top()));
     QVERIFY(WaitForPreloader());

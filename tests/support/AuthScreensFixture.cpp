@@ -7,6 +7,7 @@
 #include "ui/desktop/SignInWidgetDesktop.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <QStackedWidget>
 #include <QtTest>
@@ -123,4 +124,43 @@ bool AuthScreensFixture::WaitForPreloader() const
         QQuickItem* preloader = FindItem(Top(), "fullThrobberRectangle");
         return preloader && !preloader->isVisible();
     });
+}
+
+QQuickItem* AuthScreensFixture::Field(const QString& objectName) const
+{
+    QList<QQuickItem*> items{Item(objectName)};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (item && item->inherits("QQuickTextInput"))
+            return item;
+        if (item)
+            items << item->childItems();
+    }
+    return nullptr;
+}
+
+void AuthScreensFixture::TypeInto(const QString& objectName, const QString& text) const
+{
+    QQuickItem* field = Field(objectName);
+    Click(field);
+    TypeText(field, text);
+}
+
+QString AuthScreensFixture::ScreenshotsOfBothThemes(const QString& name) const
+{
+    QStringList problems;
+    for (bool dark : {false, true}) {
+        UseTheme(dark);
+        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), name));
+        if (!problem.isEmpty())
+            problems << (dark ? "dark: " : "light: ") + problem;
+    }
+    return problems.join("; ");
+}
+
+QString AuthScreensFixture::ReadingError(const QString& body)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(body.toUtf8(), &error);
+    return error.errorString();
 }

@@ -49,6 +49,14 @@ protected:
     bool IsShown(const QString& objectName) const;
     // Waits until the top screen's preloader has gone.
     bool WaitForPreloader() const;
+    // The text field inside an input control of the top screen, where a user clicks to type.
+    QQuickItem* Field(const QString& objectName) const;
+    void TypeInto(const QString& objectName, const QString& text) const;
+    // Saves the window in both themes ("<name>-dark.png", "<name>-light.png"); empty when each
+    // shows a screen of its theme, else what is wrong. Ends in the dark theme.
+    QString ScreenshotsOfBothThemes(const QString& name) const;
+    // The message of Qt's JSON reader for a body that cannot be read.
+    static QString ReadingError(const QString& body);
 
     std::unique_ptr<UI::Desktop::MainWindowDesktop> window;
     TestSupport::LoopbackCertificate certificate;

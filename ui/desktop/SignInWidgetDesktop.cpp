@@ -30,12 +30,8 @@ void SignInWidgetDesktop::ServersComboBoxClicked()
 
 void SignInWidgetDesktop::SignInButtonClicked()
 {
-    if (requestRunning)
+    if (requestRunning || !CheckServerIsChosen())
         return;
-    if (!ServerIsChosen()) {
-        DisplayErrorText("Сервера не загружены");
-        return;
-    }
     // The password goes as typed: blanks may belong to it.
     const QString login = SanitizeInput(GetPropertyOfChild("loginTextInput", "text").toString());
     const QString password = GetPropertyOfChild("passwordTextInput", "text").toString();
@@ -75,12 +71,8 @@ void SignInWidgetDesktop::SignInButtonClicked()
 
 void SignInWidgetDesktop::SignUpButtonClicked()
 {
-    if (requestRunning)
+    if (requestRunning || !CheckServerIsChosen())
         return;
-    if (!ServerIsChosen()) {
-        DisplayErrorText("Сервера не загружены");
-        return;
-    }
     const Server server = *servers[size_t(currentServerIndex)];
     MainWindowDesktop::PushWidget(new EnterRegistrationDataWidgetDesktop(servers, server));
 }
@@ -232,6 +224,7 @@ void SignInWidgetDesktop::ClearInputFieldsAndError()
     SetPropertyOfChild("errorText", "visible", false);
 }
 
+// Blanks around a login are slips of the hand; inside it they belong to it.
 QString SignInWidgetDesktop::SanitizeInput(QString text)
 {
     return text.trimmed();
@@ -244,9 +237,12 @@ void SignInWidgetDesktop::MoveToChooseObjectWidget(const Server& server, std::st
         new ChooseObjectWidgetDesktop(server, std::move(login), std::move(password), std::move(objects)));
 }
 
-bool SignInWidgetDesktop::ServerIsChosen() const
+bool SignInWidgetDesktop::CheckServerIsChosen()
 {
-    return currentServerIndex >= 0 && currentServerIndex < int(servers.size());
+    if (currentServerIndex >= 0 && currentServerIndex < int(servers.size()))
+        return true;
+    DisplayErrorText("Сервера не загружены");
+    return false;
 }
 
 } // namespace UI::Desktop

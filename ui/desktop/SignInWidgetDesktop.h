@@ -46,8 +46,8 @@ private:
     void MoveToChooseObjectWidget(const Core::DataTypes::Auth::Server& server, std::string login,
                                   std::string password,
                                   std::vector<std::shared_ptr<Core::DataTypes::Auth::PlaybackObject>> objects);
-    // False after an empty server list: then no server is chosen.
-    bool ServerIsChosen() const;
+    // False, with the reason shown, while no server is chosen (only after an empty list).
+    bool CheckServerIsChosen();
 
     int currentServerIndex = -1;
     std::vector<std::shared_ptr<Core::DataTypes::Auth::Server>> servers;
