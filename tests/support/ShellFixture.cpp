@@ -44,15 +44,6 @@ QQuickItem* ItemWhere(QQuickItem* from, const std::function<bool(QQuickItem*)>& 
     return nullptr;
 }
 
-// Types a text into the field of an input control, as a user clicks into it and types.
-void TypeInto(QQuickItem* input, const QString& text)
-{
-    QQuickItem* field = TextFieldIn(input);
-    QVERIFY2(field, "no text field");
-    Click(field);
-    TypeText(field, text);
-}
-
 } // namespace
 
 Core::DataTypes::Auth::Server ServerWithContacts(const StandInService& service, bool contacts)
@@ -105,11 +96,6 @@ QQuickItem* TextShown(QWidget* screen, const QString& text)
     });
 }
 
-QQuickItem* TextFieldIn(QQuickItem* input)
-{
-    return ItemWhere(input, [](QQuickItem* item) { return item->inherits("QQuickTextInput"); });
-}
-
 } // namespace TestSupport
 
 using namespace TestSupport;
@@ -149,8 +135,8 @@ PlayerWidgetDesktop* ShellFixture::SignIn()
     auto* signIn = TopAs<UI::Desktop::SignInWidgetDesktop>();
     if (!signIn || !WaitForPreloader() || !WaitForRendering(signIn))
         return nullptr;
-    TypeInto(FindItem(signIn, "loginTextInput"), QString::fromStdString(kLogin));
-    TypeInto(FindItem(signIn, "passwordTextInput"), QString::fromStdString(kPassword));
+    TypeInto("loginTextInput", QString::fromStdString(kLogin));
+    TypeInto("passwordTextInput", QString::fromStdString(kPassword));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     if (!QTest::qWaitFor([this] { return TopAs<UI::Desktop::ChooseObjectWidgetDesktop>() != nullptr; })
         || !QTest::qWaitFor([this] { return !FindItems(Top(), "checkMark").isEmpty(); }))
@@ -175,8 +161,8 @@ UI::Desktop::SignUpSuccessWidgetDesktop* ShellFixture::Register(const QString& c
     Click(FindItem(signIn, "signUpButton"));
     if (!arrived(static_cast<EnterRegistrationDataWidgetDesktop*>(nullptr)))
         return nullptr;
-    TypeInto(FindItem(Top(), "phoneInput"), "9001234567");
-    TypeInto(FindItem(Top(), "cityTextInput"), city);
+    TypeInto("phoneInput", "9001234567");
+    TypeInto("cityTextInput", city);
     QQuickItem* suggestion = nullptr;
     if (!QTest::qWaitFor([&] {
             suggestion = ItemWhere(FindItem(Top(), "citiesListView"), [&city](QQuickItem* item) {
@@ -189,7 +175,7 @@ UI::Desktop::SignUpSuccessWidgetDesktop* ShellFixture::Register(const QString& c
     Click(FindItem(Top(), "proceedButton"));
     if (!arrived(static_cast<ConfirmPhoneNumberWidgetDesktop*>(nullptr)))
         return nullptr;
-    TypeInto(FindItem(Top(), "codeInput"), QString::fromStdString(kConfirmationCode));
+    TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
     if (!arrived(static_cast<ChooseBusinessTypeWidgetDesktop*>(nullptr))
         || !QTest::qWaitFor([this] { return TextShown(Top(), "Кафе и рестораны") != nullptr; }))
         return nullptr;

@@ -48,8 +48,6 @@ QQuickItem* SideBarRow(UI::Desktop::PlayerWidgetDesktop* shell, const QString& l
 void ClickSideBar(UI::Desktop::PlayerWidgetDesktop* shell, const QString& label);
 // The visible text item of the screen that reads `text`, or null.
 QQuickItem* TextShown(QWidget* screen, const QString& text);
-// The text field inside an input control, where a user clicks to type.
-QQuickItem* TextFieldIn(QQuickItem* input);
 
 } // namespace TestSupport
 
