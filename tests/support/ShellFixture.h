@@ -4,7 +4,6 @@
 #include "support/AuthScreensFixture.h"
 #include "ui/desktop/MainWindowDesktop.h"
 
-#include <QApplication>
 #include <QString>
 
 #include <string>
@@ -27,16 +26,6 @@ const std::string kSupportLanding = "https://player.test";
 
 // The stand-in's server with these contacts; with `contacts` false, with none.
 Core::DataTypes::Auth::Server ServerWithContacts(const StandInService& service, bool contacts = true);
-
-// The live widgets of a screen class, shown or not.
-template <typename Screen>
-int LiveScreens()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::allWidgets())
-        count += qobject_cast<Screen*>(widget) != nullptr;
-    return count;
-}
 
 QStackedWidget* MainStack(const UI::Desktop::MainWindowDesktop& window);
 // The page stack of a shell and its side bar.
