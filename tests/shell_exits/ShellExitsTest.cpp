@@ -24,7 +24,6 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
-#include <QJsonArray>
 #include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -111,21 +110,6 @@ class ShellExitsTest : public ShellFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        ShellFixture::initTestCase();
-    }
-
-    void init()
-    {
-        ShellFixture::init();
-    }
-
-    void cleanup()
-    {
-        ShellFixture::cleanup();
-    }
-
     void dialogsLook_data();
     void dialogsLook();
     void signOutConfirmed();

@@ -17,9 +17,9 @@ class SideBarWidgetDesktop;
 class SignUpSuccessWidgetDesktop;
 } // namespace UI::Desktop
 
-// The support contacts of the stand-in's server as the account dialogs show them.
 namespace TestSupport {
 
+// The support contacts of the stand-in's server as the account dialogs show them.
 const std::string kSupportEmail = "help@player.test";
 const std::string kSupportPhone = "+7 900 000 00 00";
 const std::string kSupportLanding = "https://player.test";
