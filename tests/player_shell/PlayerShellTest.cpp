@@ -498,18 +498,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // The program's font resolution, so that texts take the room they take for the user.
-    qputenv("QT_FONT_DPI", "84");
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion("3.13");
-    UI::UiKit::GetInstance();
-    if (!ProbeName().isEmpty()) {
-        StartProbes probes;
-        return ExecProbeTest(&probes);
-    }
-    PlayerShellTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunShellTest<PlayerShellTest, StartProbes>(argc, argv);
 }
 
 #include "PlayerShellTest.moc"
