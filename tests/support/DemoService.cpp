@@ -28,6 +28,34 @@ QString DemoService::CertificateFile() const
     return QDir(folder).filePath("tls/certificate.pem");
 }
 
+Core::DataTypes::Auth::Server DemoService::Server() const
+{
+    const QJsonObject record = State()["servers"].toArray().first().toObject();
+    Core::DataTypes::Auth::Server server;
+    server.id = record["id"].toInt();
+    server.name = record["name"].toString().toStdString();
+    server.url = record["url"].toString().toStdString();
+    server.phone = record["phone"].toString().toStdString();
+    server.landing_url = record["landing_url"].toString().toStdString();
+    return server;
+}
+
+Core::DataTypes::Auth::PlaybackObject DemoService::Object() const
+{
+    const QJsonObject record = State()["objects"].toObject()[kObjectCode].toObject()["record"].toObject();
+    Core::DataTypes::Auth::PlaybackObject object;
+    object.id = record["id"].toInt();
+    object.name = record["name"].toString().toStdString();
+    object.address = record["address"].toString().toStdString();
+    object.code = record["code"].toString().toStdString();
+    return object;
+}
+
+std::string DemoService::Token() const
+{
+    return State()["objects"].toObject()[kObjectCode].toObject()["token"].toString().toStdString();
+}
+
 QJsonObject DemoService::Configuration() const
 {
     return State()["objects"].toObject()[kObjectCode].toObject()["configuration"].toObject();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data_types/PlaybackObject.h"
+#include "core/data_types/Server.h"
 #include "support/StandInService.h"
 
 #include <QJsonObject>
@@ -28,8 +30,13 @@ public:
     QProcessEnvironment ProgramEnvironment(QProcessEnvironment environment) const;
     QString CertificateFile() const;
 
-    // The configuration as served to the first object of the account, the one that the
-    // choose-object screen selects first.
+    // What the program keeps of a sign-in with the first object of the account, the one that the
+    // choose-object screen selects first: the server of the list, the object and its token.
+    Core::DataTypes::Auth::Server Server() const;
+    Core::DataTypes::Auth::PlaybackObject Object() const;
+    std::string Token() const;
+
+    // The configuration as served to that object.
     QJsonObject Configuration() const;
     // Of that configuration: the period that plays now, the tracks of a playlist in its order,
     // and a track of any kind by id.

@@ -85,8 +85,9 @@ class Media:
         return path
 
     def finish(self):
-        """Makes the missing files side by side; files of an earlier way of making them go."""
-        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        """Makes the missing files a few at a time (tests run beside it); files of an earlier way of
+        making them go."""
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
             for made in [pool.submit(make_file, path, arguments) for path, arguments in self.missing]:
                 made.result()
         for name in os.listdir(self.folder):

@@ -347,8 +347,8 @@ def make_server():
 
 def run(server, first_line):
     """Prints the first line once connections are accepted, then serves until stdin closes."""
-    threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
     print(first_line, flush=True)
+    threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
     server.serve_forever()
 
 
