@@ -10,6 +10,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <ctime>
+
 namespace TestSupport {
 
 namespace {
@@ -176,6 +178,19 @@ ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment en
 int ExecProbeTest(QObject* probes)
 {
     return QTest::qExec(probes, {QCoreApplication::applicationFilePath(), ProbeName()});
+}
+
+bool WaitForTheLastSecondOfTheDay()
+{
+    for (;;) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        if (local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec == 58)
+            return true;
+        if (local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec == 59)
+            return false;
+    }
 }
 
 } // namespace TestSupport
