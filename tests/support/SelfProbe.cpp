@@ -1,12 +1,13 @@
 #include "support/SelfProbe.h"
 
+#include "support/SpedUpClock.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -46,14 +47,6 @@ void PreloadFakeClock(const QString& clock, QProcessEnvironment& environment)
 {
     PreloadFakeTimeLibrary(environment);
     environment.insert("FAKETIME", clock);
-}
-
-// The file holds the offset of the wall clock from the real one, "+12345" or "-12345" seconds.
-bool WriteClockOffset(const QString& fileName, qint64 seconds)
-{
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(seconds).prepend(seconds < 0 ? "" : "+"))
-        && file.commit();
 }
 
 ProbeRun Run(const QString& program, QProcessEnvironment environment, int timeoutSeconds = 30)
