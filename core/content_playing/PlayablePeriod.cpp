@@ -269,17 +269,7 @@ void PlayablePeriod::RefreshTrackLikeStatus(ContentType type, long trackId, Like
         block->RefreshTrackLikeStatusById(trackId, status);
 }
 
-void PlayablePeriod::TryStartWaitingForDownloadBlocks()
-{
-    StartBlocksAfterDownload(nullptr);
-}
-
-void PlayablePeriod::TryStartWaitingForDownloadBlocks(const Track& arrived)
-{
-    StartBlocksAfterDownload(&arrived);
-}
-
-void PlayablePeriod::StartBlocksAfterDownload(const Track* arrived)
+void PlayablePeriod::TryStartWaitingForDownloadBlocks(const Track* arrived)
 {
     if (!started || !PlaysContent())
         return;

@@ -72,11 +72,10 @@ public:
     void RefreshPhoto();
     void RefreshTrackLikeStatus(Core::DataTypes::Playback::ContentType type, long trackId,
                                 Core::DataTypes::Playback::LikeStatus status);
-    // After a finished download: starts the blocks that had no file when the period started.
-    void TryStartWaitingForDownloadBlocks();
-    // The same, and a block that gave up on its files tries them again when the file that
-    // arrived is one of its own.
-    void TryStartWaitingForDownloadBlocks(const Core::DataTypes::Playback::Track& arrived);
+    // After a finished download: starts the blocks that had no file when the period started; and
+    // a block that gave up on its files tries them again when `arrived`, the track whose file came,
+    // is one of its own.
+    void TryStartWaitingForDownloadBlocks(const Core::DataTypes::Playback::Track* arrived = nullptr);
 
     // Keeps the blocks of the period's date that start with it or during it.
     void TryToAddAdvertisingBlocks(std::vector<std::shared_ptr<AdsBlock>> blocks);
@@ -121,7 +120,6 @@ private:
     // Releases a playing advertising block that the period's end cuts off, as if it had ended;
     // false when the listener stopped the period meanwhile.
     bool CutOffCurrentAdBlock();
-    void StartBlocksAfterDownload(const Core::DataTypes::Playback::Track* arrived);
     void TakeWaitingAdsFrom(PlayablePeriod& previous);
     void TryToPlayBlocksFromPreviousPeriod(PlayablePeriod& previous);
     void InitFinishTimer();

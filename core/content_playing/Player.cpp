@@ -272,7 +272,7 @@ void Player::FileDownloaderDidFinishDownloadingTrack(const Track& track, const C
     downloads.AddDownloadedTrack(track);
     if (currentPeriod) {
         downloads.waitingDownload = false;
-        currentPeriod->TryStartWaitingForDownloadBlocks(track);
+        currentPeriod->TryStartWaitingForDownloadBlocks(&track);
     }
     NotifyObserversStateChanged();
 }
