@@ -336,13 +336,10 @@ bool Player::RestartIfNeeded()
 // of a video that plays.
 bool Player::AskPlayingContentToStopAfterTrack(PlayablePeriod& period)
 {
-    for (ContentType type : {Music, Video}) {
-        if (period.ThereIsPlayingBlock(type)) {
-            period.GetBlock(type)->SetDontPlayNextTrack(true);
-            return true;
-        }
-    }
-    return false;
+    if (!period.ThereIsPlayingBlock(Music) && !period.ThereIsPlayingBlock(Video))
+        return false;
+    period.DontPlayNextAudioTrack();
+    return true;
 }
 
 // Without a current period the chain may wait for the start of one.
