@@ -67,8 +67,11 @@ void Handler(QtMsgType type, const QMessageLogContext& context, const QString& m
 
 void FailOnQmlWarnings()
 {
-    if (!sPrevious)
-        sPrevious = qInstallMessageHandler(Handler);
+    // Every test object of an executable runs under a handler of Qt Test's own, installed when it
+    // starts and taken away when it ends: the check goes in front of the present one each time.
+    const QtMessageHandler present = qInstallMessageHandler(Handler);
+    if (present != Handler)
+        sPrevious = present;
 }
 
 ExpectedQmlWarning::ExpectedQmlWarning(const QString& pattern)

@@ -9,7 +9,7 @@
 namespace TestSupport {
 
 // Installs the check in front of Qt Test's own message handler, so call it once Qt Test runs
-// (from initTestCase). Every message still reaches the test's output.
+// (from initTestCase of every test object). Every message still reaches the test's output.
 void FailOnQmlWarnings();
 
 // While it lives, messages that match `pattern` (a regular expression) are expected and fail
