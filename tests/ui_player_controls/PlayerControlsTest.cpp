@@ -80,6 +80,15 @@ void Call(QObject* item, const char* function, const QVariantList& arguments = {
                               args[4]);
 }
 
+// The image behind the side bar's current item.
+QQuickItem* Highlight(QQuickItem* sideBar)
+{
+    return ItemsWhere(sideBar, [](QQuickItem* item) {
+        return item->inherits("QQuickImage")
+            && item->property("source").toUrl().toString() == UiKit::GetInstance()->PrimaryButtonBackgroundImageSource();
+    }).value(0);
+}
+
 QPointF Centre(QQuickItem* item)
 {
     return QPointF(item->width() / 2, item->height() / 2);
@@ -313,11 +322,7 @@ void PlayerControlsTest::sideBarItems()
     Load("side_bar.qml", QSize(256, 708));
     QQuickItem* sideBar = Item("sideBar");
     QSignalSpy clicked(sideBar, SIGNAL(itemClicked(int)));
-    QQuickItem* highlight = ItemsWhere(sideBar, [](QQuickItem* item) {
-        return item->inherits("QQuickImage")
-            && item->property("source").toUrl().toString() == UiKit::GetInstance()->PrimaryButtonBackgroundImageSource();
-    }).value(0);
-    QVERIFY(highlight);
+    QQuickItem* highlight = Highlight(sideBar);
 
     QQuickItem* player = TextShown(sideBar, "Плеер");
     ClickAt(player, Centre(player));
@@ -332,6 +337,7 @@ void PlayerControlsTest::sideBarItems()
     QCOMPARE(sideBar->property("currentItem").toInt(), int(SideBar::MUSIC));
     // The highlight and the colours move, in 200 ms.
     QVERIFY(music->property("color").value<QColor>() != selected);
+    QVERIFY(highlight->mapToScene(QPointF()).y() < musicRow->mapToScene(QPointF()).y());
     QTRY_COMPARE_WITH_TIMEOUT(music->property("color").value<QColor>(), selected, 1000);
     QTRY_COMPARE_WITH_TIMEOUT(highlight->mapToScene(QPointF()).y(), musicRow->mapToScene(QPointF()).y(), 1000);
     QCOMPARE(player->property("color").value<QColor>(), UiKit::GetInstance()->SideBarFontColor());
@@ -352,7 +358,9 @@ void PlayerControlsTest::sideBarLogout()
     for (const QList<QVariant>& arguments : clicked)
         QCOMPARE(arguments.first().toInt(), int(SideBar::LOGOUT));
     QCOMPARE(sideBar->property("currentItem").toInt(), int(SideBar::PLAYER));
-    QCOMPARE(TextShown(sideBar, "Плеер")->property("color").value<QColor>(), UiKit::GetInstance()->SideBarFontColorSelected());
+    QTest::qWait(300);
+    QCOMPARE(Highlight(sideBar)->mapToScene(QPointF()).y(),
+             ItemsOfType(sideBar, "SideBarItem").at(SideBar::PLAYER)->mapToScene(QPointF()).y());
 }
 
 // The switch reports its new state on every click and follows a theme set from outside.

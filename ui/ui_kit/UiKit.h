@@ -18,110 +18,172 @@ class UiKit : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isDarkTheme READ IsDarkTheme NOTIFY isDarkThemeChanged)
     Q_PROPERTY(bool isSmatphone READ IsSmartphone CONSTANT)
+
+    // Colours: each one of the palette; most differ between the themes.
     Q_PROPERTY(QColor headerTextColor READ HeaderTextColor NOTIFY headerTextColorChanged)
     Q_PROPERTY(QColor subtitleTextColor READ SubtitleTextColor NOTIFY subtitleTextColorChanged)
     Q_PROPERTY(QColor logoTextColor READ LogoTextColor NOTIFY logoTextColorChanged)
     Q_PROPERTY(QColor navBarTitleTextColor READ NavBarTitleTextColor NOTIFY navBarTitleTextColorChanged)
     Q_PROPERTY(QColor textInputTextColor READ TextInputTextColor NOTIFY textInputTextColorChanged)
     Q_PROPERTY(QColor passwordInputTextColor READ PasswordInputTextColor NOTIFY passwordInputTextColorChanged)
-    Q_PROPERTY(QColor confirmationCodeInputTextColor READ ConfirmationCodeInputTextColor NOTIFY confirmationCodeInputTextColorChanged)
-    Q_PROPERTY(QColor confirmationCodeInputPlaceholderColor READ ConfirmationCodeInputPlaceholderColor NOTIFY confirmationCodeInputPlaceholderColorChanged)
+    Q_PROPERTY(QColor confirmationCodeInputTextColor READ ConfirmationCodeInputTextColor
+                   NOTIFY confirmationCodeInputTextColorChanged)
+    Q_PROPERTY(QColor confirmationCodeInputPlaceholderColor READ ConfirmationCodeInputPlaceholderColor
+                   NOTIFY confirmationCodeInputPlaceholderColorChanged)
     Q_PROPERTY(QColor serversComboBoxTextColor READ ServersComboBoxTextColor NOTIFY serversComboBoxTextColorChanged)
     Q_PROPERTY(QColor throbberColor READ ThrobberColor NOTIFY throbberColorChanged)
     Q_PROPERTY(QColor bottomPopupTextColor READ BottomPopupTextColor NOTIFY bottomPopupTextColorChanged)
-    Q_PROPERTY(QColor businessTypeViewTextColor READ BusinessTypeViewTextColor NOTIFY businessTypeViewTextColorChanged)
+    Q_PROPERTY(QColor businessTypeViewTextColor READ BusinessTypeViewTextColor
+                   NOTIFY businessTypeViewTextColorChanged)
     Q_PROPERTY(QColor musicStyleViewTextColor READ MusicStyleViewTextColor NOTIFY musicStyleViewTextColorChanged)
-    Q_PROPERTY(QColor musicStyleViewSelectedBackgroundColor READ MusicStyleViewSelectedBackgroundColor NOTIFY musicStyleViewSelectedBackgroundColorChanged)
-    Q_PROPERTY(QColor musicStyleViewSelectedBorderColor READ MusicStyleViewSelectedBorderColor NOTIFY musicStyleViewSelectedBorderColorChanged)
-    Q_PROPERTY(QColor searchObjectViewTextColor READ SearchObjectViewTextColor NOTIFY searchObjectViewTextColorChanged)
+    Q_PROPERTY(QColor musicStyleViewSelectedBackgroundColor READ MusicStyleViewSelectedBackgroundColor
+                   NOTIFY musicStyleViewSelectedBackgroundColorChanged)
+    Q_PROPERTY(QColor musicStyleViewSelectedBorderColor READ MusicStyleViewSelectedBorderColor
+                   NOTIFY musicStyleViewSelectedBorderColorChanged)
+    Q_PROPERTY(QColor searchObjectViewTextColor READ SearchObjectViewTextColor
+                   NOTIFY searchObjectViewTextColorChanged)
     Q_PROPERTY(QColor objectViewNameTextColor READ ObjectViewNameTextColor NOTIFY objectViewNameTextColorChanged)
-    Q_PROPERTY(QColor noObjectsFoundNoObjectsTextColor READ NoObjectsFoundNoObjectsTextColor NOTIFY noObjectsFoundNoObjectsTextColorChanged)
+    Q_PROPERTY(QColor noObjectsFoundNoObjectsTextColor READ NoObjectsFoundNoObjectsTextColor
+                   NOTIFY noObjectsFoundNoObjectsTextColorChanged)
     Q_PROPERTY(QColor tabBarTextColorSelected READ TabBarTextColorSelected NOTIFY tabBarTextColorSelectedChanged)
     Q_PROPERTY(QColor textHeadlinelSmallColor READ TextHeadlinelSmallColor NOTIFY textHeadlinelSmallColorChanged)
-    Q_PROPERTY(QColor localTimeWarningViewBackgroundColor READ LocalTimeWarningViewBackgroundColor NOTIFY localTimeWarningViewBackgroundColorChanged)
-    Q_PROPERTY(QColor contentTabsViewActiveTextColor READ ContentTabsViewActiveTextColor NOTIFY contentTabsViewActiveTextColorChanged)
-    Q_PROPERTY(QColor trackInfoViewTrackTitleTextColor READ TrackInfoViewTrackTitleTextColor NOTIFY trackInfoViewTrackTitleTextColorChanged)
+    Q_PROPERTY(QColor localTimeWarningViewBackgroundColor READ LocalTimeWarningViewBackgroundColor
+                   NOTIFY localTimeWarningViewBackgroundColorChanged)
+    Q_PROPERTY(QColor contentTabsViewActiveTextColor READ ContentTabsViewActiveTextColor
+                   NOTIFY contentTabsViewActiveTextColorChanged)
+    Q_PROPERTY(QColor trackInfoViewTrackTitleTextColor READ TrackInfoViewTrackTitleTextColor
+                   NOTIFY trackInfoViewTrackTitleTextColorChanged)
     Q_PROPERTY(QColor textLabelSmallColor READ TextLabelSmallColor NOTIFY textLabelSmallColorChanged)
     Q_PROPERTY(QColor textLabelLargeColor READ TextLabelLargeColor NOTIFY textLabelLargeColorChanged)
     Q_PROPERTY(QColor adViewTitleTextColor READ AdViewTitleTextColor NOTIFY adViewTitleTextColorChanged)
-    Q_PROPERTY(QColor playlistViewButtonActiveBackground READ PlaylistViewButtonActiveBackground NOTIFY playlistViewButtonActiveBackgroundChanged)
+    Q_PROPERTY(QColor playlistViewButtonActiveBackground READ PlaylistViewButtonActiveBackground
+                   NOTIFY playlistViewButtonActiveBackgroundChanged)
     Q_PROPERTY(QColor outlineButtonFontColor READ OutlineButtonFontColor NOTIFY outlineButtonFontColorChanged)
-    Q_PROPERTY(QColor outlineButtonBackgroudnPressedColor READ OutlineButtonBackgroudnPressedColor NOTIFY outlineButtonBackgroudnPressedColorChanged)
-    Q_PROPERTY(QColor playableMusicTrackTitleTextColor READ PlayableMusicTrackTitleTextColor NOTIFY playableMusicTrackTitleTextColorChanged)
-    Q_PROPERTY(QColor backButtonWarningViewBackgroundColor READ BackButtonWarningViewBackgroundColor NOTIFY backButtonWarningViewBackgroundColorChanged)
+    Q_PROPERTY(QColor outlineButtonBackgroudnPressedColor READ OutlineButtonBackgroudnPressedColor
+                   NOTIFY outlineButtonBackgroudnPressedColorChanged)
+    Q_PROPERTY(QColor playableMusicTrackTitleTextColor READ PlayableMusicTrackTitleTextColor
+                   NOTIFY playableMusicTrackTitleTextColorChanged)
+    Q_PROPERTY(QColor backButtonWarningViewBackgroundColor READ BackButtonWarningViewBackgroundColor
+                   NOTIFY backButtonWarningViewBackgroundColorChanged)
     Q_PROPERTY(QColor sideBarFontColor READ SideBarFontColor NOTIFY sideBarFontColorChanged)
-    Q_PROPERTY(QColor musicPlaylistsTabsActiveTextColor READ MusicPlaylistsTabsActiveTextColor NOTIFY musicPlaylistsTabsActiveTextColorChanged)
-    Q_PROPERTY(QColor equalizerItemNameTextColor READ EqualizerItemNameTextColor NOTIFY equalizerItemNameTextColorChanged)
+    Q_PROPERTY(QColor musicPlaylistsTabsActiveTextColor READ MusicPlaylistsTabsActiveTextColor
+                   NOTIFY musicPlaylistsTabsActiveTextColorChanged)
+    Q_PROPERTY(QColor equalizerItemNameTextColor READ EqualizerItemNameTextColor
+                   NOTIFY equalizerItemNameTextColorChanged)
     Q_PROPERTY(QColor iconColor READ IconColor NOTIFY iconColorChanged)
-    Q_PROPERTY(QColor textInputPlaceholderColor READ TextInputPlaceholderColor NOTIFY textInputPlaceholderColorChanged)
-    Q_PROPERTY(QColor passwordInputPlaceholderColor READ PasswordInputPlaceholderColor NOTIFY passwordInputPlaceholderColorChanged)
-    Q_PROPERTY(QColor signUpSuccessViewCityTextColor READ SignUpSuccessViewCityTextColor NOTIFY signUpSuccessViewCityTextColorChanged)
-    Q_PROPERTY(QColor searchObjectViewPlaceholderTextColor READ SearchObjectViewPlaceholderTextColor NOTIFY searchObjectViewPlaceholderTextColorChanged)
-    Q_PROPERTY(QColor objectViewAddressTextColor READ ObjectViewAddressTextColor NOTIFY objectViewAddressTextColorChanged)
-    Q_PROPERTY(QColor noObjectsFoundResultsTextColor READ NoObjectsFoundResultsTextColor NOTIFY noObjectsFoundResultsTextColorChanged)
+    Q_PROPERTY(QColor textInputPlaceholderColor READ TextInputPlaceholderColor
+                   NOTIFY textInputPlaceholderColorChanged)
+    Q_PROPERTY(QColor passwordInputPlaceholderColor READ PasswordInputPlaceholderColor
+                   NOTIFY passwordInputPlaceholderColorChanged)
+    Q_PROPERTY(QColor signUpSuccessViewCityTextColor READ SignUpSuccessViewCityTextColor
+                   NOTIFY signUpSuccessViewCityTextColorChanged)
+    Q_PROPERTY(QColor searchObjectViewPlaceholderTextColor READ SearchObjectViewPlaceholderTextColor
+                   NOTIFY searchObjectViewPlaceholderTextColorChanged)
+    Q_PROPERTY(QColor objectViewAddressTextColor READ ObjectViewAddressTextColor
+                   NOTIFY objectViewAddressTextColorChanged)
+    Q_PROPERTY(QColor noObjectsFoundResultsTextColor READ NoObjectsFoundResultsTextColor
+                   NOTIFY noObjectsFoundResultsTextColorChanged)
     Q_PROPERTY(QColor textBodyMediumColor READ TextBodyMediumColor NOTIFY textBodyMediumColorChanged)
     Q_PROPERTY(QColor contentTabsViewTextColor READ ContentTabsViewTextColor NOTIFY contentTabsViewTextColorChanged)
-    Q_PROPERTY(QColor playerControlViewTextColor READ PlayerControlViewTextColor NOTIFY playerControlViewTextColorChanged)
-    Q_PROPERTY(QColor trackInfoViewTrackSubtitleTextColor READ TrackInfoViewTrackSubtitleTextColor NOTIFY trackInfoViewTrackSubtitleTextColorChanged)
+    Q_PROPERTY(QColor playerControlViewTextColor READ PlayerControlViewTextColor
+                   NOTIFY playerControlViewTextColorChanged)
+    Q_PROPERTY(QColor trackInfoViewTrackSubtitleTextColor READ TrackInfoViewTrackSubtitleTextColor
+                   NOTIFY trackInfoViewTrackSubtitleTextColorChanged)
     Q_PROPERTY(QColor textBodySmallColor READ TextBodySmallColor NOTIFY textBodySmallColorChanged)
     Q_PROPERTY(QColor adViewSubtitleTextColor READ AdViewSubtitleTextColor NOTIFY adViewSubtitleTextColorChanged)
-    Q_PROPERTY(QColor playableMusicTrackSubtitleTextColor READ PlayableMusicTrackSubtitleTextColor NOTIFY playableMusicTrackSubtitleTextColorChanged)
-    Q_PROPERTY(QColor musicPlaylistsTabsInActiveTextColor READ MusicPlaylistsTabsInActiveTextColor NOTIFY musicPlaylistsTabsInActiveTextColorChanged)
-    Q_PROPERTY(QColor equalizerItemValueTextColor READ EqualizerItemValueTextColor NOTIFY equalizerItemValueTextColorChanged)
-    Q_PROPERTY(QColor screenSecondaryBackgroundColor READ ScreenSecondaryBackgroundColor NOTIFY screenSecondaryBackgroundColorChanged)
+    Q_PROPERTY(QColor playableMusicTrackSubtitleTextColor READ PlayableMusicTrackSubtitleTextColor
+                   NOTIFY playableMusicTrackSubtitleTextColorChanged)
+    Q_PROPERTY(QColor musicPlaylistsTabsInActiveTextColor READ MusicPlaylistsTabsInActiveTextColor
+                   NOTIFY musicPlaylistsTabsInActiveTextColorChanged)
+    Q_PROPERTY(QColor equalizerItemValueTextColor READ EqualizerItemValueTextColor
+                   NOTIFY equalizerItemValueTextColorChanged)
+    Q_PROPERTY(QColor screenSecondaryBackgroundColor READ ScreenSecondaryBackgroundColor
+                   NOTIFY screenSecondaryBackgroundColorChanged)
     Q_PROPERTY(QColor textInputBackgroundColor READ TextInputBackgroundColor NOTIFY textInputBackgroundColorChanged)
-    Q_PROPERTY(QColor passwordInputBackgroundColor READ PasswordInputBackgroundColor NOTIFY passwordInputBackgroundColorChanged)
-    Q_PROPERTY(QColor confirmationCodeInputBackgroundColor READ ConfirmationCodeInputBackgroundColor NOTIFY confirmationCodeInputBackgroundColorChanged)
+    Q_PROPERTY(QColor passwordInputBackgroundColor READ PasswordInputBackgroundColor
+                   NOTIFY passwordInputBackgroundColorChanged)
+    Q_PROPERTY(QColor confirmationCodeInputBackgroundColor READ ConfirmationCodeInputBackgroundColor
+                   NOTIFY confirmationCodeInputBackgroundColorChanged)
     Q_PROPERTY(QColor progressBarGrayColor READ ProgressBarGrayColor NOTIFY progressBarGrayColorChanged)
-    Q_PROPERTY(QColor businessTypeViewSelectedBackgroundColor READ BusinessTypeViewSelectedBackgroundColor NOTIFY businessTypeViewSelectedBackgroundColorChanged)
-    Q_PROPERTY(QColor searchObjectViewBackgroundColor READ SearchObjectViewBackgroundColor NOTIFY searchObjectViewBackgroundColorChanged)
-    Q_PROPERTY(QColor objectViewSelectedBackgroundColor READ ObjectViewSelectedBackgroundColor NOTIFY objectViewSelectedBackgroundColorChanged)
-    Q_PROPERTY(QColor fullscreenPopupContentBackgroundColor READ FullscreenPopupContentBackgroundColor NOTIFY fullscreenPopupContentBackgroundColorChanged)
-    Q_PROPERTY(QColor playlistDetailsBackgroundColor READ PlaylistDetailsBackgroundColor NOTIFY playlistDetailsBackgroundColorChanged)
-    Q_PROPERTY(QColor playableMusicTrackPlayingBackgroundColor READ PlayableMusicTrackPlayingBackgroundColor NOTIFY playableMusicTrackPlayingBackgroundColorChanged)
+    Q_PROPERTY(QColor businessTypeViewSelectedBackgroundColor READ BusinessTypeViewSelectedBackgroundColor
+                   NOTIFY businessTypeViewSelectedBackgroundColorChanged)
+    Q_PROPERTY(QColor searchObjectViewBackgroundColor READ SearchObjectViewBackgroundColor
+                   NOTIFY searchObjectViewBackgroundColorChanged)
+    Q_PROPERTY(QColor objectViewSelectedBackgroundColor READ ObjectViewSelectedBackgroundColor
+                   NOTIFY objectViewSelectedBackgroundColorChanged)
+    Q_PROPERTY(QColor fullscreenPopupContentBackgroundColor READ FullscreenPopupContentBackgroundColor
+                   NOTIFY fullscreenPopupContentBackgroundColorChanged)
+    Q_PROPERTY(QColor playlistDetailsBackgroundColor READ PlaylistDetailsBackgroundColor
+                   NOTIFY playlistDetailsBackgroundColorChanged)
+    Q_PROPERTY(QColor playableMusicTrackPlayingBackgroundColor READ PlayableMusicTrackPlayingBackgroundColor
+                   NOTIFY playableMusicTrackPlayingBackgroundColorChanged)
     Q_PROPERTY(QColor leftOrangeGradientColor READ LeftOrangeGradientColor CONSTANT)
     Q_PROPERTY(QColor progressBarLeftOrangeGradientColor READ ProgressBarLeftOrangeGradientColor CONSTANT)
-    Q_PROPERTY(QColor localTimeWarningViewButtonLeftGradientColor READ LocalTimeWarningViewButtonLeftGradientColor CONSTANT)
-    Q_PROPERTY(QColor contentTabsViewIndicatorLeftOrangeGradientColor READ ContentTabsViewIndicatorLeftOrangeGradientColor CONSTANT)
+    Q_PROPERTY(QColor localTimeWarningViewButtonLeftGradientColor READ LocalTimeWarningViewButtonLeftGradientColor
+                   CONSTANT)
+    Q_PROPERTY(QColor contentTabsViewIndicatorLeftOrangeGradientColor READ ContentTabsViewIndicatorLeftOrangeGradientColor
+                   CONSTANT)
     Q_PROPERTY(QColor progressSliderLeftOrangeGradientColor READ ProgressSliderLeftOrangeGradientColor CONSTANT)
     Q_PROPERTY(QColor switchViewColorSelected READ SwitchViewColorSelected CONSTANT)
     Q_PROPERTY(QColor rightOrangeGradientColor READ RightOrangeGradientColor CONSTANT)
     Q_PROPERTY(QColor progressBarRightOrangeGradientColor READ ProgressBarRightOrangeGradientColor CONSTANT)
-    Q_PROPERTY(QColor localTimeWarningViewButtonRightGradientColor READ LocalTimeWarningViewButtonRightGradientColor CONSTANT)
-    Q_PROPERTY(QColor contentTabsViewIndicatorRightOrangeGradientColor READ ContentTabsViewIndicatorRightOrangeGradientColor CONSTANT)
+    Q_PROPERTY(QColor localTimeWarningViewButtonRightGradientColor READ LocalTimeWarningViewButtonRightGradientColor
+                   CONSTANT)
+    Q_PROPERTY(QColor contentTabsViewIndicatorRightOrangeGradientColor READ ContentTabsViewIndicatorRightOrangeGradientColor
+                   CONSTANT)
     Q_PROPERTY(QColor progressSliderRightOrangeGradientColor READ ProgressSliderRightOrangeGradientColor CONSTANT)
-    Q_PROPERTY(QColor textInputFocusedBordedColor READ TextInputFocusedBordedColor NOTIFY textInputFocusedBordedColorChanged)
-    Q_PROPERTY(QColor passwordInputFocusedBordedColor READ PasswordInputFocusedBordedColor NOTIFY passwordInputFocusedBordedColorChanged)
-    Q_PROPERTY(QColor confirmationCodeInputFocusedBordedColor READ ConfirmationCodeInputFocusedBordedColor NOTIFY confirmationCodeInputFocusedBordedColorChanged)
-    Q_PROPERTY(QColor musicStyleViewBorderColor READ MusicStyleViewBorderColor NOTIFY musicStyleViewBorderColorChanged)
+    Q_PROPERTY(QColor textInputFocusedBordedColor READ TextInputFocusedBordedColor
+                   NOTIFY textInputFocusedBordedColorChanged)
+    Q_PROPERTY(QColor passwordInputFocusedBordedColor READ PasswordInputFocusedBordedColor
+                   NOTIFY passwordInputFocusedBordedColorChanged)
+    Q_PROPERTY(QColor confirmationCodeInputFocusedBordedColor READ ConfirmationCodeInputFocusedBordedColor
+                   NOTIFY confirmationCodeInputFocusedBordedColorChanged)
+    Q_PROPERTY(QColor musicStyleViewBorderColor READ MusicStyleViewBorderColor
+                   NOTIFY musicStyleViewBorderColorChanged)
     Q_PROPERTY(QColor outlineButtonBorderColor READ OutlineButtonBorderColor NOTIFY outlineButtonBorderColorChanged)
-    Q_PROPERTY(QColor textInputErrorBorderColor READ TextInputErrorBorderColor NOTIFY textInputErrorBorderColorChanged)
-    Q_PROPERTY(QColor passwordInputErrorBorderColor READ PasswordInputErrorBorderColor NOTIFY passwordInputErrorBorderColorChanged)
-    Q_PROPERTY(QColor confirmationCodeInputErrorBorderColor READ ConfirmationCodeInputErrorBorderColor NOTIFY confirmationCodeInputErrorBorderColorChanged)
+    Q_PROPERTY(QColor textInputErrorBorderColor READ TextInputErrorBorderColor
+                   NOTIFY textInputErrorBorderColorChanged)
+    Q_PROPERTY(QColor passwordInputErrorBorderColor READ PasswordInputErrorBorderColor
+                   NOTIFY passwordInputErrorBorderColorChanged)
+    Q_PROPERTY(QColor confirmationCodeInputErrorBorderColor READ ConfirmationCodeInputErrorBorderColor
+                   NOTIFY confirmationCodeInputErrorBorderColorChanged)
     Q_PROPERTY(QColor errorTextTextColor READ ErrorTextTextColor NOTIFY errorTextTextColorChanged)
-    Q_PROPERTY(QColor textHeadlineSmallErrorColor READ TextHeadlineSmallErrorColor NOTIFY textHeadlineSmallErrorColorChanged)
-    Q_PROPERTY(QColor musicStyleViewSelectedTextColor READ MusicStyleViewSelectedTextColor NOTIFY musicStyleViewSelectedTextColorChanged)
-    Q_PROPERTY(QColor localTimeWarningViewTextColor READ LocalTimeWarningViewTextColor NOTIFY localTimeWarningViewTextColorChanged)
+    Q_PROPERTY(QColor textHeadlineSmallErrorColor READ TextHeadlineSmallErrorColor
+                   NOTIFY textHeadlineSmallErrorColorChanged)
+    Q_PROPERTY(QColor musicStyleViewSelectedTextColor READ MusicStyleViewSelectedTextColor
+                   NOTIFY musicStyleViewSelectedTextColorChanged)
+    Q_PROPERTY(QColor localTimeWarningViewTextColor READ LocalTimeWarningViewTextColor
+                   NOTIFY localTimeWarningViewTextColorChanged)
     Q_PROPERTY(QColor switchViewIndicatorColor READ SwitchViewIndicatorColor NOTIFY switchViewIndicatorColorChanged)
-    Q_PROPERTY(QColor outlineButtonFontPressedColor READ OutlineButtonFontPressedColor NOTIFY outlineButtonFontPressedColorChanged)
-    Q_PROPERTY(QColor backButtonWarningViewTextColor READ BackButtonWarningViewTextColor NOTIFY backButtonWarningViewTextColorChanged)
+    Q_PROPERTY(QColor outlineButtonFontPressedColor READ OutlineButtonFontPressedColor
+                   NOTIFY outlineButtonFontPressedColorChanged)
+    Q_PROPERTY(QColor backButtonWarningViewTextColor READ BackButtonWarningViewTextColor
+                   NOTIFY backButtonWarningViewTextColorChanged)
     Q_PROPERTY(QColor tabBarTextColor READ TabBarTextColor NOTIFY tabBarTextColorChanged)
     Q_PROPERTY(QColor progressSliderGreyColor READ ProgressSliderGreyColor CONSTANT)
     Q_PROPERTY(QColor switchViewColor READ SwitchViewColor CONSTANT)
     Q_PROPERTY(QColor radioButtonInactiveColor READ RadioButtonInactiveColor CONSTANT)
     Q_PROPERTY(QColor iconPressedColor READ IconPressedColor NOTIFY iconPressedColorChanged)
     Q_PROPERTY(QColor screenBackgroundColor READ ScreenBackgroundColor NOTIFY screenBackgroundColorChanged)
-    Q_PROPERTY(QColor businessTypeViewBackgroundColor READ BusinessTypeViewBackgroundColor NOTIFY businessTypeViewBackgroundColorChanged)
-    Q_PROPERTY(QColor musicStyleViewBackgroundColor READ MusicStyleViewBackgroundColor NOTIFY musicStyleViewBackgroundColorChanged)
-    Q_PROPERTY(QColor contentTabsViewIndicatorInactiveColor READ ContentTabsViewIndicatorInactiveColor NOTIFY contentTabsViewIndicatorInactiveColorChanged)
-    Q_PROPERTY(QColor bottomPopupBackgroundColor READ BottomPopupBackgroundColor NOTIFY bottomPopupBackgroundColorChanged)
-    Q_PROPERTY(QColor localTimeInfoViewContentBackgroundColor READ LocalTimeInfoViewContentBackgroundColor NOTIFY localTimeInfoViewContentBackgroundColorChanged)
-    Q_PROPERTY(QColor listInfoViewBackgroundColor READ ListInfoViewBackgroundColor NOTIFY listInfoViewBackgroundColorChanged)
-    Q_PROPERTY(QColor equalizerContentBackgroundColor READ EqualizerContentBackgroundColor NOTIFY equalizerContentBackgroundColorChanged)
+    Q_PROPERTY(QColor businessTypeViewBackgroundColor READ BusinessTypeViewBackgroundColor
+                   NOTIFY businessTypeViewBackgroundColorChanged)
+    Q_PROPERTY(QColor musicStyleViewBackgroundColor READ MusicStyleViewBackgroundColor
+                   NOTIFY musicStyleViewBackgroundColorChanged)
+    Q_PROPERTY(QColor contentTabsViewIndicatorInactiveColor READ ContentTabsViewIndicatorInactiveColor
+                   NOTIFY contentTabsViewIndicatorInactiveColorChanged)
+    Q_PROPERTY(QColor bottomPopupBackgroundColor READ BottomPopupBackgroundColor
+                   NOTIFY bottomPopupBackgroundColorChanged)
+    Q_PROPERTY(QColor localTimeInfoViewContentBackgroundColor READ LocalTimeInfoViewContentBackgroundColor
+                   NOTIFY localTimeInfoViewContentBackgroundColorChanged)
+    Q_PROPERTY(QColor listInfoViewBackgroundColor READ ListInfoViewBackgroundColor
+                   NOTIFY listInfoViewBackgroundColorChanged)
+    Q_PROPERTY(QColor equalizerContentBackgroundColor READ EqualizerContentBackgroundColor
+                   NOTIFY equalizerContentBackgroundColorChanged)
     Q_PROPERTY(QColor transparentBackgroundColor READ TransparentBackgroundColor CONSTANT)
     Q_PROPERTY(QColor bottomPopupTransparencyColor READ BottomPopupTransparencyColor CONSTANT)
     Q_PROPERTY(QColor fullscreenPopupBackgroundColor READ FullscreenPopupBackgroundColor CONSTANT)
-    Q_PROPERTY(QColor primaryButtonNormalTextColor READ PrimaryButtonNormalTextColor NOTIFY primaryButtonNormalTextColorChanged)
+    Q_PROPERTY(QColor primaryButtonNormalTextColor READ PrimaryButtonNormalTextColor
+                   NOTIFY primaryButtonNormalTextColorChanged)
     Q_PROPERTY(QColor playlistDetailsNameColot READ PlaylistDetailsNameColot CONSTANT)
     Q_PROPERTY(QColor sideBarFontColorSelected READ SideBarFontColorSelected CONSTANT)
     Q_PROPERTY(QColor tetriaryButtonTextColor READ TetriaryButtonTextColor NOTIFY tetriaryButtonTextColorChanged)
@@ -132,14 +194,20 @@ class UiKit : public QObject {
     Q_PROPERTY(QColor sideBarSeparatorColor READ SideBarSeparatorColor NOTIFY sideBarSeparatorColorChanged)
     Q_PROPERTY(QColor tabBarBackgroundColor READ TabBarBackgroundColor NOTIFY tabBarBackgroundColorChanged)
     Q_PROPERTY(QColor sideBarBackgroundColor READ SideBarBackgroundColor NOTIFY sideBarBackgroundColorChanged)
-    Q_PROPERTY(QColor confirmationCodeInputSuccessBorderColor READ ConfirmationCodeInputSuccessBorderColor NOTIFY confirmationCodeInputSuccessBorderColorChanged)
-    Q_PROPERTY(QColor tetriaryButtonPressedTextColor READ TetriaryButtonPressedTextColor NOTIFY tetriaryButtonPressedTextColorChanged)
-    Q_PROPERTY(QColor serversComboBoxBackgroundColor READ ServersComboBoxBackgroundColor NOTIFY serversComboBoxBackgroundColorChanged)
-    Q_PROPERTY(QColor attentionIconBackgroundColor READ AttentionIconBackgroundColor NOTIFY attentionIconBackgroundColorChanged)
+    Q_PROPERTY(QColor confirmationCodeInputSuccessBorderColor READ ConfirmationCodeInputSuccessBorderColor
+                   NOTIFY confirmationCodeInputSuccessBorderColorChanged)
+    Q_PROPERTY(QColor tetriaryButtonPressedTextColor READ TetriaryButtonPressedTextColor
+                   NOTIFY tetriaryButtonPressedTextColorChanged)
+    Q_PROPERTY(QColor serversComboBoxBackgroundColor READ ServersComboBoxBackgroundColor
+                   NOTIFY serversComboBoxBackgroundColorChanged)
+    Q_PROPERTY(QColor attentionIconBackgroundColor READ AttentionIconBackgroundColor
+                   NOTIFY attentionIconBackgroundColorChanged)
     Q_PROPERTY(QColor playlistDetailsTrackCountsColor READ PlaylistDetailsTrackCountsColor CONSTANT)
     Q_PROPERTY(QColor swithThemeLightThemeBackgroundColor READ SwithThemeLightThemeBackgroundColor CONSTANT)
     Q_PROPERTY(QColor swithThemeDarkThemeBackgroundColor READ SwithThemeDarkThemeBackgroundColor CONSTANT)
     Q_PROPERTY(QColor scheduleWidgetColorDaysList READ ScheduleWidgetColorDaysList CONSTANT)
+
+    // Fonts: the documents take their family; the point sizes are values of their own.
     Q_PROPERTY(QFont headerTextFont READ HeaderTextFont CONSTANT)
     Q_PROPERTY(QFont confirmationCodeInputFont READ ConfirmationCodeInputFont CONSTANT)
     Q_PROPERTY(QFont subtitleTextFont READ SubtitleTextFont CONSTANT)
@@ -175,6 +243,8 @@ class UiKit : public QObject {
     Q_PROPERTY(QFont textHeadlinelSmallFont READ TextHeadlinelSmallFont CONSTANT)
     Q_PROPERTY(QFont textBodySmallFont READ TextBodySmallFont CONSTANT)
     Q_PROPERTY(QFont textLabelLargeFont READ TextLabelLargeFont CONSTANT)
+
+    // Fixed sizes and values.
     Q_PROPERTY(int headerTextFontPointSize READ HeaderTextFontPointSize CONSTANT)
     Q_PROPERTY(int logoTextFontPointSize READ LogoTextFontPointSize CONSTANT)
     Q_PROPERTY(int navBarTitleTextFontPointSize READ NavBarTitleTextFontPointSize CONSTANT)
@@ -207,7 +277,8 @@ class UiKit : public QObject {
     Q_PROPERTY(int adViewTitleFontPointSize READ AdViewTitleFontPointSize CONSTANT)
     Q_PROPERTY(int adViewSubtitleFontPointSize READ AdViewSubtitleFontPointSize CONSTANT)
     Q_PROPERTY(int playableMusicTrackTitleTextFontPointSize READ PlayableMusicTrackTitleTextFontPointSize CONSTANT)
-    Q_PROPERTY(int playableMusicTrackSubtitleTextFontPointSize READ PlayableMusicTrackSubtitleTextFontPointSize CONSTANT)
+    Q_PROPERTY(int playableMusicTrackSubtitleTextFontPointSize READ PlayableMusicTrackSubtitleTextFontPointSize
+                   CONSTANT)
     Q_PROPERTY(int backButtonWarningViewTextPointSize READ BackButtonWarningViewTextPointSize CONSTANT)
     Q_PROPERTY(int equalizerItemValueFontPointSize READ EqualizerItemValueFontPointSize CONSTANT)
     Q_PROPERTY(int equalizerItemNameFontPointSize READ EqualizerItemNameFontPointSize CONSTANT)
@@ -218,6 +289,8 @@ class UiKit : public QObject {
     Q_PROPERTY(int likeStatusValueNone READ LikeStatusValueNone CONSTANT)
     Q_PROPERTY(int likeStatusValueDisliked READ LikeStatusValueDisliked CONSTANT)
     Q_PROPERTY(int likeStatusValueLiked READ LikeStatusValueLiked CONSTANT)
+
+    // Sizes by device type.
     Q_PROPERTY(int subtitleTextFontPointSize READ SubtitleTextFontPointSize CONSTANT)
     Q_PROPERTY(int primaryButtonTextFontPointSize READ PrimaryButtonTextFontPointSize CONSTANT)
     Q_PROPERTY(int tetriaryButtonTextFontPointSize READ TetriaryButtonTextFontPointSize CONSTANT)
@@ -230,60 +303,97 @@ class UiKit : public QObject {
     Q_PROPERTY(float sideBarScreenWidthPercent READ SideBarScreenWidthPercent CONSTANT)
     Q_PROPERTY(int countRowInGridView READ CountRowInGridView CONSTANT)
     Q_PROPERTY(int countRowInGridViewWithDetails READ CountRowInGridViewWithDetails CONSTANT)
-    Q_PROPERTY(QString passwordInputOpenedEyeIconSource READ PasswordInputOpenedEyeIconSource NOTIFY passwordInputOpenedEyeIconSourceChanged)
-    Q_PROPERTY(QString passwordInputClosedEyeIconSource READ PasswordInputClosedEyeIconSource NOTIFY passwordInputClosedEyeIconSourceChanged)
+
+    // Images: "qrc:/ui_kit/icons/..." addresses.
+    Q_PROPERTY(QString passwordInputOpenedEyeIconSource READ PasswordInputOpenedEyeIconSource
+                   NOTIFY passwordInputOpenedEyeIconSourceChanged)
+    Q_PROPERTY(QString passwordInputClosedEyeIconSource READ PasswordInputClosedEyeIconSource
+                   NOTIFY passwordInputClosedEyeIconSourceChanged)
     Q_PROPERTY(QString errorTextIconSource READ ErrorTextIconSource NOTIFY errorTextIconSourceChanged)
     Q_PROPERTY(QString backButtonIconSource READ BackButtonIconSource NOTIFY backButtonIconSourceChanged)
-    Q_PROPERTY(QString backButtonReverseColorIconSource READ BackButtonReverseColorIconSource NOTIFY backButtonReverseColorIconSourceChanged)
+    Q_PROPERTY(QString backButtonReverseColorIconSource READ BackButtonReverseColorIconSource
+                   NOTIFY backButtonReverseColorIconSourceChanged)
     Q_PROPERTY(QString checkIconSource READ CheckIconSource NOTIFY checkIconSourceChanged)
-    Q_PROPERTY(QString serversComboBoxArrowIconSource READ ServersComboBoxArrowIconSource NOTIFY serversComboBoxArrowIconSourceChanged)
-    Q_PROPERTY(QString bottomPopupCheckIconSource READ BottomPopupCheckIconSource NOTIFY bottomPopupCheckIconSourceChanged)
-    Q_PROPERTY(QString BusinessTypeViewCheckIconSource READ BusinessTypeViewCheckIconSource NOTIFY businessTypeViewCheckIconSourceChanged)
-    Q_PROPERTY(QString signUpSuccessViewCheckImageSource READ SignUpSuccessViewCheckImageSource NOTIFY signUpSuccessViewCheckImageSourceChanged)
-    Q_PROPERTY(QString searchObjectViewLensImageSource READ SearchObjectViewLensImageSource NOTIFY searchObjectViewLensImageSourceChanged)
-    Q_PROPERTY(QString searchObjectViewCrossImageSource READ SearchObjectViewCrossImageSource NOTIFY searchObjectViewCrossImageSourceChanged)
-    Q_PROPERTY(QString objectViewCheckImageSource READ ObjectViewCheckImageSource NOTIFY objectViewCheckImageSourceChanged)
-    Q_PROPERTY(QString tabBarPlayerIconImageSource READ TabBarPlayerIconImageSource NOTIFY tabBarPlayerIconImageSourceChanged)
-    Q_PROPERTY(QString tabBarPlayerIconImageSourceSelected READ TabBarPlayerIconImageSourceSelected NOTIFY tabBarPlayerIconImageSourceSelectedChanged)
-    Q_PROPERTY(QString tabBarLicenseIconImageSource READ TabBarLicenseIconImageSource NOTIFY tabBarLicenseIconImageSourceChanged)
-    Q_PROPERTY(QString tabBarLicenseIconImageSourceSelected READ TabBarLicenseIconImageSourceSelected NOTIFY tabBarLicenseIconImageSourceSelectedChanged)
-    Q_PROPERTY(QString tabBarContentIconImageSource READ TabBarContentIconImageSource NOTIFY tabBarContentIconImageSourceChanged)
-    Q_PROPERTY(QString tabBarContentIconImageSourceSelected READ TabBarContentIconImageSourceSelected NOTIFY tabBarContentIconImageSourceSelectedChanged)
-    Q_PROPERTY(QString tabBarSettingsIconImageSource READ TabBarSettingsIconImageSource NOTIFY tabBarSettingsIconImageSourceChanged)
-    Q_PROPERTY(QString tabBarSettingsIconImageSourceSelected READ TabBarSettingsIconImageSourceSelected NOTIFY tabBarSettingsIconImageSourceSelectedChanged)
-    Q_PROPERTY(QString tabBarObjectsIconImageSource READ TabBarObjectsIconImageSource NOTIFY tabBarObjectsIconImageSourceChanged)
-    Q_PROPERTY(QString tabBarObjectsIconImageSourceSelected READ TabBarObjectsIconImageSourceSelected NOTIFY tabBarObjectsIconImageSourceSelectedChanged)
+    Q_PROPERTY(QString serversComboBoxArrowIconSource READ ServersComboBoxArrowIconSource
+                   NOTIFY serversComboBoxArrowIconSourceChanged)
+    Q_PROPERTY(QString bottomPopupCheckIconSource READ BottomPopupCheckIconSource
+                   NOTIFY bottomPopupCheckIconSourceChanged)
+    Q_PROPERTY(QString BusinessTypeViewCheckIconSource READ BusinessTypeViewCheckIconSource
+                   NOTIFY businessTypeViewCheckIconSourceChanged)
+    Q_PROPERTY(QString signUpSuccessViewCheckImageSource READ SignUpSuccessViewCheckImageSource
+                   NOTIFY signUpSuccessViewCheckImageSourceChanged)
+    Q_PROPERTY(QString searchObjectViewLensImageSource READ SearchObjectViewLensImageSource
+                   NOTIFY searchObjectViewLensImageSourceChanged)
+    Q_PROPERTY(QString searchObjectViewCrossImageSource READ SearchObjectViewCrossImageSource
+                   NOTIFY searchObjectViewCrossImageSourceChanged)
+    Q_PROPERTY(QString objectViewCheckImageSource READ ObjectViewCheckImageSource
+                   NOTIFY objectViewCheckImageSourceChanged)
+    Q_PROPERTY(QString tabBarPlayerIconImageSource READ TabBarPlayerIconImageSource
+                   NOTIFY tabBarPlayerIconImageSourceChanged)
+    Q_PROPERTY(QString tabBarPlayerIconImageSourceSelected READ TabBarPlayerIconImageSourceSelected
+                   NOTIFY tabBarPlayerIconImageSourceSelectedChanged)
+    Q_PROPERTY(QString tabBarLicenseIconImageSource READ TabBarLicenseIconImageSource
+                   NOTIFY tabBarLicenseIconImageSourceChanged)
+    Q_PROPERTY(QString tabBarLicenseIconImageSourceSelected READ TabBarLicenseIconImageSourceSelected
+                   NOTIFY tabBarLicenseIconImageSourceSelectedChanged)
+    Q_PROPERTY(QString tabBarContentIconImageSource READ TabBarContentIconImageSource
+                   NOTIFY tabBarContentIconImageSourceChanged)
+    Q_PROPERTY(QString tabBarContentIconImageSourceSelected READ TabBarContentIconImageSourceSelected
+                   NOTIFY tabBarContentIconImageSourceSelectedChanged)
+    Q_PROPERTY(QString tabBarSettingsIconImageSource READ TabBarSettingsIconImageSource
+                   NOTIFY tabBarSettingsIconImageSourceChanged)
+    Q_PROPERTY(QString tabBarSettingsIconImageSourceSelected READ TabBarSettingsIconImageSourceSelected
+                   NOTIFY tabBarSettingsIconImageSourceSelectedChanged)
+    Q_PROPERTY(QString tabBarObjectsIconImageSource READ TabBarObjectsIconImageSource
+                   NOTIFY tabBarObjectsIconImageSourceChanged)
+    Q_PROPERTY(QString tabBarObjectsIconImageSourceSelected READ TabBarObjectsIconImageSourceSelected
+                   NOTIFY tabBarObjectsIconImageSourceSelectedChanged)
     Q_PROPERTY(QString crossButtonImageSource READ CrossButtonImageSource NOTIFY crossButtonImageSourceChanged)
-    Q_PROPERTY(QString crossButtonImageReverseSource READ CrossButtonImageReverseSource NOTIFY crossButtonImageReverseSourceChanged)
-    Q_PROPERTY(QString playerBottomButtonsViewScheduleIconSource READ PlayerBottomButtonsViewScheduleIconSource NOTIFY playerBottomButtonsViewScheduleIconSourceChanged)
-    Q_PROPERTY(QString playerBottomButtonsViewAdsListIconSource READ PlayerBottomButtonsViewAdsListIconSource NOTIFY playerBottomButtonsViewAdsListIconSourceChanged)
-    Q_PROPERTY(QString playerBottomButtonsViewShuffleIconSource READ PlayerBottomButtonsViewShuffleIconSource NOTIFY playerBottomButtonsViewShuffleIconSourceChanged)
-    Q_PROPERTY(QString playerBottomButtonsViewUpdateScheduleIconSource READ PlayerBottomButtonsViewUpdateScheduleIconSource NOTIFY playerBottomButtonsViewUpdateScheduleIconSourceChanged)
-    Q_PROPERTY(QString attentionIconImageSource READ AttentionIconImageSource NOTIFY attentionIconImageSourceChanged)
+    Q_PROPERTY(QString crossButtonImageReverseSource READ CrossButtonImageReverseSource
+                   NOTIFY crossButtonImageReverseSourceChanged)
+    Q_PROPERTY(QString playerBottomButtonsViewScheduleIconSource READ PlayerBottomButtonsViewScheduleIconSource
+                   NOTIFY playerBottomButtonsViewScheduleIconSourceChanged)
+    Q_PROPERTY(QString playerBottomButtonsViewAdsListIconSource READ PlayerBottomButtonsViewAdsListIconSource
+                   NOTIFY playerBottomButtonsViewAdsListIconSourceChanged)
+    Q_PROPERTY(QString playerBottomButtonsViewShuffleIconSource READ PlayerBottomButtonsViewShuffleIconSource
+                   NOTIFY playerBottomButtonsViewShuffleIconSourceChanged)
+    Q_PROPERTY(QString playerBottomButtonsViewUpdateScheduleIconSource READ PlayerBottomButtonsViewUpdateScheduleIconSource
+                   NOTIFY playerBottomButtonsViewUpdateScheduleIconSourceChanged)
+    Q_PROPERTY(QString attentionIconImageSource READ AttentionIconImageSource
+                   NOTIFY attentionIconImageSourceChanged)
     Q_PROPERTY(QString trashIconSource READ TrashIconSource NOTIFY trashIconSourceChanged)
-    Q_PROPERTY(QString playlistViewBottonActiveIcon READ PlaylistViewBottonActiveIcon NOTIFY playlistViewBottonActiveIconChanged)
+    Q_PROPERTY(QString playlistViewBottonActiveIcon READ PlaylistViewBottonActiveIcon
+                   NOTIFY playlistViewBottonActiveIconChanged)
     Q_PROPERTY(QString sideBarPlayIconSource READ SideBarPlayIconSource NOTIFY sideBarPlayIconSourceChanged)
     Q_PROPERTY(QString sideBarMusicIconSource READ SideBarMusicIconSource NOTIFY sideBarMusicIconSourceChanged)
     Q_PROPERTY(QString sideBarVideoIconSource READ SideBarVideoIconSource NOTIFY sideBarVideoIconSourceChanged)
     Q_PROPERTY(QString sideBarPhotoIconSource READ SideBarPhotoIconSource NOTIFY sideBarPhotoIconSourceChanged)
     Q_PROPERTY(QString sideBarObjectIconSource READ SideBarObjectIconSource NOTIFY sideBarObjectIconSourceChanged)
-    Q_PROPERTY(QString sideBarLicenseIconSource READ SideBarLicenseIconSource NOTIFY sideBarLicenseIconSourceChanged)
-    Q_PROPERTY(QString sideBarSettingsIconSource READ SideBarSettingsIconSource NOTIFY sideBarSettingsIconSourceChanged)
+    Q_PROPERTY(QString sideBarLicenseIconSource READ SideBarLicenseIconSource
+                   NOTIFY sideBarLicenseIconSourceChanged)
+    Q_PROPERTY(QString sideBarSettingsIconSource READ SideBarSettingsIconSource
+                   NOTIFY sideBarSettingsIconSourceChanged)
     Q_PROPERTY(QString sideBarLogoutIconSource READ SideBarLogoutIconSource NOTIFY sideBarLogoutIconSourceChanged)
-    Q_PROPERTY(QString equalizerIconImageSource READ EqualizerIconImageSource NOTIFY equalizerIconImageSourceChanged)
+    Q_PROPERTY(QString equalizerIconImageSource READ EqualizerIconImageSource
+                   NOTIFY equalizerIconImageSourceChanged)
     Q_PROPERTY(QString logoImageSource READ LogoImageSource CONSTANT)
     Q_PROPERTY(QString primaryButtonBackgroundImageSource READ PrimaryButtonBackgroundImageSource CONSTANT)
-    Q_PROPERTY(QString primaryButtonBackgroundPressedImageSource READ PrimaryButtonBackgroundPressedImageSource CONSTANT)
+    Q_PROPERTY(QString primaryButtonBackgroundPressedImageSource READ PrimaryButtonBackgroundPressedImageSource
+                   CONSTANT)
     Q_PROPERTY(QString objectPlaceholderImageSource READ ObjectPlaceholderImageSource CONSTANT)
     Q_PROPERTY(QString playerControlViewDislikeIconSource READ PlayerControlViewDislikeIconSource CONSTANT)
-    Q_PROPERTY(QString playerControlViewDislikeFilledIconSource READ PlayerControlViewDislikeFilledIconSource CONSTANT)
-    Q_PROPERTY(QString playerControlViewPreviousIconSource READ PlayerControlViewPreviousIconSource NOTIFY playerControlViewPreviousIconSourceChanged)
+    Q_PROPERTY(QString playerControlViewDislikeFilledIconSource READ PlayerControlViewDislikeFilledIconSource
+                   CONSTANT)
+    Q_PROPERTY(QString playerControlViewPreviousIconSource READ PlayerControlViewPreviousIconSource
+                   NOTIFY playerControlViewPreviousIconSourceChanged)
     Q_PROPERTY(QString playerControlViewPlayIconSource READ PlayerControlViewPlayIconSource CONSTANT)
     Q_PROPERTY(QString playerControlViewStopIconSource READ PlayerControlViewStopIconSource CONSTANT)
-    Q_PROPERTY(QString playerControlViewNextIconSource READ PlayerControlViewNextIconSource NOTIFY playerControlViewNextIconSourceChanged)
+    Q_PROPERTY(QString playerControlViewNextIconSource READ PlayerControlViewNextIconSource
+                   NOTIFY playerControlViewNextIconSourceChanged)
     Q_PROPERTY(QString playerControlViewLikeIconSource READ PlayerControlViewLikeIconSource CONSTANT)
     Q_PROPERTY(QString playerControlViewLikeFilledIconSource READ PlayerControlViewLikeFilledIconSource CONSTANT)
-    Q_PROPERTY(QString trackInfoViewpPedefinedPlaylistImageSource READ TrackInfoViewpPedefinedPlaylistImageSource CONSTANT)
+    Q_PROPERTY(QString trackInfoViewpPedefinedPlaylistImageSource READ TrackInfoViewpPedefinedPlaylistImageSource
+                   CONSTANT)
     Q_PROPERTY(QString iconArrowImageSource READ IconArrowImageSource CONSTANT)
     Q_PROPERTY(QString donwloadIconImageSource READ DonwloadIconImageSource CONSTANT)
     Q_PROPERTY(QString logoutIconImageSource READ LogoutIconImageSource CONSTANT)
@@ -324,6 +434,7 @@ public:
     void EmitAllSignals();
     QFont GetFont(const QString& family, const QString& style, int weight) const;
 
+    // Colours.
     QColor HeaderTextColor() const;
     QColor SubtitleTextColor() const;
     QColor LogoTextColor() const;
@@ -446,6 +557,8 @@ public:
     QColor SwithThemeLightThemeBackgroundColor() const;
     QColor SwithThemeDarkThemeBackgroundColor() const;
     QColor ScheduleWidgetColorDaysList() const;
+
+    // Fonts.
     QFont HeaderTextFont() const;
     QFont ConfirmationCodeInputFont() const;
     QFont SubtitleTextFont() const;
@@ -481,6 +594,8 @@ public:
     QFont TextHeadlinelSmallFont() const;
     QFont TextBodySmallFont() const;
     QFont TextLabelLargeFont() const;
+
+    // Fixed sizes and values.
     int HeaderTextFontPointSize() const;
     int LogoTextFontPointSize() const;
     int NavBarTitleTextFontPointSize() const;
@@ -524,6 +639,8 @@ public:
     int LikeStatusValueNone() const;
     int LikeStatusValueDisliked() const;
     int LikeStatusValueLiked() const;
+
+    // Sizes by device type.
     int SubtitleTextFontPointSize() const;
     int PrimaryButtonTextFontPointSize() const;
     int TetriaryButtonTextFontPointSize() const;
@@ -536,6 +653,8 @@ public:
     float SideBarScreenWidthPercent() const;
     int CountRowInGridView() const;
     int CountRowInGridViewWithDetails() const;
+
+    // Images.
     QString PasswordInputOpenedEyeIconSource() const;
     QString PasswordInputClosedEyeIconSource() const;
     QString ErrorTextIconSource() const;

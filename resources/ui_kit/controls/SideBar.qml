@@ -177,7 +177,7 @@ Rectangle {
         onClicked: root.itemClicked(SideBarItems.LOGOUT)
     }
 
-    Item {
+    Rectangle {
         objectName: "fullScreenThrobber"
         visible: false
     }

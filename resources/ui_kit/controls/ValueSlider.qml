@@ -1,9 +1,9 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
-// The slider of the settings rows. It reports a whole-number value when the user moves it to a
-// value other than the one it holds from the last report or from the last setting from outside;
-// a value set from outside is reported by nobody.
+// The slider of the settings rows. It reports the whole number a move by the user reaches when
+// that differs from the last one reported or set from outside; a value set from outside is not
+// reported, so that the user can move back to it.
 ProgressSlider {
     id: root
 
