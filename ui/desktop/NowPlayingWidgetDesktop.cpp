@@ -538,7 +538,7 @@ void NowPlayingWidgetDesktop::RefreshMusicTracks()
         return;
     std::unordered_set<int64_t> downloaded;
     WithPlayer([&downloaded](UserEnvironment&, Player& player) {
-        for (const Track& track : EntryOf(player.CurrentState().downloadsInfos, Music).downloadedTracks)
+        for (const Track& track : *EntryOf(player.CurrentState().downloadsInfos, Music).downloadedTracks)
             downloaded.insert(track.id);
     });
     for (size_t i = 0; i < musicTracks.size(); ++i) {
