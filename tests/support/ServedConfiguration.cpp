@@ -78,7 +78,9 @@ void ServedConfiguration::AddPeriod(const QString& date, const QString& name, co
         period.remove("schedule_id");
         period.remove("schedule_name");
     }
-    periods[date].last() = period;
+    // QJsonArray::last() gives a copy: the entry is replaced through its index.
+    QJsonArray& dayPeriods = periods[date];
+    dayPeriods[dayPeriods.size() - 1] = period;
 }
 
 void ServedConfiguration::AddAdBlock(const QString& name, const QString& start, bool interrupts,
