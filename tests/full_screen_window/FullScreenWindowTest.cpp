@@ -169,7 +169,7 @@ void FullScreenWindowTest::badge()
         QCOMPARE(badge->frameGeometry().topRight(), QPoint(screen.right() - 21, screen.top() + 20));
         QCOMPARE(QApplication::activeWindow(), window.data());
     }
-    QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+    QTest::keyPress(window->windowHandle(), Qt::Key_Space);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
 }
@@ -182,9 +182,9 @@ void FullScreenWindowTest::everyCloseDetaches_data()
         QTest::newRow(how) << QString(how);
 }
 
-// However the window goes, the player drops it as observer and output and plays on: the next
-// clip starts without a window (a player still holding the destroyed window's surface would
-// draw into freed memory, which AddressSanitizer reports).
+// However the window goes, the player drops it as observer and as both outputs and plays on: a
+// player still holding the destroyed window or its surface would call into freed memory at the
+// next notification or the next start of its blocks, which AddressSanitizer reports.
 void FullScreenWindowTest::everyCloseDetaches()
 {
     QFETCH(QString, how);
@@ -194,17 +194,24 @@ void FullScreenWindowTest::everyCloseDetaches()
     window = OpenWindow(Video, VideoScreen());
     QTRY_COMPARE(window->geometry(), VideoScreen()->geometry());
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QTRY_VERIFY_WITH_TIMEOUT(ShowsTheClip(ScreenOfX("full_screen_before_close")), 5000);
+    // Video and photos take turns in the window, each as its track starts.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QImage shown = ScreenOfX("full_screen_before_close");
+            return ShowsTheClip(shown) || ShowsAPhoto(shown);
+        }(),
+        5000);
 
+    // Each closes on the press; the window is gone before any release could reach it.
     const auto player = Player();
     if (how == "key")
-        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTest::keyPress(window->windowHandle(), Qt::Key_Escape);
     else if (how == "another key")
-        QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ShiftModifier);
+        QTest::keyPress(window->windowHandle(), Qt::Key_Shift);
     else if (how == "mouse button")
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
     else if (how == "right mouse button")
-        QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        QTest::mousePress(window->windowHandle(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
     else if (how == "close()")
         window->close();
     else if (how == "window manager") {
@@ -216,20 +223,25 @@ void FullScreenWindowTest::everyCloseDetaches()
         QCOMPARE(QCoreApplication::exec(), 0);
     } else if (how == "player stop") {
         player->Stop(true);
-        QVERIFY(!window->isVisible());
+        QVERIFY(!window || !window->isVisible());
         player->Start();
     }
-    QVERIFY(!window->isVisible());
+    QVERIFY(!window || !window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
 
-    // Video and photos play on without an output, through their next tracks.
+    // Video plays on without an output, through its next tracks; photos wait without one. A new
+    // chain of periods, which takes the player's outputs, starts both again.
     const int videos = events->TextsStartingWith("track video").size();
-    const int photos = events->TextsStartingWith("track photo").size();
     QTRY_VERIFY_WITH_TIMEOUT(events->TextsStartingWith("track video").size() >= videos + 2, 8000);
-    QVERIFY(events->TextsStartingWith("track photo").size() >= photos + 2);
     QVERIFY(player->CurrentState().playingNow);
-    QVERIFY(!ShowsTheClip(ScreenOfX("full_screen_after_close")));
+    player->Stop(true);
+    const int photos = events->TextsStartingWith("track photo").size();
+    player->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(events->TextsStartingWith("track photo").size() > photos, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(events->TextsStartingWith("track video").size() >= videos + 4, 8000);
+    const QImage after = ScreenOfX("full_screen_after_close");
+    QVERIFY(!ShowsTheClip(after) && !ShowsAPhoto(after));
 }
 
 void FullScreenWindowTest::byTheClock_data()
