@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -74,6 +76,7 @@ private slots:
     void everyCloseDetaches();
     void byTheClock_data();
     void byTheClock();
+    void onTheChosenOfTwoScreens();
 };
 
 // Without a window manager the window takes its screen's size itself, attaches and shows the clip.
@@ -263,7 +266,29 @@ void FullScreenWindowTest::byTheClock()
     QVERIFY2(run.exitCode == 0, qPrintable("see " + output.fileName()));
 }
 
-// Run under a clock that reaches the advertising block at 10:01 within seconds.
+// On an X server of its own with two screens of different sizes, which Qt lists as two screens
+// that are both named "screen".
+void FullScreenWindowTest::onTheChosenOfTwoScreens()
+{
+    QProcess xvfb;
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-screen", "1", "1024x768x24",
+                        "-nolisten", "tcp", "-noreset"});
+    QVERIFY(xvfb.waitForStarted());
+    QTRY_VERIFY(xvfb.canReadLine());
+    const QString display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    const ProbeRun run = RunProbeIn("twoScreens", environment);
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    QFile output(QCoreApplication::applicationDirPath() + "/twoScreens.txt");
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    output.write(run.output + run.errors);
+    QVERIFY2(run.exitCode == 0, qPrintable("see " + output.fileName()));
+}
+
+// Run under a clock that reaches the advertising block at 10:01 within seconds, or on a display
+// of their own.
 class FullScreenProbes : public FullScreenFixture {
     Q_OBJECT
 
@@ -313,6 +338,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ShowsAPhoto(ScreenOfX("full_screen_photo_after_advertisement")), 6000);
         QVERIFY(window);
         QVERIFY(window->isVisible());
+    }
+
+    // The window covers exactly the screen of the video output, the first of the two, since the
+    // name-keyed setting cannot tell them apart, and shows the clip there.
+    void twoScreens()
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), 2);
+        QCOMPARE(screens[0]->name(), screens[1]->name());
+        const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+        ServedConfiguration configuration = Configuration();
+        configuration.AddPeriod(Today(), "day", "00:00", "00:00", ServedConfiguration::Playlists{0, 2, 0, true});
+        Play(configuration, Video);
+
+        QScreen* chosen = VideoScreen();
+        window = OpenWindow(Video, chosen);
+        QTRY_COMPARE(window->geometry(), chosen->geometry());
+        QCOMPARE(window->windowHandle()->screen(), chosen);
+        const QString chosenDisplay = display + "." + QString::number(screens.indexOf(chosen));
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsTheClip(ScreenOfX("two_screens_chosen", chosenDisplay)), 5000);
+        // The other X screen shows nothing of it.
+        const QString otherDisplay = display + "." + QString::number(1 - screens.indexOf(chosen));
+        QVERIFY(!ShowsTheClip(ScreenOfX("two_screens_other", otherDisplay)));
     }
 };
 
