@@ -67,6 +67,22 @@ void ServedConfiguration::AddPeriod(const QString& date, const QString& name, co
                                      {"photo_playlist_id", 0}});
 }
 
+void ServedConfiguration::AddPeriod(const QString& date, const QString& name, const QString& start,
+                                    const QString& end, const Playlists& playlists)
+{
+    AddPeriod(date, name, start, end, playlists.music);
+    QJsonObject period = periods[date].last().toObject();
+    period["video_playlist_id"] = playlists.video;
+    period["photo_playlist_id"] = playlists.photo;
+    if (!playlists.scheduled) {
+        period.remove("schedule_id");
+        period.remove("schedule_name");
+    }
+    // QJsonArray::last() gives a copy: the entry is replaced through its index.
+    QJsonArray& dayPeriods = periods[date];
+    dayPeriods[dayPeriods.size() - 1] = period;
+}
+
 void ServedConfiguration::AddAdBlock(const QString& name, const QString& start, bool interrupts,
                                      const QList<int>& trackIds, const QString& date)
 {

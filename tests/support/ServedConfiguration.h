@@ -25,6 +25,15 @@ public:
     void AddPlaylist(int id, Core::DataTypes::Playback::ContentType type, const QList<int>& tracks);
     void AddPeriod(const QString& date, const QString& name, const QString& start, const QString& end,
                    int musicPlaylist, int contentVolume = 50, int adsVolume = 80);
+    // Playlist ids 0 mean none of that kind; an unscheduled period belongs to no schedule.
+    struct Playlists {
+        int music = 0;
+        int video = 0;
+        int photo = 0;
+        bool scheduled = true;
+    };
+    void AddPeriod(const QString& date, const QString& name, const QString& start, const QString& end,
+                   const Playlists& playlists);
     void AddAdBlock(const QString& name, const QString& start, bool interrupts, const QList<int>& tracks,
                     const QString& date);
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/data_types/ContentType.h"
+#include "support/AccountsFixture.h"
+#include "support/EngineSound.h"
+#include "support/ServedConfiguration.h"
+#include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/NowPlayingWidgetDesktop.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QQuickItem;
+
+namespace Core::ContentPlaying {
+class Player;
+} // namespace Core::ContentPlaying
+
+// The now-playing page in the main window, signed in from saved data against the stand-in, which
+// serves a short schedule of generated tones; the engine plays into a sink of the test's own.
+// Every test function starts signed out, with the shuffle off and no media on disk.
+class PageFixture : public AccountsFixture {
+    Q_OBJECT
+
+protected:
+    // Music 1 to 3 are tones of 6.5 s (kMusicFrequencies), advertisement 21 one of 3 s
+    // (kAdFrequency), video 31 a clip of 4 s, photos 41 and 42 pictures of one colour.
+    static QString Source(const QString& fileName);
+    static constexpr int kMusicFrequencies[3] = {330, 440, 550};
+    static constexpr int kAdFrequency = 990;
+
+    // Today's date as the schedule writes it.
+    static QString Today();
+    // Music 1 to 3 in playlist 1, which a period of the whole day plays.
+    TestSupport::ServedConfiguration MusicConfiguration(
+        const TestSupport::ServedConfiguration::Playlists& playlists = {1, 0, 0, true}) const;
+    // Adds the video and photo tracks and the playlists 2 (video 31), 3 (photos 41, 42), 4 (empty
+    // video) and 5 (empty photo).
+    static void AddVisualContent(TestSupport::ServedConfiguration& configuration);
+
+    // Serves `configuration`, signs in from the saved data and shows a new page.
+    void ShowPage(const TestSupport::ServedConfiguration& configuration, bool showLocalTimeWarning = false);
+    // Until the page's configuration load has ended: its play button is enabled again.
+    bool WaitForLoad();
+    std::shared_ptr<Core::ContentPlaying::Player> Player() const;
+
+    QQuickItem* Item(const QString& objectName) const;
+    QString Title() const;
+    QString Subtitle() const;
+    QString Elapsed() const;
+    QString Duration() const;
+    bool Playing() const;
+    // The rows of the list, top to bottom; what each shows.
+    QList<QQuickItem*> Rows() const;
+    int SelectedRow() const;
+    QList<bool> DownloadedRows() const;
+    QString Notice() const;
+    // The popup's header while it shows, else empty.
+    QString PopupHeader() const;
+    void Click(const QString& objectName);
+
+    // The page in both themes, saved as "<name>-dark.png" and "<name>-light.png"; under the
+    // popup's veil when `veiled`.
+    void Screenshots(const QString& name, bool veiled = false);
+
+    std::unique_ptr<UI::Desktop::MainWindowDesktop> window;
+    QPointer<UI::Desktop::NowPlayingWidgetDesktop> page;
+    std::unique_ptr<TestSupport::EngineSound> sound;
+
+protected slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
