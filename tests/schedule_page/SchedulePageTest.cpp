@@ -366,16 +366,6 @@ QStringList TrackImages(const QJsonArray& tracks)
     return images;
 }
 
-QColor Veiled(const QColor& background)
-{
-    const QColor veil = UI::UiKit::GetInstance()->TransparentBackgroundColor();
-    const double alpha = veil.alphaF();
-    // The scene graph blends premultiplied colours.
-    auto mix = [alpha](int over, int under) { return qRound(qRound(over * alpha) + under * (1 - alpha)); };
-    return QColor(mix(veil.red(), background.red()), mix(veil.green(), background.green()),
-                  mix(veil.blue(), background.blue()));
-}
-
 } // namespace
 
 class SchedulePageTest : public ShellFixture {
@@ -567,7 +557,7 @@ void SchedulePageTest::eachSectionAsksItsOwnPlaylist()
     ClickPlaylist(page, "День", "Музыкальный плейлист");
     QCOMPARE(State(page), QString("loading"));
     QVERIFY(Visible(page, "fullScreenThrobber"));
-    CheckScreenshot(page, "schedule_loading", Veiled(background));
+    CheckScreenshot(page, "schedule_loading", VeiledColor(background));
     QTRY_COMPARE(service->RequestsTo("/playlists/music/9").size(), size_t(1));
     ClickPlaylist(page, "День", "Видео плейлист");
     QTRY_COMPARE_WITH_TIMEOUT(State(page), QString("musicPlaylist"), 5000);

@@ -137,7 +137,14 @@ void TypeText(QQuickItem* item, const QString& text)
     QVERIFY2(view, "the item is not shown by a quick widget");
     view->setFocus(Qt::OtherFocusReason);
     item->forceActiveFocus();
-    QTest::keyClicks(view, text);
+    // Qt Test maps only ASCII to keys; other letters come as a key with their text, as a
+    // keyboard layout sends them.
+    for (const QChar character : text) {
+        if (character.unicode() < 128)
+            QTest::keyClick(view, character.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
 }
 
 bool WaitForRendering(QWidget* widget)
@@ -170,6 +177,16 @@ QImage SaveScreenshot(QWidget* widget, const QString& name)
     const QString theme = UI::UiKit::GetInstance()->IsDarkTheme() ? "dark" : "light";
     image.save(QCoreApplication::applicationDirPath() + "/" + name + "-" + theme + ".png");
     return image;
+}
+
+QColor VeiledColor(const QColor& background)
+{
+    const QColor veil = UI::UiKit::GetInstance()->TransparentBackgroundColor();
+    const double alpha = veil.alphaF();
+    // The scene graph blends premultiplied colours.
+    auto mix = [alpha](int over, int under) { return qRound(qRound(over * alpha) + under * (1 - alpha)); };
+    return QColor(mix(veil.red(), background.red()), mix(veil.green(), background.green()),
+                  mix(veil.blue(), background.blue()));
 }
 
 QString ScreenshotProblem(const QImage& image)

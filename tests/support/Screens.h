@@ -53,6 +53,9 @@ bool WaitForRendering(QWidget* widget);
 // theme, in the test's directory, which is kept when the test fails. Returns the image.
 QImage SaveScreenshot(QWidget* widget, const QString& name);
 
+// The colour of `background` under the veil of a preloader.
+QColor VeiledColor(const QColor& background);
+
 // Empty when the screenshot shows a screen of the current theme: the theme's background colour
 // is its most frequent colour and not its only one; else what is wrong with it.
 QString ScreenshotProblem(const QImage& image);
