@@ -576,14 +576,7 @@ void ChooseObjectScreenTest::signingInFromTheFirstScreen()
 
 int main(int argc, char** argv)
 {
-    // The program's font resolution, so that texts take the room they take for the user.
-    qputenv("QT_FONT_DPI", "84");
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion("3.13");
-    UI::UiKit::GetInstance();
-    ChooseObjectScreenTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunAuthScreensTest<ChooseObjectScreenTest>(argc, argv);
 }
 
 #include "ChooseObjectScreenTest.moc"

@@ -32,15 +32,6 @@ QJsonObject AuthScreensFixture::TlsServerJson(int id, const QString& name, const
             {"phone", phone}, {"is_primary", primary},  {"email", "help@example.com"}};
 }
 
-Core::DataTypes::Auth::Server AuthScreensFixture::TlsServer() const
-{
-    Core::DataTypes::Auth::Server server;
-    server.id = 1;
-    server.name = "Россия";
-    server.url = service->TlsBaseUrl().toStdString();
-    return server;
-}
-
 void AuthScreensFixture::initTestCase()
 {
     AccountsFixture::initTestCase();

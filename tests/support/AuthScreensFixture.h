@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/data_types/Server.h"
 #include "support/AccountsFixture.h"
 #include "support/LoopbackCertificate.h"
 #include "ui/desktop/MainWindowDesktop.h"
+#include "ui/ui_kit/UiKit.h"
 
+#include <QApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QtTest>
 
 #include <memory>
 
@@ -33,7 +36,6 @@ protected:
     // A server record of the list that talks to the stand-in over TLS.
     QJsonObject TlsServerJson(int id, const QString& name, const QString& phone = QString(),
                               bool primary = false) const;
-    Core::DataTypes::Auth::Server TlsServer() const;
 
     QStackedWidget* Stack() const;
     QWidget* Top() const;
@@ -66,3 +68,17 @@ protected slots:
     void init();
     void cleanup();
 };
+
+// The main function of a test of these screens, with the program's font resolution (so that texts
+// take the room they take for the user) and its version.
+template <typename Test>
+int RunAuthScreensTest(int argc, char** argv)
+{
+    qputenv("QT_FONT_DPI", "84");
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion("3.13");
+    UI::UiKit::GetInstance();
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
