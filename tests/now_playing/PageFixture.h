@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/data_types/ContentType.h"
-#include "support/AccountsFixture.h"
 #include "support/EngineSound.h"
 #include "support/ServedConfiguration.h"
-#include "ui/desktop/MainWindowDesktop.h"
+#include "support/ShellFixture.h"
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
 
 #include <QColor>
@@ -20,10 +19,10 @@ namespace Core::ContentPlaying {
 class Player;
 } // namespace Core::ContentPlaying
 
-// The now-playing page in the main window, signed in from saved data against the stand-in, which
-// serves a short schedule of generated tones; the engine plays into a sink of the test's own.
-// Every test function starts signed out, with the shuffle off and no media on disk.
-class PageFixture : public AccountsFixture {
+// The now-playing page in the player shell of a program started with a saved sign-in, against
+// the stand-in, which serves a short schedule of generated tones; the engine plays into a sink of
+// the test's own. Every test function starts signed out, with the shuffle off and no media on disk.
+class PageFixture : public ShellFixture {
     Q_OBJECT
 
 protected:
@@ -42,8 +41,10 @@ protected:
     // video) and 5 (empty photo).
     static void AddVisualContent(TestSupport::ServedConfiguration& configuration);
 
-    // Serves `configuration`, signs in from the saved data and shows a new page.
-    void ShowPage(const TestSupport::ServedConfiguration& configuration, bool showLocalTimeWarning = false);
+    // Serves `configuration` with the stand-in's `faults` and starts the program with the saved
+    // sign-in; with `showLocalTimeWarning`, signs in as the choose-object screen does instead.
+    void ShowPage(const TestSupport::ServedConfiguration& configuration, const QJsonObject& faults = {},
+                  bool showLocalTimeWarning = false);
     // Until the page's configuration load has ended: its play button is enabled again.
     bool WaitForLoad();
     std::shared_ptr<Core::ContentPlaying::Player> Player() const;
@@ -63,11 +64,15 @@ protected:
     QString PopupHeader() const;
     void Click(const QString& objectName);
 
+    // The frequency that sounds loudest on the sink over the next 600 ms among the music and
+    // advertising tones; 0 in silence.
+    int Sounding();
+
     // The page in both themes, saved as "<name>-dark.png" and "<name>-light.png"; under the
     // popup's veil when `veiled`.
     void Screenshots(const QString& name, bool veiled = false);
 
-    std::unique_ptr<UI::Desktop::MainWindowDesktop> window;
+    QPointer<UI::Desktop::PlayerWidgetDesktop> shell;
     QPointer<UI::Desktop::NowPlayingWidgetDesktop> page;
     std::unique_ptr<TestSupport::EngineSound> sound;
 

@@ -1,4 +1,4 @@
-#include "NowPlayingTest.h"
+#include "MusicPanelTest.h"
 
 #include "support/TestObjects.h"
 
@@ -8,6 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationVersion("3.13");
-    NowPlayingTest page;
-    return RunTestObjects(argc, argv, {&page});
+    MusicPanelTest musicPanel;
+    return RunTestObjects(argc, argv, {&musicPanel});
 }
