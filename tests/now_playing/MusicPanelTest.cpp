@@ -131,9 +131,9 @@ void MusicPanelTest::controls()
         QTRY_COMPARE(Title(), QString("track 2"));
         Click("previousButton");
     } else if (action == "row") {
-        TestSupport::Click(Rows().at(2));
+        Click(Rows().at(2));
     } else if (action == "same row") {
-        TestSupport::Click(Rows().at(0));
+        Click(Rows().at(0));
     } else {
         QQuickItem* slider = SliderOf(Item("playerControlView"));
         QVERIFY(slider);
@@ -243,7 +243,7 @@ void MusicPanelTest::likeFailure()
     QCOMPARE(LikesSent(*service), QStringList{"1 0"});
     QVERIFY(FindItem(SideBarOf(shell), "blackout")->isVisible());
     Screenshots("like-failed", true);
-    TestSupport::Click(Item("crossButton"));
+    Click(Item("crossButton"));
     QCOMPARE(PopupHeader(), QString());
     QVERIFY(!FindItem(SideBarOf(shell), "blackout")->isVisible());
 }
@@ -263,7 +263,7 @@ void MusicPanelTest::dislikeExplainedOnce()
     QVERIFY(Core::Settings::DislikesPopupShown());
     QTRY_COMPARE(LikesSent(*service), QStringList{"1 0"});
     // A click on the side bar's veil takes the popup away.
-    TestSupport::Click(FindItem(SideBarOf(shell), "blackout"));
+    Click(FindItem(SideBarOf(shell), "blackout"));
     QCOMPARE(PopupHeader(), QString());
     QTRY_VERIFY(!Item("dislikeButton")->property("waiting").toBool());
     Click("dislikeButton");
@@ -311,7 +311,7 @@ void MusicPanelTest::scheduleNotSet()
 
     Browser browser;
     QDesktopServices::setUrlHandler("http", &browser, "Open");
-    TestSupport::Click(link);
+    Click(link);
     QDesktopServices::unsetUrlHandler("http");
     QCOMPARE(browser.opened, QList<QUrl>({QUrl("http://127.0.0.1")}));
     QGuiApplication::clipboard()->clear();
@@ -381,7 +381,7 @@ void MusicPanelTest::noCurrentPeriod()
     QVERIFY(!Player()->CurrentState().playingNow);
     QVERIFY(!Item("contentTabsView")->isEnabled());
     QVERIFY(WaitForRendering(dialog));
-    TestSupport::Click(FindItem(dialog, "okButton"));
+    Click(FindItem(dialog, "okButton"));
     QCOMPARE(Top(), shell.data());
     ReleasePoppedScreens();
     QVERIFY(!dialog);
@@ -403,7 +403,7 @@ void MusicPanelTest::lastPeriodFinished()
     QVERIFY(!Player()->CurrentState().playingNow);
     QTRY_COMPARE(Title(), QString("Плеер ещё не запущен"));
     QVERIFY(WaitForRendering(retry));
-    TestSupport::Click(FindItem(retry, "retryButton"));
+    Click(FindItem(retry, "retryButton"));
     QTRY_COMPARE(Top(), shell.data());
     QVERIFY(Item("playButton")->isEnabled());
     QVERIFY(!Player()->CurrentState().playingNow);

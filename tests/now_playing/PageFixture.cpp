@@ -16,7 +16,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QStyleHints>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QtTest>
@@ -128,6 +130,12 @@ void PageFixture::cleanup()
 void PageFixture::ShowPage(const ServedConfiguration& configuration, const QJsonObject& faults,
                            bool showLocalTimeWarning)
 {
+    Serve(configuration, faults);
+    StartProgram(showLocalTimeWarning);
+}
+
+void PageFixture::Serve(const ServedConfiguration& configuration, const QJsonObject& faults)
+{
     QJsonObject state = AccountsState();
     QJsonObject objects = state["objects"].toObject();
     const QString code = QString::fromStdString(kStandInObjectCode);
@@ -138,8 +146,18 @@ void PageFixture::ShowPage(const ServedConfiguration& configuration, const QJson
     state["media"] = configuration.Media(code);
     service->SetState(state);
     service->SetFaults(faults);
-    shell = showLocalTimeWarning ? SignIn() : StartSignedIn(StandInServer(*service));
-    QVERIFY(shell);
+}
+
+void PageFixture::StartProgram(bool showLocalTimeWarning)
+{
+    if (showLocalTimeWarning)
+        SignIn();
+    else
+        StartSignedIn(StandInServer(*service));
+    // An account dialog of the shell may stand above it already.
+    const QList<UI::Desktop::PlayerWidgetDesktop*> shells = window->findChildren<UI::Desktop::PlayerWidgetDesktop*>();
+    QVERIFY(!shells.isEmpty());
+    shell = shells.last();
     window->resize(1280, 800);
     page = shell->findChild<UI::Desktop::NowPlayingWidgetDesktop*>();
     QVERIFY(page);
@@ -239,9 +257,18 @@ QString PageFixture::PopupHeader() const
 
 void PageFixture::Click(const QString& objectName)
 {
-    QQuickItem* item = Item(objectName);
+    Click(Item(objectName));
+}
+
+void PageFixture::Click(QQuickItem* item)
+{
     QVERIFY(item);
+    // Two clicks in quick succession would make a double click, which buttons do not count.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (lastClick.isValid() && lastClick.elapsed() < interval)
+        QTest::qWait(int(interval - lastClick.elapsed()) + 20);
     TestSupport::Click(item);
+    lastClick.start();
 }
 
 int PageFixture::Sounding()

@@ -7,6 +7,7 @@
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -41,10 +42,14 @@ protected:
     // video) and 5 (empty photo).
     static void AddVisualContent(TestSupport::ServedConfiguration& configuration);
 
-    // Serves `configuration` with the stand-in's `faults` and starts the program with the saved
-    // sign-in; with `showLocalTimeWarning`, signs in as the choose-object screen does instead.
+    // Serve() and StartProgram().
     void ShowPage(const TestSupport::ServedConfiguration& configuration, const QJsonObject& faults = {},
                   bool showLocalTimeWarning = false);
+    // The stand-in serves `configuration` with these faults.
+    void Serve(const TestSupport::ServedConfiguration& configuration, const QJsonObject& faults = {});
+    // Starts the program with the saved sign-in and waits until the page has rendered; with
+    // `showLocalTimeWarning`, signs in as the choose-object screen does instead.
+    void StartProgram(bool showLocalTimeWarning = false);
     // Until the page's configuration load has ended: its play button is enabled again.
     bool WaitForLoad();
     std::shared_ptr<Core::ContentPlaying::Player> Player() const;
@@ -62,7 +67,9 @@ protected:
     QString Notice() const;
     // The popup's header while it shows, else empty.
     QString PopupHeader() const;
+    // A click at the item (of the page, by its objectName).
     void Click(const QString& objectName);
+    void Click(QQuickItem* item);
 
     // The frequency that sounds loudest on the sink over the next 600 ms among the music and
     // advertising tones; 0 in silence.
@@ -75,6 +82,9 @@ protected:
     QPointer<UI::Desktop::PlayerWidgetDesktop> shell;
     QPointer<UI::Desktop::NowPlayingWidgetDesktop> page;
     std::unique_ptr<TestSupport::EngineSound> sound;
+
+private:
+    QElapsedTimer lastClick;
 
 protected slots:
     void initTestCase();
