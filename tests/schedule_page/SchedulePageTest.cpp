@@ -447,7 +447,7 @@ void SchedulePageTest::CheckScreenshot(QWidget* page, const QString& name, const
 {
     const int separator = qRound(page->width() * 0.66);
     const QRect details(separator, 0, page->width() - separator, page->height());
-    const QString problem = ScreenshotProblem(SaveScreenshot(page, name), background, details);
+    const QString problem = ScreenshotProblem(SaveScreenshot(page, name), background, 0, details);
     QVERIFY2(problem.isEmpty(), qPrintable(name + ": " + problem));
 }
 

@@ -194,7 +194,7 @@ QString ScreenshotProblem(const QImage& image)
     return ScreenshotProblem(image, UI::UiKit::GetInstance()->ScreenBackgroundColor());
 }
 
-QString ScreenshotProblem(const QImage& image, const QColor& backgroundColor, const QRect& area)
+QString ScreenshotProblem(const QImage& image, const QColor& expected, int tolerance, const QRect& area)
 {
     if (image.isNull())
         return "no image";
@@ -214,13 +214,15 @@ QString ScreenshotProblem(const QImage& image, const QColor& backgroundColor, co
     }
     if (counts.empty())
         return "nothing in the area";
-    const QRgb background = backgroundColor.rgb();
+    const QRgb background = expected.rgb();
     auto most = counts.begin();
     for (auto entry = counts.begin(); entry != counts.end(); ++entry) {
         if (entry->second > most->second)
             most = entry;
     }
-    if (most->first != background)
+    const auto near = [tolerance](int a, int b) { return qAbs(a - b) <= tolerance; };
+    if (!near(qRed(most->first), qRed(background)) || !near(qGreen(most->first), qGreen(background))
+        || !near(qBlue(most->first), qBlue(background)))
         return QString("most frequent colour %1, not the background %2")
             .arg(QColor(most->first).name(), QColor(background).name());
     if (oneColour)

@@ -59,9 +59,10 @@ QColor VeiledColor(const QColor& background);
 // Empty when the screenshot shows a screen of the current theme: the theme's background colour
 // is its most frequent colour and not its only one; else what is wrong with it.
 QString ScreenshotProblem(const QImage& image);
-// The same for a screen whose background is `background` (a page on a colour of its own, or
-// under a preloader's veil), which is the most frequent colour of `area` when one is given
-// (the part of a screen that cards do not cover).
-QString ScreenshotProblem(const QImage& image, const QColor& background, const QRect& area = QRect());
+// The same with the background as it shows (a page on a colour of its own, or under a veil),
+// each channel of the most frequent colour within `tolerance` of it; that colour is counted in
+// `area` when one is given (the part of a screen that cards do not cover).
+QString ScreenshotProblem(const QImage& image, const QColor& background, int tolerance = 0,
+                          const QRect& area = QRect());
 
 } // namespace TestSupport
