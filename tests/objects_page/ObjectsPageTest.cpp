@@ -6,7 +6,6 @@
 #include "support/Screens.h"
 #include "support/ShellFixture.h"
 #include "ui/desktop/NonskippableDialogWidgetDesktop.h"
-#include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/desktop/ObjectsWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/ScheduleWidgetDesktop.h"
@@ -25,10 +24,8 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <vector>
 
 using Core::DataTypes::Auth::PlaybackObject;
-using Core::DataTypes::Playback::UserFacingSchedule;
 using namespace UI::Desktop;
 using namespace TestSupport;
 
@@ -230,8 +227,9 @@ private:
 ObjectsWidgetDesktop* ObjectsPageTest::OpenObjects(bool waitForList)
 {
     shell = StartSignedIn(StandInServer(*service));
-    if (!shell)
+    if (!shell || !WaitForNowPlayingLoad(shell))
         return nullptr;
+    service->ClearRequests();
     // Keys reach the screens only in the active window.
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
@@ -276,7 +274,7 @@ void ObjectsPageTest::listWithTheCurrentObjectMarked()
     CheckScreenshot(page, "objects", background);
 
     QCOMPARE(ObjectRequests(*service), QStringList{"POST auth/objects"});
-    const QJsonObject body = QJsonDocument::fromJson(service->Requests().at(0).body).object();
+    const QJsonObject body = QJsonDocument::fromJson(service->RequestsTo("auth/objects").at(0).body).object();
     QCOMPARE(body["login"].toString(), QString::fromStdString(kLogin));
     QCOMPARE(body["password"].toString(), QString::fromStdString(kPassword));
 }
@@ -309,7 +307,7 @@ void ObjectsPageTest::search()
     QCOMPARE(Visible(page, "noObjectsFoundText"), shown.isEmpty());
     if (shown.isEmpty())
         QCOMPARE(VisibleTexts(FindItem(page, "noObjectsFoundText")), QStringList{"Объекты не найдены"});
-    QCOMPARE(RequestLog(*service), QStringList());
+    QCOMPARE(RequestLog(*service).join(", "), QString());
 }
 
 void ObjectsPageTest::searchResultsAndClearCross_data()
@@ -375,7 +373,7 @@ void ObjectsPageTest::markedRowOpensNothing()
     QTest::qWait(100);
     QCOMPARE(Top(), shell);
     QCOMPARE(ShownObjects(page), kAllObjects);
-    QCOMPARE(RequestLog(*service), QStringList());
+    QCOMPARE(RequestLog(*service).join(", "), QString());
 }
 
 void ObjectsPageTest::cancelChangesNothing_data()
@@ -403,7 +401,7 @@ void ObjectsPageTest::cancelChangesNothing()
     QCOMPARE(Top(), shell);
     QCOMPARE(PageStack(shell)->currentWidget(), page);
     QCOMPARE(ShownObjects(page), kAllObjects);
-    QCOMPARE(RequestLog(*service), QStringList());
+    QCOMPARE(RequestLog(*service).join(", "), QString());
     PlaybackObject object;
     Core::DataTypes::Auth::Server server;
     std::string login, password, token;
@@ -447,16 +445,13 @@ void ObjectsPageTest::okSwitchesTheObject()
     const QJsonObject signIn = QJsonDocument::fromJson(service->Requests().at(1).body).object();
     QCOMPARE(signIn["code"].toString(), QString::fromStdString(SecondObject().code));
 
-    // What the now-playing page's schedule button opens.
-    std::vector<UserFacingSchedule> schedules;
-    Core::UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<Core::UserEnvironment> environment) {
+    Core::UserEnvironment::GetSignedInEnvironment([](std::shared_ptr<Core::UserEnvironment> environment) {
         QCOMPARE(environment->CurrentPlaybackObject()->code, SecondObject().code);
-        environment->UserFacingSchedules([&](std::vector<UserFacingSchedule> built) { schedules = built; }, {});
     });
-    emit qobject_cast<NowPlayingWidgetDesktop*>(pages->widget(0))->OpenScheduleWidget(schedules);
-    auto* schedule = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
-    QVERIFY(schedule && WaitForRendering(schedule));
-    QVERIFY(VisibleTexts(QuickWidgetOf(schedule)->rootObject()).contains(kShopSchedule));
+    ScheduleWidgetDesktop* schedule = OpenScheduleFromNowPlaying(shell);
+    QVERIFY(schedule);
+    const QStringList texts = VisibleTexts(QuickWidgetOf(schedule)->rootObject());
+    QVERIFY2(texts.contains(kShopSchedule) && !texts.contains(kCafeSchedule), qPrintable(texts.join(" | ")));
 
     service->SetFaults({});
     service->ClearRequests();
@@ -497,7 +492,8 @@ void ObjectsPageTest::controlDisabledShowsOnlyTheNotice()
     QFETCH(bool, dark);
     UseTheme(dark);
     shell = StartSignedIn(StandInServer(*service));
-    QVERIFY(shell);
+    QVERIFY(shell && WaitForNowPlayingLoad(shell));
+    service->ClearRequests();
     // The service marked the object so when it was chosen; the player holds that record.
     PlaybackObject object = StandInObject();
     object.disable_player_control = true;
@@ -511,7 +507,7 @@ void ObjectsPageTest::controlDisabledShowsOnlyTheNotice()
     QVERIFY(!Visible(page, "fullScreenThrobber"));
     CheckScreenshot(page, "objects_control_disabled", UI::UiKit::GetInstance()->ScreenBackgroundColor());
     QTest::qWait(300);
-    QCOMPARE(RequestLog(*service), QStringList());
+    QCOMPARE(ObjectRequests(*service), QStringList());
 }
 
 void ObjectsPageTest::listErrors_data()

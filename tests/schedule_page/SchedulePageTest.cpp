@@ -1,10 +1,8 @@
 #include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
-#include "support/Outcome.h"
 #include "support/PlayReports.h"
 #include "support/Screens.h"
 #include "support/ShellFixture.h"
-#include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/ScheduleWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
@@ -19,9 +17,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-#include <vector>
 
-using Core::DataTypes::Playback::UserFacingSchedule;
 using namespace UI::Desktop;
 using namespace TestSupport;
 
@@ -402,8 +398,8 @@ private slots:
     void lateReplyAfterThePageWent();
 
 private:
-    // Signs in with the stand-in in `state`, loads the configuration as the now-playing page does
-    // and opens the schedule from it.
+    // Starts the program signed in with the stand-in in `state` and opens the schedule from the
+    // now-playing page once that has loaded the configuration.
     ScheduleWidgetDesktop* OpenSchedule(const QJsonObject& state);
     // Saves the page's screenshot and checks it against the page's background.
     void CheckScreenshot(QWidget* page, const QString& name, const QColor& background);
@@ -417,28 +413,8 @@ ScheduleWidgetDesktop* SchedulePageTest::OpenSchedule(const QJsonObject& state)
     shell = StartSignedIn(StandInServer(*service));
     if (!shell)
         return nullptr;
-    std::vector<UserFacingSchedule> schedules;
-    bool loaded = false;
-    Core::UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<Core::UserEnvironment> environment) {
-        environment->LoadPlaybackConfiguration(
-            [&, environment](bool, std::string) {
-                environment->UserFacingSchedules(
-                    [&](std::vector<UserFacingSchedule> built) {
-                        schedules = built;
-                        loaded = true;
-                    },
-                    {});
-            },
-            [](std::shared_ptr<Core::DataTypes::Error> error) { qWarning("no configuration: %s", error->message.c_str()); });
-    });
-    if (!QTest::qWaitFor([&] { return loaded; }))
-        return nullptr;
+    ScheduleWidgetDesktop* page = OpenScheduleFromNowPlaying(shell);
     service->ClearRequests();
-    QStackedWidget* pages = PageStack(shell);
-    emit qobject_cast<NowPlayingWidgetDesktop*>(pages->widget(0))->OpenScheduleWidget(schedules);
-    auto* page = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
-    if (!page || !WaitForRendering(page))
-        return nullptr;
     return page;
 }
 
