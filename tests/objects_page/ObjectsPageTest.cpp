@@ -190,7 +190,6 @@ private slots:
     void init()
     {
         ShellFixture::init();
-        window->resize(1024, 708);
         service->SetState(ServedState());
     }
 

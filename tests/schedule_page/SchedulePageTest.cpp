@@ -376,7 +376,6 @@ private slots:
     void init()
     {
         ShellFixture::init();
-        window->resize(1024, 708);
     }
 
     void cleanup()

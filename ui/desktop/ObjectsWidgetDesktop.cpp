@@ -100,15 +100,9 @@ void ObjectsWidgetDesktop::SearchTextChanged(QString text)
     DisplayFoundObjects(text);
 }
 
-// The text as typed, blanks included, anywhere in the name or the address, in any case.
 void ObjectsWidgetDesktop::DisplayFoundObjects(const QString& text)
 {
-    std::vector<std::shared_ptr<PlaybackObject>> found;
-    for (const std::shared_ptr<PlaybackObject>& object : objects) {
-        if (QString::fromStdString(object->name).contains(text, Qt::CaseInsensitive)
-            || QString::fromStdString(object->address).contains(text, Qt::CaseInsensitive))
-            found.push_back(object);
-    }
+    const std::vector<std::shared_ptr<PlaybackObject>> found = UI::ListModels::ObjectsModel::Matching(objects, text);
     CallQmlFunction("showSearchResultText");
     if (found.empty()) {
         SetPropertyOfChild("objectsListView", "visible", false);
