@@ -2,7 +2,6 @@
 #include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
 #include "support/PlayReports.h"
-#include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "support/ShellFixture.h"
 #include "ui/desktop/NonskippableDialogWidgetDesktop.h"

@@ -1,4 +1,3 @@
-#include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
 #include "support/PlayReports.h"
 #include "support/Screens.h"
@@ -16,7 +15,6 @@
 #include <QQuickWidget>
 #include <QStackedWidget>
 #include <QtTest>
-
 
 using namespace UI::Desktop;
 using namespace TestSupport;
