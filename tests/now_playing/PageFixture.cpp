@@ -4,18 +4,23 @@
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
+#include "support/Accounts.h"
 #include "support/EngineMedia.h"
+#include "support/PlayReports.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
+#include "support/ToneAnalysis.h"
 #include "support/ToneFiles.h"
-#include "ui/desktop/MainWindowDesktop.h"
-#include "ui/desktop/NowPlayingWidgetDesktop.h"
+#include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QStyleHints>
 #include <QQuickItem>
+#include <QQuickWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -33,11 +38,6 @@ namespace {
 QString SourcesDir()
 {
     return QCoreApplication::applicationDirPath() + "/sources";
-}
-
-void ReleasePoppedScreens()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QQuickItem* ItemBelow(QQuickItem* item, const QString& objectName)
@@ -96,8 +96,7 @@ void PageFixture::AddVisualContent(ServedConfiguration& configuration)
 
 void PageFixture::initTestCase()
 {
-    AccountsFixture::initTestCase();
-    FailOnQmlWarnings();
+    ShellFixture::initTestCase();
     QDir().mkpath(SourcesDir());
     for (int i = 0; i < 3; ++i)
         QVERIFY(!ToneFiles::Tone(SourcesDir(), QStringLiteral("m%1.wav").arg(i + 1), 6.5, kMusicFrequencies[i]).isEmpty());
@@ -110,39 +109,58 @@ void PageFixture::initTestCase()
     }
     sound = std::make_unique<EngineSound>();
     QVERIFY(sound->IsReady());
-    window = std::make_unique<MainWindowDesktop>();
-    window->resize(1280, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void PageFixture::init()
 {
-    AccountsFixture::init();
+    ShellFixture::init();
     Core::Settings::SetShuffle(Music, false);
     QVERIFY(UseAudioOutput(sound->SinkName()));
     Core::ContentPlaying::ContentFilesHelper::DropContentFiles();
-    UseTheme(true);
 }
 
 void PageFixture::cleanup()
 {
     if (const auto player = Player())
         player->Stop(true);
-    MainWindowDesktop::PopAllWidgetsAndShowIntro();
-    ReleasePoppedScreens();
+    ShellFixture::cleanup();
     QVERIFY(!page);
-    Core::UserEnvironment::GetSignedInEnvironment(
-        [](std::shared_ptr<Core::UserEnvironment> environment) { environment->ClearStoredEnvironmentWithoutSigningOut(); });
-    UseTheme(true);
 }
 
-void PageFixture::ShowPage(const ServedConfiguration& configuration, bool showLocalTimeWarning)
+void PageFixture::ShowPage(const ServedConfiguration& configuration, const QJsonObject& faults,
+                           bool showLocalTimeWarning)
 {
-    service->SetState(configuration.State());
-    QVERIFY(SignInFromSavedData());
-    page = new NowPlayingWidgetDesktop(showLocalTimeWarning);
-    MainWindowDesktop::PushWidget(page);
+    Serve(configuration, faults);
+    StartProgram(showLocalTimeWarning);
+}
+
+void PageFixture::Serve(const ServedConfiguration& configuration, const QJsonObject& faults)
+{
+    QJsonObject state = AccountsState();
+    QJsonObject objects = state["objects"].toObject();
+    const QString code = QString::fromStdString(kStandInObjectCode);
+    QJsonObject object = objects[code].toObject();
+    object["configuration"] = configuration.Json();
+    objects[code] = object;
+    state["objects"] = objects;
+    state["media"] = configuration.Media(code);
+    service->SetState(state);
+    service->SetFaults(faults);
+}
+
+void PageFixture::StartProgram(bool showLocalTimeWarning)
+{
+    if (showLocalTimeWarning)
+        SignIn();
+    else
+        StartSignedIn(StandInServer(*service));
+    // An account dialog of the shell may stand above it already.
+    const QList<UI::Desktop::PlayerWidgetDesktop*> shells = window->findChildren<UI::Desktop::PlayerWidgetDesktop*>();
+    QVERIFY(!shells.isEmpty());
+    shell = shells.last();
+    window->resize(1280, 800);
+    page = shell->findChild<UI::Desktop::NowPlayingWidgetDesktop*>();
+    QVERIFY(page);
     QVERIFY(WaitForRendering(page));
 }
 
@@ -239,13 +257,40 @@ QString PageFixture::PopupHeader() const
 
 void PageFixture::Click(const QString& objectName)
 {
-    QQuickItem* item = Item(objectName);
+    Click(Item(objectName));
+}
+
+void PageFixture::Click(QQuickItem* item)
+{
     QVERIFY(item);
+    // Two clicks in quick succession would make a double click, which buttons do not count.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (lastClick.isValid() && lastClick.elapsed() < interval)
+        QTest::qWait(int(interval - lastClick.elapsed()) + 20);
     TestSupport::Click(item);
+    lastClick.start();
+}
+
+int PageFixture::Sounding()
+{
+    const QVector<qint16> samples = sound->Record(600);
+    const ToneAnalysis analysis(samples, EngineSound::SampleRate());
+    int loudest = 0;
+    double level = -60;
+    for (int frequency : {kMusicFrequencies[0], kMusicFrequencies[1], kMusicFrequencies[2], kAdFrequency}) {
+        const double here = analysis.LevelAt(frequency, analysis.Seconds() / 2);
+        if (here > level) {
+            level = here;
+            loudest = frequency;
+        }
+    }
+    return loudest;
 }
 
 void PageFixture::Screenshots(const QString& name, bool veiled)
 {
+    // No tooltip of a hovered button in the picture.
+    QTest::mouseMove(QuickWidgetOf(page), QPoint(page->width() - 2, page->height() - 2));
     const bool dark = UI::UiKit::GetInstance()->IsDarkTheme();
     for (bool theme : {true, false}) {
         UseTheme(theme);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/data_types/ContentType.h"
-#include "support/AccountsFixture.h"
 #include "support/EngineSound.h"
 #include "support/ServedConfiguration.h"
-#include "ui/desktop/MainWindowDesktop.h"
+#include "support/ShellFixture.h"
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -20,10 +20,10 @@ namespace Core::ContentPlaying {
 class Player;
 } // namespace Core::ContentPlaying
 
-// The now-playing page in the main window, signed in from saved data against the stand-in, which
-// serves a short schedule of generated tones; the engine plays into a sink of the test's own.
-// Every test function starts signed out, with the shuffle off and no media on disk.
-class PageFixture : public AccountsFixture {
+// The now-playing page in the player shell of a program started with a saved sign-in, against
+// the stand-in, which serves a short schedule of generated tones; the engine plays into a sink of
+// the test's own. Every test function starts signed out, with the shuffle off and no media on disk.
+class PageFixture : public ShellFixture {
     Q_OBJECT
 
 protected:
@@ -42,8 +42,14 @@ protected:
     // video) and 5 (empty photo).
     static void AddVisualContent(TestSupport::ServedConfiguration& configuration);
 
-    // Serves `configuration`, signs in from the saved data and shows a new page.
-    void ShowPage(const TestSupport::ServedConfiguration& configuration, bool showLocalTimeWarning = false);
+    // Serve() and StartProgram().
+    void ShowPage(const TestSupport::ServedConfiguration& configuration, const QJsonObject& faults = {},
+                  bool showLocalTimeWarning = false);
+    // The stand-in serves `configuration` with these faults.
+    void Serve(const TestSupport::ServedConfiguration& configuration, const QJsonObject& faults = {});
+    // Starts the program with the saved sign-in and waits until the page has rendered; with
+    // `showLocalTimeWarning`, signs in as the choose-object screen does instead.
+    void StartProgram(bool showLocalTimeWarning = false);
     // Until the page's configuration load has ended: its play button is enabled again.
     bool WaitForLoad();
     std::shared_ptr<Core::ContentPlaying::Player> Player() const;
@@ -61,15 +67,24 @@ protected:
     QString Notice() const;
     // The popup's header while it shows, else empty.
     QString PopupHeader() const;
+    // A click at the item (of the page, by its objectName).
     void Click(const QString& objectName);
+    void Click(QQuickItem* item);
+
+    // The frequency that sounds loudest on the sink over the next 600 ms among the music and
+    // advertising tones; 0 in silence.
+    int Sounding();
 
     // The page in both themes, saved as "<name>-dark.png" and "<name>-light.png"; under the
     // popup's veil when `veiled`.
     void Screenshots(const QString& name, bool veiled = false);
 
-    std::unique_ptr<UI::Desktop::MainWindowDesktop> window;
+    QPointer<UI::Desktop::PlayerWidgetDesktop> shell;
     QPointer<UI::Desktop::NowPlayingWidgetDesktop> page;
     std::unique_ptr<TestSupport::EngineSound> sound;
+
+private:
+    QElapsedTimer lastClick;
 
 protected slots:
     void initTestCase();

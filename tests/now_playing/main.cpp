@@ -1,4 +1,5 @@
-#include "NowPlayingTest.h"
+#include "MusicPanelTest.h"
+#include "PageTest.h"
 
 #include "support/TestObjects.h"
 
@@ -6,8 +7,11 @@
 
 int main(int argc, char** argv)
 {
+    // As the program starts: the video output's native window makes no native siblings.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     app.setApplicationVersion("3.13");
-    NowPlayingTest page;
-    return RunTestObjects(argc, argv, {&page});
+    MusicPanelTest musicPanel;
+    PageTest page;
+    return RunTestObjects(argc, argv, {&musicPanel, &page});
 }

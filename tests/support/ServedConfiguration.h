@@ -22,6 +22,9 @@ public:
     // right one in other letters). The track is named "track <id>".
     void AddTrack(Core::DataTypes::Playback::ContentType type, int id, const QString& file,
                   const QString& md5 = QString());
+    // Sets a field of a track added before ("liked": true, "author": "...").
+    void SetTrackField(Core::DataTypes::Playback::ContentType type, int id, const QString& field,
+                       const QJsonValue& value);
     void AddPlaylist(int id, Core::DataTypes::Playback::ContentType type, const QList<int>& tracks);
     void AddPeriod(const QString& date, const QString& name, const QString& start, const QString& end,
                    int musicPlaylist, int contentVolume = 50, int adsVolume = 80);

@@ -14,6 +14,7 @@ class QStackedWidget;
 
 namespace UI::Desktop {
 class PlayerWidgetDesktop;
+class ScheduleWidgetDesktop;
 class SideBarWidgetDesktop;
 class SignUpSuccessWidgetDesktop;
 } // namespace UI::Desktop
@@ -36,6 +37,11 @@ UI::Desktop::SideBarWidgetDesktop* SideBarOf(UI::Desktop::PlayerWidgetDesktop* s
 QQuickItem* SideBarRow(UI::Desktop::PlayerWidgetDesktop* shell, const QString& label);
 // A click on that row, once the side bar has rendered.
 void ClickSideBar(UI::Desktop::PlayerWidgetDesktop* shell, const QString& label);
+// Until the now-playing page's configuration load has ended: its play button is enabled again.
+bool WaitForNowPlayingLoad(UI::Desktop::PlayerWidgetDesktop* shell);
+// Once the now-playing page has loaded its configuration, a click on its schedule button; the
+// schedule page it opens, rendered, or null.
+UI::Desktop::ScheduleWidgetDesktop* OpenScheduleFromNowPlaying(UI::Desktop::PlayerWidgetDesktop* shell);
 // The visible text item of the screen that reads `text`, or null.
 QQuickItem* TextShown(QWidget* screen, const QString& text);
 

@@ -21,7 +21,8 @@
 //                                "configuration": the configuration object (with "version");
 //                                                 absent: a valid one with no days and no tracks,
 //                                "playlists": {"stock_music"|"music"|"video"|"photo": [playlists]},
-//                                "playlist_tracks": {"<playlist id>": [tracks]},
+//                                "playlist_tracks": {"<section>/<playlist id>" or, for every
+//                                                    section, "<playlist id>": [tracks]},
 //                                "playlists_settings": {...}, "recommended": [playlists],
 //                                "certificate": "url" (absent: API error 403008)}}
 //   "business_types", "music_styles": the lists of registration

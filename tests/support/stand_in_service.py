@@ -163,7 +163,8 @@ class Service:
         if playlist is None:
             raise ApiFailure(404005)
         if method == "GET" and len(parts) == 2:
-            return {"tracks": state.get("playlist_tracks", {}).get(parts[1], [])}
+            tracks = state.get("playlist_tracks", {})
+            return {"tracks": tracks.get(parts[0] + "/" + parts[1], tracks.get(parts[1], []))}
         if method == "POST" and len(parts) == 3 and parts[2] in ("activate", "deactivate"):
             playlist["active"] = parts[2] == "activate"
             return {}

@@ -5,11 +5,17 @@
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "core/utilities/StringUtils.h"
+#include "ui/desktop/AdsListWidgetDesktop.h"
+#include "ui/desktop/FullScreenWidgetDesktop.h"
+#include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
+#include "ui/desktop/LoadingConfigurationErrorWidgetDesktop.h"
 #include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/list_models/PlaybackTracksModel.h"
 
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <unordered_set>
@@ -191,6 +197,13 @@ void NowPlayingWidgetDesktop::HandleLoadingConfigurationError(std::shared_ptr<Er
     // The shell's account listeners answer these with a dialog of their own.
     if (error->IsAccountIsBlockedError() || error->IsObjectExportedError())
         return;
+    auto* retry = new LoadingConfigurationErrorWidgetDesktop();
+    const QPointer<NowPlayingWidgetDesktop> screen(this);
+    retry->SetConfigurationLoadedHandler([screen] {
+        if (screen)
+            screen->ConfigurationLoadedFromDialog();
+    });
+    MainWindowDesktop::PushWidget(retry);
 }
 
 void NowPlayingWidgetDesktop::ConfigurationLoadedFromDialog()
@@ -297,6 +310,15 @@ void NowPlayingWidgetDesktop::PlayerDidChangeState(const Player&, PlayerState st
 
 void NowPlayingWidgetDesktop::PlayerDidFinishLastPeriod(const Player&)
 {
+    auto* retry = new LastPeriodFinishedWidgetDesktop();
+    const QPointer<NowPlayingWidgetDesktop> screen(this);
+    retry->SetConfigurationLoadedHandler([screen] {
+        if (!screen)
+            return;
+        screen->CallQmlFunction("enablePlayButton");
+        screen->ConnectToPlayer();
+    });
+    MainWindowDesktop::PushWidget(retry);
     WithPlayer([](UserEnvironment&, Player& player) { player.Stop(true); });
 }
 
@@ -421,10 +443,17 @@ void NowPlayingWidgetDesktop::ShowWindowWhenContentReady(ContentType type, bool 
     ShowFullScreenScreen(type);
 }
 
-void NowPlayingWidgetDesktop::ShowFullScreenScreen(ContentType)
+void NowPlayingWidgetDesktop::ShowFullScreenScreen(ContentType type)
 {
     if (fullScreenWidget)
         return;
+    fullScreenWidget = new FullScreenWidgetDesktop(type, nullptr);
+    fullScreenWidget->setAttribute(Qt::WA_DeleteOnClose);
+    connect(fullScreenWidget, SIGNAL(destroyed(QObject*)), this, SLOT(FullScreenWidgetDestroyed(QObject*)));
+    fullScreenWidget->show();
+    if (QScreen* screen = Core::Settings::GetVideoOutput().screen)
+        fullScreenWidget->windowHandle()->setScreen(screen);
+    fullScreenWidget->showFullScreen();
 }
 
 void NowPlayingWidgetDesktop::FullScreenWidgetDestroyed(QObject*)
@@ -460,6 +489,7 @@ void NowPlayingWidgetDesktop::LocalTimeInfoViewDetailsClicked()
 
 void NowPlayingWidgetDesktop::AdsListButtonClicked()
 {
+    MainWindowDesktop::PushWidget(new AdsListWidgetDesktop());
 }
 
 // --- The music panel ----------------------------------------------------------------------------
