@@ -3,6 +3,9 @@
 # through the environment variable PLAYER_SERVER_LIST_HOST.
 set(PLAYER_SERVER_LIST_HOST "127.0.0.1" CACHE STRING "" FORCE)
 set(PLAYER_SERVER_LIST_HOST_FROM_ENVIRONMENT ON CACHE BOOL "" FORCE)
+# Tests lower the size limit of the log and the hold of music play reports through the
+# environment variables PLAYER_LOG_LIMIT_BYTES and PLAYER_MUSIC_REPORT_HOLD_MS.
+set(PLAYER_LIMITS_FROM_ENVIRONMENT ON CACHE BOOL "" FORCE)
 foreach(number 1 2 3)
   set(PLAYER_SERVER_${number}_HOST "127.0.0.1" CACHE STRING "" FORCE)
   set(PLAYER_SERVER_${number}_LANDING_HOST "127.0.0.1" CACHE STRING "" FORCE)

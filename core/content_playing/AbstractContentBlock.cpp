@@ -4,6 +4,11 @@ namespace Core::ContentPlaying {
 
 using Core::DataTypes::Playback::Track;
 
+bool AbstractContentBlock::HasGivenUp() const
+{
+    return false;
+}
+
 void AbstractContentBlock::SetObserver(PlayableBlockObserver* observer)
 {
     this->observer = observer;

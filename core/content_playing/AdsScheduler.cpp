@@ -2,9 +2,10 @@
 
 #include "core/content_playing/AdsBlock.h"
 #include "core/content_playing/AdsSchedulerObserver.h"
+#include "core/content_playing/WallClockTimer.h"
 #include "core/utilities/LocalTimeHelper.h"
 
-#include <QTimer>
+#include <QDateTime>
 
 namespace Core::ContentPlaying {
 
@@ -17,41 +18,43 @@ AdsScheduler::AdsScheduler(AdsSchedulerObserver* observer)
 
 AdsScheduler::~AdsScheduler()
 {
-    for (QTimer* timer : timers) {
-        timer->stop();
+    for (WallClockTimer* timer : timers) {
+        timer->Stop();
         delete timer;
     }
 }
 
 void AdsScheduler::ScheduleAds(std::vector<std::shared_ptr<AdsBlock>> blocks)
 {
-    const long now = LocalTimeHelper::LocalTimeToSecondsFromDayStart();
+    const QDateTime now = QDateTime::currentDateTime();
+    const long nowSeconds = now.time().msecsSinceStartOfDay() / 1000;
     for (const std::shared_ptr<AdsBlock>& block : blocks) {
         const long start = LocalTimeHelper::StartTimeToSecondsFromDayStart(block->GetStartTimeStr());
-        if (start > now)
-            CreateTimer(start - now, block);
+        if (start > nowSeconds)
+            CreateTimerFor(WallClockTimer::MomentOfDay(now.date(), start), block);
     }
 }
 
 void AdsScheduler::CreateTimer(long seconds, std::shared_ptr<AdsBlock> block)
 {
-    auto* timer = new QTimer();
-    timer->setSingleShot(true);
-    // Qt's default type rounds long intervals to whole seconds and may fire before the minute.
-    timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, [this, block] { NotifyObserverAdBlockStarted(block); });
-    timers.push_back(timer);
-    timer->start(static_cast<int>(seconds * 1000));
+    CreateTimerFor(QDateTime::currentDateTime().addSecs(seconds), std::move(block));
 }
 
 void AdsScheduler::Cancel()
 {
     // Deferred: the timer that is firing may be among them, when its block's start led to a stop.
-    for (QTimer* timer : timers) {
-        timer->stop();
+    for (WallClockTimer* timer : timers) {
+        timer->Stop();
         timer->deleteLater();
     }
     timers.clear();
+}
+
+void AdsScheduler::CreateTimerFor(const QDateTime& moment, std::shared_ptr<AdsBlock> block)
+{
+    auto* timer = new WallClockTimer([this, block] { NotifyObserverAdBlockStarted(block); });
+    timers.push_back(timer);
+    timer->Start(moment);
 }
 
 void AdsScheduler::NotifyObserverAdBlockStarted(std::shared_ptr<AdsBlock> block) const

@@ -5,14 +5,16 @@
 #include <memory>
 #include <vector>
 
-class QTimer;
+class QDateTime;
 
 namespace Core::ContentPlaying {
 
 class AdsBlock;
 class AdsSchedulerObserver;
+class WallClockTimer;
 
-// The advertising timers of one period: one single-shot timer per block still ahead.
+// The advertising timers of one period: one timer per block still ahead, for its start time on
+// the wall clock.
 class AdsScheduler : public QObject {
     Q_OBJECT
 
@@ -27,9 +29,11 @@ public:
     void NotifyObserverAdBlockStarted(std::shared_ptr<AdsBlock> block) const;
 
 private:
+    void CreateTimerFor(const QDateTime& moment, std::shared_ptr<AdsBlock> block);
+
     AdsSchedulerObserver* observer;
     // Every timer armed since the last cancel, fired or not.
-    std::vector<QTimer*> timers;
+    std::vector<WallClockTimer*> timers;
 };
 
 } // namespace Core::ContentPlaying

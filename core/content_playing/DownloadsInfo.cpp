@@ -2,13 +2,22 @@
 
 namespace Core::ContentPlaying {
 
+using Core::DataTypes::Playback::Track;
+
+void DownloadsInfo::AddDownloadedTrack(const Track& track)
+{
+    auto tracks = std::make_shared<std::vector<Track>>(*downloadedTracks);
+    tracks->push_back(track);
+    downloadedTracks = std::move(tracks);
+}
+
 void DownloadsInfo::Reset()
 {
     waitingDownload = false;
     progress = 0.0;
     downloaded = 0;
     total = 0;
-    downloadedTracks.clear();
+    downloadedTracks = std::make_shared<const std::vector<Track>>();
 }
 
 std::string DownloadsInfo::ToString() const
@@ -17,7 +26,7 @@ std::string DownloadsInfo::ToString() const
         + " progress: " + std::to_string(progress)
         + " downloaded: " + std::to_string(downloaded)
         + " total: " + std::to_string(total)
-        + " downloadedTracks size: " + std::to_string(downloadedTracks.size());
+        + " downloadedTracks size: " + std::to_string(downloadedTracks->size());
 }
 
 } // namespace Core::ContentPlaying

@@ -3,6 +3,7 @@
 #include "core/data_types/Track.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,12 @@ struct DownloadsInfo {
     double progress = 0.0;
     int32_t downloaded = 0;
     int32_t total = 0;
-    std::vector<Core::DataTypes::Playback::Track> downloadedTracks;
+    // Never null. The list is shared by every copy of the state, and a copy goes to each observer
+    // at every position report: it is never changed in place, a change gives this info a new list.
+    std::shared_ptr<const std::vector<Core::DataTypes::Playback::Track>> downloadedTracks
+        = std::make_shared<const std::vector<Core::DataTypes::Playback::Track>>();
 
+    void AddDownloadedTrack(const Core::DataTypes::Playback::Track& track);
     void Reset();
     std::string ToString() const;
 };

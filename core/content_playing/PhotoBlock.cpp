@@ -16,7 +16,7 @@ PhotoBlock::PhotoBlock(const std::vector<Track>& tracks)
 {
     // Single-shot from the start: a timer never armed by a showing must not fire in a loop.
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [this] { GoToNextTrack(); });
+    QObject::connect(&timer, &QTimer::timeout, [this] { ShowNextPhotoWhenDue(); });
 }
 
 void PhotoBlock::Start()
@@ -64,6 +64,18 @@ void PhotoBlock::GoToNextTrack()
     const int next = FindNextIndex(currentIndex + 1);
     if (next != -1 && next != currentIndex)
         ShowPhotoAtIndex(next);
+}
+
+void PhotoBlock::ShowNextPhotoWhenDue()
+{
+    const int next = FindNextIndex(currentIndex + 1);
+    if (next != -1 && next != currentIndex) {
+        ShowPhotoAtIndex(next);
+        return;
+    }
+    // The only photo on disk stays; the show looks again a photo duration later, as photos that
+    // are still being downloaded join it.
+    timer.start(static_cast<int>(Core::Settings::GetPhotosDurationSeconds() * 1000));
 }
 
 ContentType PhotoBlock::GetContentType() const

@@ -44,6 +44,8 @@ public:
     int FindPreviousIndex(int from) const;
 
 private:
+    // When the photo duration has passed.
+    void ShowNextPhotoWhenDue();
     void ShowPhotoAtIndex(int index);
     void StartPlayingCurrentTrack();
     void ShowPicture();

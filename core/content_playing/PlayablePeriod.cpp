@@ -8,12 +8,11 @@
 #include "core/utilities/StringUtils.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
-#include <QTime>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace Core::ContentPlaying {
 
@@ -45,9 +44,13 @@ public:
     std::shared_ptr<PlayablePeriod> period;
 };
 
-// The longest wait armed at once for a next period; the wait is measured again when it ends,
-// so a change of the computer's clock meanwhile is noticed.
-constexpr qint64 kLongestWaitMilliseconds = 3600 * 1000;
+// The moment of a time of day on a "dd.MM.yyyy" date; invalid for a date that cannot be read, which
+// then counts as long past.
+QDateTime MomentOfDate(const std::string& date, long secondsFromDayStart)
+{
+    const QDate day = QDate::fromString(QString::fromStdString(date), QStringLiteral("dd.MM.yyyy"));
+    return day.isValid() ? WallClockTimer::MomentOfDay(day, secondsFromDayStart) : QDateTime();
+}
 
 // Some block has a track with its file on disk.
 bool AnyFileOnDisk(const std::vector<std::shared_ptr<AdsBlock>>& adBlocks)
@@ -57,22 +60,22 @@ bool AnyFileOnDisk(const std::vector<std::shared_ptr<AdsBlock>>& adBlocks)
     });
 }
 
+// The track is one of the block's own; asked only of a block that gave up, as it copies the list.
+bool HasTrack(const AbstractContentBlock& block, const Track& track)
+{
+    const std::vector<Track> own = block.TrackList();
+    return std::any_of(own.begin(), own.end(), [&track](const Track& candidate) {
+        return candidate.id == track.id && candidate.path == track.path;
+    });
+}
+
 } // namespace
 
 PlayablePeriod::PlayablePeriod()
     : adsScheduler(this)
+    , finishTimer([this] { FinishTimerFired(); })
+    , startTimer([this] { WaitedPeriodDue(); })
 {
-    // Qt's default type rounds long intervals to whole seconds and may fire early: at midnight
-    // that is still the day before.
-    finishTimer.setSingleShot(true);
-    finishTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&finishTimer, &QTimer::timeout, [this] { FinishTimerFired(); });
-    nextPeriodTimer.setSingleShot(true);
-    nextPeriodTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&nextPeriodTimer, &QTimer::timeout, [this] {
-        KeepAlive hold(shared_from_this());
-        WaitForNextPeriod();
-    });
 }
 
 void PlayablePeriod::SetInfo(PlayablePeriodInfo info)
@@ -160,60 +163,53 @@ bool PlayablePeriod::IsCurrent() const
     if (info.date != LocalTimeHelper::CurrentDateToString())
         return false;
     const long now = LocalTimeHelper::LocalTimeToSecondsFromDayStart();
-    return LocalTimeHelper::StartTimeToSecondsFromDayStart(info.startTime) <= now
-        && now < LocalTimeHelper::EndTimeToSecondsFromDayStart(info.endTime);
+    return LocalTimeHelper::StartTimeToSecondsFromDayStart(info.startTime) <= now && now < EndSeconds();
 }
 
 void PlayablePeriod::FindAndStartCurrent()
 {
     KeepAlive hold(shared_from_this());
+    PlayablePeriod* last = this;
     for (PlayablePeriod* period = this; period; period = period->nextPeriod.get()) {
         if (period->IsCurrent()) {
             period->StartAsCurrent();
             return;
         }
-        if (!period->nextPeriod) {
-            Logger::Log("Период " + period->ToString() + " не является текущим и не имеет следующего");
-            if (period->observer)
-                period->observer->CurrentPeriodNotFound();
-        }
+        last = period;
     }
+    Logger::Log("Период " + last->ToString() + " не является текущим и не имеет следующего");
+    // Armed before the report, so that a listener that stops the chain from it stops the wait too.
+    if (PlayablePeriod* next = EarliestStartAhead(this))
+        WaitFor(*next);
+    if (last->observer)
+        last->observer->CurrentPeriodNotFound();
 }
 
 void PlayablePeriod::StartAsCurrent()
 {
-    KeepAlive hold(shared_from_this());
-    if (!Begin())
-        return;
-    StartContentBlocks();
-    if (started)
-        ScheduleOtherAds();
+    Start(nullptr, false);
 }
 
 void PlayablePeriod::StartFromPreviousPeriod(PlayablePeriod& previous)
 {
-    KeepAlive hold(shared_from_this());
     TryToPlayBlocksFromPreviousPeriod(previous);
     TakeWaitingAdsFrom(previous);
-    if (!Begin())
-        return;
-    ScheduleOtherAds();
-    if (previous.currentAdBlock)
-        StartWithPlayingAdBlock(previous.currentAdBlock);
-    else
-        StartWithoutPlayingAdBlock();
+    Start(previous.currentAdBlock, true);
 }
 
 void PlayablePeriod::FindAndStopCurrent()
 {
     PlayablePeriod* period = this;
-    while (period && !period->started)
+    while (period && !period->started && !period->startTimer.IsActive())
         period = period->nextPeriod.get();
     if (!period)
         return;
+    period->startTimer.Stop();
+    period->waitedPeriod = nullptr;
+    if (!period->started)
+        return;
     period->started = false;
-    period->finishTimer.stop();
-    period->nextPeriodTimer.stop();
+    period->finishTimer.Stop();
     period->adsScheduler.Cancel();
     period->noninterruptingAdsHolder.Clear();
     period->StopBlocks();
@@ -272,6 +268,16 @@ void PlayablePeriod::RefreshTrackLikeStatus(ContentType type, long trackId, Like
 
 void PlayablePeriod::TryStartWaitingForDownloadBlocks()
 {
+    StartBlocksAfterDownload(nullptr);
+}
+
+void PlayablePeriod::TryStartWaitingForDownloadBlocks(const Track& arrived)
+{
+    StartBlocksAfterDownload(&arrived);
+}
+
+void PlayablePeriod::StartBlocksAfterDownload(const Track* arrived)
+{
     if (!started || !PlaysContent())
         return;
     KeepAlive hold(shared_from_this());
@@ -281,6 +287,8 @@ void PlayablePeriod::TryStartWaitingForDownloadBlocks()
         if (block->IsWaitingForDownload() && block->HasAnyDownloadedFile()) {
             block->SetWaitingForDownload(false);
             block->Start();
+        } else if (arrived && block->HasGivenUp() && HasTrack(*block, *arrived)) {
+            block->Start();
         }
     }
 }
@@ -288,7 +296,7 @@ void PlayablePeriod::TryStartWaitingForDownloadBlocks()
 void PlayablePeriod::TryToAddAdvertisingBlocks(std::vector<std::shared_ptr<AdsBlock>> adBlocks)
 {
     const long start = LocalTimeHelper::StartTimeToSecondsFromDayStart(info.startTime);
-    const long end = LocalTimeHelper::EndTimeToSecondsFromDayStart(info.endTime);
+    const long end = EndSeconds();
     for (std::shared_ptr<AdsBlock>& block : adBlocks) {
         if (block->GetDate() != info.date)
             continue;
@@ -344,18 +352,19 @@ void PlayablePeriod::HoldOrPlayNewNonInterruptAdBlock(std::shared_ptr<AdsBlock> 
 
 bool PlayablePeriod::ThereIsPlayingBlock(ContentType type)
 {
-    if (nextPeriodTimer.isActive())
+    if (startTimer.IsActive())
         return false;
     const std::shared_ptr<AbstractContentBlock> block = Block(type);
-    return block && !block->TrackList().empty() && block->HasAnyDownloadedFile();
+    return block && !block->TrackList().empty() && block->HasAnyDownloadedFile() && !block->HasGivenUp();
 }
 
 void PlayablePeriod::DontPlayNextAudioTrack()
 {
-    std::shared_ptr<AbstractContentBlock> block = Block(Music);
-    if (!block)
-        block = Block(Video);
-    if (block)
+    // Music that plays nothing would never end a track: then the video that plays is asked.
+    ContentType type = Music;
+    if (!Block(Music) || (!ThereIsPlayingBlock(Music) && ThereIsPlayingBlock(Video)))
+        type = Video;
+    if (const std::shared_ptr<AbstractContentBlock> block = Block(type))
         block->SetDontPlayNextTrack(true);
 }
 
@@ -481,50 +490,97 @@ void PlayablePeriod::BlockDoesntPlayNextTrack(AbstractContentBlock& block)
     block.Start();
 }
 
-bool PlayablePeriod::Begin()
-{
-    started = true;
-    if (observer)
-        observer->PeriodStarted(shared_from_this());
-    if (!started)
-        return false;
-    SetBlocksObserver(this);
-    InitFinishTimer();
-    return true;
-}
-
-void PlayablePeriod::WaitForNextPeriod()
-{
-    const qint64 milliseconds = nextPeriod->MillisecondsUntilStartOnAnotherDay(info.date);
-    if (milliseconds <= 0) {
-        nextPeriod->StartAtOwnStartTime();
-        return;
-    }
-    const qint64 seconds = (milliseconds + 999) / 1000;
-    Logger::Log("Период " + nextPeriod->ToString() + " начнётся через "
-                + StringUtils::StringDurationFromSeconds(static_cast<int>(std::min<qint64>(seconds, INT_MAX))));
-    nextPeriodTimer.start(static_cast<int>(std::min(milliseconds, kLongestWaitMilliseconds)));
-}
-
-void PlayablePeriod::StartAtOwnStartTime()
+void PlayablePeriod::Start(std::shared_ptr<AdsBlock> playingAdBlock, bool withAdsAtStart)
 {
     KeepAlive hold(shared_from_this());
-    if (!Begin())
+    started = true;
+    if (observer)
+        observer->PeriodStarted(hold.period);
+    if (!started)
         return;
+    SetBlocksObserver(this);
+    InitFinishTimer();
     ScheduleOtherAds();
-    StartWithoutPlayingAdBlock();
+    if (playingAdBlock)
+        StartWithPlayingAdBlock(std::move(playingAdBlock));
+    else if (withAdsAtStart)
+        StartWithoutPlayingAdBlock();
+    else
+        StartContentBlocks();
 }
 
-qint64 PlayablePeriod::MillisecondsUntilStartOnAnotherDay(const std::string& date) const
+QDateTime PlayablePeriod::StartMoment() const
 {
-    if (info.date == date)
-        return 0;
-    const QDate day = QDate::fromString(QString::fromStdString(info.date), QStringLiteral("dd.MM.yyyy"));
-    if (!day.isValid())
-        return 0;
-    const QDateTime start = QDateTime(day, QTime(0, 0))
-                                .addSecs(LocalTimeHelper::StartTimeToSecondsFromDayStart(info.startTime));
-    return std::max<qint64>(0, QDateTime::currentDateTime().msecsTo(start));
+    return MomentOfDate(info.date, LocalTimeHelper::StartTimeToSecondsFromDayStart(info.startTime));
+}
+
+QDateTime PlayablePeriod::EndMoment() const
+{
+    return MomentOfDate(info.date, EndSeconds());
+}
+
+// An end that is not after the start (an overnight period, periods out of time order) is the end
+// of the day.
+long PlayablePeriod::EndSeconds() const
+{
+    const long end = LocalTimeHelper::EndTimeToSecondsFromDayStart(info.endTime);
+    return end > LocalTimeHelper::StartTimeToSecondsFromDayStart(info.startTime) ? end : 24 * 3600;
+}
+
+PlayablePeriod* PlayablePeriod::NextPeriodToPlay() const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    PlayablePeriod* period = nextPeriod.get();
+    while (period && !(period->EndMoment() > now))
+        period = period->nextPeriod.get();
+    return period;
+}
+
+PlayablePeriod* PlayablePeriod::EarliestStartAhead(PlayablePeriod* first)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    PlayablePeriod* earliest = nullptr;
+    for (PlayablePeriod* period = first; period; period = period->nextPeriod.get()) {
+        const QDateTime start = period->StartMoment();
+        if (start > now && (!earliest || start < earliest->StartMoment()))
+            earliest = period;
+    }
+    return earliest;
+}
+
+void PlayablePeriod::WaitFor(PlayablePeriod& period)
+{
+    const QDateTime start = period.StartMoment();
+    const qint64 seconds = (QDateTime::currentDateTime().msecsTo(start) + 999) / 1000;
+    Logger::Log("Период " + period.ToString() + " начнётся через "
+                + StringUtils::StringDurationFromSeconds(static_cast<int>(std::min<qint64>(seconds, INT_MAX))));
+    waitedPeriod = &period;
+    startTimer.Start(start);
+}
+
+// The waited period starts with its advertising at the start. When the clock has passed its end
+// meanwhile (a machine woken from sleep), the chain goes on as after this period's end, or as at
+// the start when this period never started.
+void PlayablePeriod::WaitedPeriodDue()
+{
+    KeepAlive hold(shared_from_this());
+    PlayablePeriod* waited = std::exchange(waitedPeriod, nullptr);
+    if (waited->EndMoment() > QDateTime::currentDateTime())
+        waited->Start(nullptr, true);
+    else if (started)
+        HandOver();
+    else
+        FindAndStartCurrent();
+}
+
+bool PlayablePeriod::CutOffCurrentAdBlock()
+{
+    if (!currentAdBlock)
+        return true;
+    ClearCurrentAdBlock();
+    if (observer)
+        observer->PeriodFinishedPlayingAdBlock(shared_from_this());
+    return started;
 }
 
 void PlayablePeriod::TakeWaitingAdsFrom(PlayablePeriod& previous)
@@ -554,16 +610,16 @@ void PlayablePeriod::TryToPlayBlocksFromPreviousPeriod(PlayablePeriod& previous)
     }
 }
 
+// The end is this day's: a period started without looking at the clock ends by the time of day.
 void PlayablePeriod::InitFinishTimer()
 {
-    const long seconds = LocalTimeHelper::EndTimeToSecondsFromDayStart(info.endTime)
-        - LocalTimeHelper::LocalTimeToSecondsFromDayStart();
+    const long seconds = EndSeconds() - LocalTimeHelper::LocalTimeToSecondsFromDayStart();
     const std::string duration = StringUtils::StringDurationFromSeconds(static_cast<int>(seconds));
     Logger::Log("Период " + ToString() + " закончится через " + duration);
     if (seconds < 1)
         return;
     Logger::Log("\tЗапуск таймера на окончание периода " + duration);
-    finishTimer.start(static_cast<int>(seconds * 1000));
+    finishTimer.Start(WallClockTimer::MomentOfDay(QDate::currentDate(), EndSeconds()));
 }
 
 void PlayablePeriod::FinishTimerFired()
@@ -572,22 +628,30 @@ void PlayablePeriod::FinishTimerFired()
     Logger::Log("Сработал таймер окончания периода " + ToString());
     SetBlocksObserver(nullptr);
     adsScheduler.Cancel();
-    if (nextPeriod && nextPeriod->MillisecondsUntilStartOnAnotherDay(info.date) > 0) {
-        StopBlocks();
-        ClearCurrentAdBlock();
-        nextPeriod->TakeWaitingAdsFrom(*this);
-        WaitForNextPeriod();
+    HandOver();
+}
+
+// A next period on the same day starts at once and fills a gap before its start; one on a later
+// day starts at its own time.
+void PlayablePeriod::HandOver()
+{
+    PlayablePeriod* next = NextPeriodToPlay();
+    if (next && (next->info.date == info.date || !(next->StartMoment() > QDateTime::currentDateTime()))) {
+        next->StartFromPreviousPeriod(*this);
         return;
     }
-    if (nextPeriod) {
-        nextPeriod->StartFromPreviousPeriod(*this);
-        return;
-    }
-    Logger::Log("У периода " + ToString() + " нет следующего периода");
+    if (!next)
+        Logger::Log("У периода " + ToString() + " нет следующего периода");
     StopBlocks();
-    ClearCurrentAdBlock();
+    if (!CutOffCurrentAdBlock())
+        return;
+    if (next) {
+        next->TakeWaitingAdsFrom(*this);
+        WaitFor(*next);
+        return;
+    }
     if (observer)
-        observer->LastPeriodFinished(hold.period);
+        observer->LastPeriodFinished(shared_from_this());
 }
 
 void PlayablePeriod::StartContentBlocks()
@@ -652,7 +716,7 @@ std::function<void()> PlayablePeriod::AdBlockFinishHandler()
 
 bool PlayablePeriod::PlaysContent() const
 {
-    return !currentAdBlock && !nextPeriodTimer.isActive();
+    return !currentAdBlock && !startTimer.IsActive();
 }
 
 std::shared_ptr<AbstractContentBlock> PlayablePeriod::Block(ContentType type) const

@@ -5,11 +5,10 @@
 #include "core/content_playing/NoninterruptingAdsHolder.h"
 #include "core/content_playing/PlayableBlockObserver.h"
 #include "core/content_playing/PlayablePeriodInfo.h"
+#include "core/content_playing/WallClockTimer.h"
 #include "core/data_types/ContentType.h"
 #include "core/data_types/LikeStatus.h"
 #include "core/data_types/Track.h"
-
-#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -26,8 +25,9 @@ class AdsBlock;
 class PlayablePeriodObserver;
 
 // One period of one day while it is played. The periods of a configuration form a chain: the
-// current one ends itself by its timer and hands over to the next one, passing on the blocks
-// that go on playing. Always owned by a shared pointer.
+// current one ends itself by its timer and hands over to the next one whose end is still ahead,
+// passing on the blocks that go on playing. A next period on a later day, and the first one when
+// none was current at the start, starts at its own time. Always owned by a shared pointer.
 class PlayablePeriod : public AdsSchedulerObserver,
                        public PlayableBlockObserver,
                        public std::enable_shared_from_this<PlayablePeriod> {
@@ -49,13 +49,16 @@ public:
     void SetVideoWidgetForSequence(QWidget* widget);
     void SetPhotoWidgetForSequence(QWidget* widget);
 
-    // Today's date and start <= now < end, times of day in seconds from local midnight.
+    // Today's date and start <= now < end, times of day in seconds from local midnight; an end that
+    // is not after the start is the end of the day.
     bool IsCurrent() const;
-    // Starts the first current period from this one on, or reports that there is none.
+    // Starts the first current period from this one on; or reports that there is none and waits
+    // for the period that starts next.
     void FindAndStartCurrent();
     // Without looking at the clock; the advertising at the period's start does not play.
     void StartAsCurrent();
     void StartFromPreviousPeriod(PlayablePeriod& previous);
+    // Stops the first period from this one on that has started or waits for a period's start.
     void FindAndStopCurrent();
     std::string ToString() const;
 
@@ -71,6 +74,9 @@ public:
                                 Core::DataTypes::Playback::LikeStatus status);
     // After a finished download: starts the blocks that had no file when the period started.
     void TryStartWaitingForDownloadBlocks();
+    // The same, and a block that gave up on its files tries them again when the file that
+    // arrived is one of its own.
+    void TryStartWaitingForDownloadBlocks(const Core::DataTypes::Playback::Track& arrived);
 
     // Keeps the blocks of the period's date that start with it or during it.
     void TryToAddAdvertisingBlocks(std::vector<std::shared_ptr<AdsBlock>> blocks);
@@ -78,10 +84,11 @@ public:
     void InterruptAdBlockStarted(std::shared_ptr<AdsBlock> block) override;
     void NoninterruptAdBlockStarted(std::shared_ptr<AdsBlock> block) override;
     void HoldOrPlayNewNonInterruptAdBlock(std::shared_ptr<AdsBlock> block);
-    // The kind has a block with tracks and some of its files on disk; false while the content has
-    // stopped for a next period on a later day.
+    // The kind has a block with tracks and some of its files on disk that has not given up on
+    // them; false while the content has stopped for a next period on a later day.
     bool ThereIsPlayingBlock(Core::DataTypes::Playback::ContentType type);
-    // The music, or without music the video, stops after its current track.
+    // The music, or the video when only it plays or there is no music, stops after its current
+    // track.
     void DontPlayNextAudioTrack();
     void StartAdsBlock(std::shared_ptr<AdsBlock> block);
     void PauseOrMuteContentBlocksIfNeeded(std::shared_ptr<AbstractContentBlock> adBlock);
@@ -97,19 +104,30 @@ public:
     void BlockDoesntPlayNextTrack(AbstractContentBlock& block) override;
 
 private:
-    // Marks the period started, tells the listener and arms the period's timers; false when the
-    // listener stopped the period meanwhile.
-    bool Begin();
-    // The next period lies on a later day and is not due yet: the content stops until it starts.
-    void WaitForNextPeriod();
-    void StartAtOwnStartTime();
-    // Milliseconds until this period starts, when it lies on another day than `date` and is
-    // still ahead; 0 otherwise.
-    qint64 MillisecondsUntilStartOnAnotherDay(const std::string& date) const;
+    // The start step of every way a period starts: tells the listener, arms the period's timers,
+    // then plays the advertising block going on from the previous period, or else the advertising
+    // at its start when `withAdsAtStart`, or else its content.
+    void Start(std::shared_ptr<AdsBlock> playingAdBlock, bool withAdsAtStart);
+    QDateTime StartMoment() const;
+    QDateTime EndMoment() const;
+    long EndSeconds() const;
+    // The first period after this one whose end is still ahead.
+    PlayablePeriod* NextPeriodToPlay() const;
+    // From `first` on, the period whose start comes first among those still ahead.
+    static PlayablePeriod* EarliestStartAhead(PlayablePeriod* first);
+    // Until `period` starts at its own time, nothing of this period plays.
+    void WaitFor(PlayablePeriod& period);
+    void WaitedPeriodDue();
+    // Releases a playing advertising block that the period's end cuts off, as if it had ended;
+    // false when the listener stopped the period meanwhile.
+    bool CutOffCurrentAdBlock();
+    void StartBlocksAfterDownload(const Core::DataTypes::Playback::Track* arrived);
     void TakeWaitingAdsFrom(PlayablePeriod& previous);
     void TryToPlayBlocksFromPreviousPeriod(PlayablePeriod& previous);
     void InitFinishTimer();
     void FinishTimerFired();
+    // Goes on from this ended period with the next one to play, a wait for it, or the chain's end.
+    void HandOver();
     void StartContentBlocks();
     void SetMuteToVideoIfNeeded();
     void StopBlocks();
@@ -117,7 +135,7 @@ private:
     void AdBlockBecameDue(std::shared_ptr<AdsBlock> block);
     void PlayWaitingAds();
     std::function<void()> AdBlockFinishHandler();
-    // Neither an advertising block nor the wait for a next period on a later day holds the content.
+    // Neither an advertising block nor the wait for a period's start holds the content.
     bool PlaysContent() const;
     std::shared_ptr<AbstractContentBlock> Block(Core::DataTypes::Playback::ContentType type) const;
 
@@ -133,9 +151,11 @@ private:
     std::shared_ptr<AdsBlock> currentAdBlock;
     NoninterruptingAdsHolder noninterruptingAdsHolder;
     std::map<Core::DataTypes::Playback::ContentType, std::shared_ptr<AbstractContentBlock>> blocks;
-    QTimer finishTimer;
-    // Runs between the end of this period and the start of a next one on a later day.
-    QTimer nextPeriodTimer;
+    WallClockTimer finishTimer;
+    // Runs until `waitedPeriod` starts: after this period's end, for a next period on a later day;
+    // on the first period of the chain, when none was current at the start.
+    WallClockTimer startTimer;
+    PlayablePeriod* waitedPeriod = nullptr;
 };
 
 } // namespace Core::ContentPlaying

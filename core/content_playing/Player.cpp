@@ -169,8 +169,8 @@ void Player::SetVideoWidget(QWidget* widget)
     if (widget == videoWidget)
         return;
     videoWidget = widget;
-    if (state.playingNow && currentPeriod)
-        currentPeriod->SetVideoWidgetForSequence(widget);
+    if (PlayablePeriod* period = CurrentOrWaitingPeriod())
+        period->SetVideoWidgetForSequence(widget);
 }
 
 void Player::SetPhotoWidget(QWidget* widget)
@@ -178,8 +178,8 @@ void Player::SetPhotoWidget(QWidget* widget)
     if (widget == photoWidget)
         return;
     photoWidget = widget;
-    if (state.playingNow && currentPeriod)
-        currentPeriod->SetPhotoWidgetForSequence(widget);
+    if (PlayablePeriod* period = CurrentOrWaitingPeriod())
+        period->SetPhotoWidgetForSequence(widget);
 }
 
 void Player::RefreshTrackLikeStatus(ContentType type, int trackId, LikeStatus status)
@@ -202,7 +202,9 @@ void Player::PeriodStarted(std::shared_ptr<PlayablePeriod> period)
         RestartIfNeeded();
         return;
     }
-    contentDownloader.StopDownloading();
+    // A download that runs goes on: every track of the configuration is queued again here, so
+    // the new period needs its file as well.
+    contentDownloader.ClearQueue();
     contentDownloader.DownloadFilesForPeriod(*period);
     for (ContentType type : AllContentTypes())
         contentDownloader.DownloadTracks(configuration.content[type], type);
@@ -267,10 +269,10 @@ void Player::FileDownloaderDidFinishDownloadingTrack(const Track& track, const C
 {
     DownloadsInfo& downloads = state.downloadsInfos[contentType];
     ++downloads.downloaded;
-    downloads.downloadedTracks.push_back(track);
+    downloads.AddDownloadedTrack(track);
     if (currentPeriod) {
         downloads.waitingDownload = false;
-        currentPeriod->TryStartWaitingForDownloadBlocks();
+        currentPeriod->TryStartWaitingForDownloadBlocks(track);
     }
     NotifyObserversStateChanged();
 }
@@ -284,10 +286,10 @@ void Player::CheckFiles()
     for (ContentType type : AllContentTypes()) {
         DownloadsInfo& downloads = state.downloadsInfos[type];
         const std::vector<Track>& tracks = configuration.content[type];
-        downloads.downloadedTracks.clear();
-        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(downloads.downloadedTracks),
-                     ContentFilesHelper::FileForTrackExists);
-        downloads.downloaded = static_cast<int>(downloads.downloadedTracks.size());
+        std::vector<Track> onDisk;
+        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(onDisk), ContentFilesHelper::FileForTrackExists);
+        downloads.downloaded = static_cast<int>(onDisk.size());
+        downloads.downloadedTracks = std::make_shared<const std::vector<Track>>(std::move(onDisk));
         downloads.total = static_cast<int>(tracks.size());
     }
 }
@@ -343,6 +345,14 @@ bool Player::AskPlayingContentToStopAfterTrack(PlayablePeriod& period)
     return false;
 }
 
+// Without a current period the chain may wait for the start of one.
+PlayablePeriod* Player::CurrentOrWaitingPeriod() const
+{
+    if (!state.playingNow)
+        return nullptr;
+    return currentPeriod ? currentPeriod.get() : firstPeriod.get();
+}
+
 void Player::UpdateStateWithCurrentPeriod()
 {
     PlayablePeriodInfo info = currentPeriod->GetInfo();
@@ -359,12 +369,13 @@ void Player::UpdateStateWithCurrentPeriod()
 // that notification has returned. Detached from this player, it reports nothing any more.
 void Player::StopCurrentPeriod()
 {
+    PlayablePeriod* stopped = CurrentOrWaitingPeriod();
     std::shared_ptr<PlayablePeriod> chain = std::move(firstPeriod);
     std::shared_ptr<PlayablePeriod> current = std::move(currentPeriod);
-    if (current) {
-        current->FindAndStopCurrent();
-        current->SetVideoWidgetForSequence(nullptr);
-        current->SetPhotoWidgetForSequence(nullptr);
+    if (stopped) {
+        stopped->FindAndStopCurrent();
+        stopped->SetVideoWidgetForSequence(nullptr);
+        stopped->SetPhotoWidgetForSequence(nullptr);
     }
     if (chain)
         chain->SetObserverForSequence(nullptr);

@@ -81,6 +81,9 @@ private:
     // The period's playing music, or else its playing video, stops after its current track;
     // false when neither plays.
     static bool AskPlayingContentToStopAfterTrack(PlayablePeriod& period);
+    // The current period, or else the chain's first one, which may wait for a period's start;
+    // null while stopped.
+    PlayablePeriod* CurrentOrWaitingPeriod() const;
     void UpdateStateWithCurrentPeriod();
     void StopCurrentPeriod();
     void NotifyObserversStateChanged();

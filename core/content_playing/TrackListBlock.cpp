@@ -60,6 +60,11 @@ bool TrackListBlock::HasAnyDownloadedFile() const
                        ContentFilesHelper::FileForTrackExists);
 }
 
+bool TrackListBlock::HasGivenUp() const
+{
+    return player.HasGivenUp();
+}
+
 void TrackListBlock::SetVideoWidget(QWidget* widget)
 {
     player.SetVideoWidget(widget);

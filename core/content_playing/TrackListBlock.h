@@ -21,6 +21,7 @@ public:
     void GoToNextTrack() override;
     std::vector<Core::DataTypes::Playback::Track> TrackList() const override;
     bool HasAnyDownloadedFile() const override;
+    bool HasGivenUp() const override;
     void SetVideoWidget(QWidget* widget) override;
     void SetPhotoWidget(QWidget* widget) override;
     void SetProgress(double progress) override;

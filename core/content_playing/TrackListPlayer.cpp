@@ -26,14 +26,8 @@ namespace {
 constexpr double kTimerWindowSeconds = 1.0;
 // A timer may fire a little before libVLC's position reaches the planned point.
 constexpr double kTimerSlackSeconds = 0.05;
-
-// libVLC takes a moment to open a file, and to report a resumed one as playing: such a crossfade
-// player is on its way, and replacing it would start the next track later still, or anew.
-bool IsOnItsWay(VlcStatus status)
-{
-    return status == VlcStatus::NothingSpecial || status == VlcStatus::Opening || status == VlcStatus::Buffering
-        || status == VlcStatus::Playing || status == VlcStatus::Paused;
-}
+// A list whose every file failed tries again after this long, should no file arrive before.
+constexpr int kRetryMilliseconds = 60 * 1000;
 
 QUrl UrlForTrack(const Track& track)
 {
@@ -88,6 +82,9 @@ TrackListPlayer::TrackListPlayer(std::vector<Track> tracks, int volume,
     fadeInTimer.setSingleShot(true);
     fadeInTimer.setTimerType(Qt::PreciseTimer);
     connect(&fadeInTimer, &QTimer::timeout, this, &TrackListPlayer::FadeInTimerFired);
+    retryTimer.setSingleShot(true);
+    retryTimer.setInterval(kRetryMilliseconds);
+    connect(&retryTimer, &QTimer::timeout, this, &TrackListPlayer::TryAgain);
 }
 
 TrackListPlayer::~TrackListPlayer()
@@ -98,78 +95,116 @@ TrackListPlayer::~TrackListPlayer()
 void TrackListPlayer::Start()
 {
     dontPlayNextTrack = false;
-    paused = false;
-    if (!mainPlayer) {
+    switch (state) {
+    case State::Idle: {
         const int first = FindNextIndex(0);
-        if (first != -1)
+        if (first != -1) {
             PlayTrackAtIndex(first);
-        else if (!loop && !finishPending) {
+        } else if (!loop) {
             // A list that does not loop and has nothing to play is over; the owner hears it
             // from the event loop, once it has finished starting the list.
-            finishPending = true;
+            SetState(State::Finishing);
             QTimer::singleShot(0, this, &TrackListPlayer::FinishIfNothingToPlay);
         }
-        return;
+        break;
     }
+    case State::Paused:
+        Resume();
+        break;
+    case State::Held: {
+        failedFrom = -1;
+        const int index = FindNextIndex(currentIndex);
+        if (index == currentIndex) {
+            StopFaders();
+            StopCrossfadePlayer();
+            StartPlayingCurrentTrack();
+        } else {
+            SwitchToTrack(index);
+        }
+        break;
+    }
+    case State::Finished:
+        SwitchToTrack(FindNextIndex(currentIndex + 1));
+        break;
+    case State::GivenUp:
+        TryAgain();
+        break;
+    case State::Finishing:
+    case State::Opening:
+    case State::Playing:
+    case State::Crossfading:
+        break;
+    }
+}
 
-    const VlcStatus status = mainPlayer->GetStatus();
-    if (status == VlcStatus::Stopped) {
-        StartPlayingCurrentTrack();
-    } else if (status == VlcStatus::Paused) {
-        // Muted while paused: silent before it sounds again, not from the next poll on.
-        if (muted) {
-            mainPlayer->SetVolume(0);
-            mainPlayer->SetMute(true);
-        }
-        mainPlayer->Play();
-        NotifyObserverAboutCurrentTrack(true);
-        if (crossfadePlayer && crossfadePlayer->GetStatus() == VlcStatus::Paused) {
-            crossfadePlayer->Play();
-            if (pausedFade) {
-                DropFader(fadeOutFader);
-                DropFader(fadeInFader);
-                fadeOutFader = new VolumeFader;
-                fadeOutFader->FadeOut(mainPlayer, pausedFade->second);
-                fadeInFader = new VolumeFader;
-                fadeInFader->FadeIn(crossfadePlayer, volume, pausedFade->first);
-            }
-        }
-    } else if (status == VlcStatus::Ended) {
-        GoToNextTrack();
+void TrackListPlayer::Resume()
+{
+    // Muted while paused: silent before it sounds again, not from the next poll on.
+    if (muted) {
+        mainPlayer->SetVolume(0);
+        mainPlayer->SetMute(true);
     }
+    mainPlayer->Play();
+    SetState(State::Playing);
+    if (crossfadePlayer && crossfadePlayer->GetStatus() == VlcStatus::Paused) {
+        crossfadePlayer->Play();
+        if (pausedFade) {
+            DropFader(fadeOutFader);
+            DropFader(fadeInFader);
+            fadeOutFader = new VolumeFader;
+            fadeOutFader->FadeOut(mainPlayer, pausedFade->second);
+            fadeInFader = new VolumeFader;
+            fadeInFader->FadeIn(crossfadePlayer, volume, pausedFade->first);
+        }
+    }
+    NotifyObserverAboutCurrentTrack(true);
+}
+
+// After a failed round: once more from the track after the last one that failed.
+void TrackListPlayer::TryAgain()
+{
+    failedFrom = -1;
+    const int next = FindNextIndex(currentIndex + 1);
+    if (next != -1)
+        PlayTrackAtIndex(next);
+    else
+        SetState(State::GivenUp);
 }
 
 void TrackListPlayer::FinishIfNothingToPlay()
 {
-    if (!finishPending)
-        return;
-    finishPending = false;
-    if (mainPlayer)
+    if (state != State::Finishing)
         return;
     // Tracks added meanwhile (another advertising block that became due) still play.
     const int first = FindNextIndex(0);
-    if (first != -1)
+    if (first != -1) {
         PlayTrackAtIndex(first);
-    else if (observer)
+        return;
+    }
+    SetState(State::Idle);
+    if (observer)
         observer->TrackListPlayerDidFinishTrackList();
 }
 
 void TrackListPlayer::Pause()
 {
-    paused = true;
-    // Only a track that plays is paused: pausing one that has ended or is already paused
+    if (state == State::GivenUp) {
+        // It tries again when it is started, not while something else plays.
+        SetState(State::Held);
+        return;
+    }
+    // Only a track that is on is paused: pausing one that has ended or is already paused
     // would replace the remembered position of a video.
-    if (mainPlayer) {
-        const VlcStatus status = mainPlayer->GetStatus();
-        const bool playing = status != VlcStatus::Paused && status != VlcStatus::Stopped
-            && status != VlcStatus::Ended && status != VlcStatus::Error;
-        if (playing && videoWidget) {
-            pendingPosition = mainPlayer->Position();
-            mainPlayer->SetVideoOutput(nullptr);
-            mainPlayer->Stop();
-        } else if (playing) {
-            mainPlayer->Pause();
-        }
+    if (state != State::Opening && state != State::Playing && state != State::Crossfading)
+        return;
+    if (videoWidget) {
+        pendingPosition = mainPlayer->Position();
+        mainPlayer->SetVideoOutput(nullptr);
+        mainPlayer->Stop();
+        SetState(State::Held);
+    } else {
+        mainPlayer->Pause();
+        SetState(State::Paused);
     }
     if (crossfadePlayer) {
         crossfadePlayer->Pause();
@@ -184,11 +219,12 @@ void TrackListPlayer::Pause()
 
 void TrackListPlayer::Stop()
 {
-    finishPending = false;
-    paused = false;
     pendingPosition = 0;
+    failedFrom = -1;
+    ++generation;
     StopMainPlayer();
     StopCrossfadePlayer();
+    SetState(State::Idle);
 }
 
 void TrackListPlayer::GoToNextTrack()
@@ -223,20 +259,21 @@ void TrackListPlayer::SwitchToTrack(int index)
         mainPlayer->Pause();
     StopFaders();
     StopCrossfadePlayer();
+    failedFrom = -1;
     PlayTrackAtIndex(index);
 }
 
 void TrackListPlayer::SetVolume(int volume)
 {
     this->volume = volume;
-    if (mainPlayer && !muted && mainPlayer->GetStatus() == VlcStatus::Playing)
+    if (!muted && (state == State::Playing || state == State::Crossfading))
         mainPlayer->SetVolume(volume);
 }
 
 void TrackListPlayer::SetMuted(bool muted)
 {
     this->muted = muted;
-    if (!mainPlayer || mainPlayer->GetStatus() != VlcStatus::Playing)
+    if (state != State::Playing && state != State::Crossfading)
         return;
     if (muted) {
         mainPlayer->SetVolume(0);
@@ -248,9 +285,8 @@ void TrackListPlayer::SetMuted(bool muted)
 
 void TrackListPlayer::SetProgress(double progress)
 {
-    if (!mainPlayer)
-        return;
-    if (crossfadePlayer && crossfadePlayer->GetStatus() == VlcStatus::Playing)
+    // Once the next track is on its way, the current one plays to its end.
+    if (!mainPlayer || crossfadePlayer)
         return;
     mainPlayer->SetPosition(static_cast<float>(progress));
 }
@@ -265,7 +301,7 @@ void TrackListPlayer::SetVideoWidget(QWidget* widget)
     videoWidget = widget;
     if (!mainPlayer || !CurrentTrackIsVideo())
         return;
-    if (mainPlayer->GetStatus() != VlcStatus::Playing) {
+    if (state == State::Paused || mainPlayer->GetStatus() != VlcStatus::Playing) {
         mainPlayer->SetVideoOutput(widget);
         return;
     }
@@ -323,37 +359,82 @@ int TrackListPlayer::FindPreviousIndex(int from) const
     return ContentFilesHelper::FindPreviousTrackOnDisk(tracks, from);
 }
 
+bool TrackListPlayer::HasGivenUp() const
+{
+    return state == State::GivenUp;
+}
+
+void TrackListPlayer::SetState(State next)
+{
+    state = next;
+    if (state == State::GivenUp)
+        retryTimer.start();
+    else
+        retryTimer.stop();
+}
+
+bool TrackListPlayer::HoldsTrack() const
+{
+    return state == State::Opening || state == State::Playing || state == State::Crossfading
+        || state == State::Paused;
+}
+
 void TrackListPlayer::MainPlayerMediaStatusChanded(VlcStatus status)
 {
+    // Reports of a track the list is done with change nothing.
+    if (!HoldsTrack())
+        return;
     if (status == VlcStatus::Error) {
         HandleMainPlayerStateError();
     } else if (status == VlcStatus::Ended) {
-        if (currentTrackPlayed)
-            HandleMainPlayerStateEnded();
-        else
+        // libVLC reports a file it cannot play as ended: a track that ends without ever having
+        // played has failed.
+        if (state == State::Opening)
             HandleMainPlayerStateError();
+        else
+            HandleMainPlayerStateEnded();
     } else if (status == VlcStatus::Playing) {
-        currentTrackPlayed = true;
-        failuresInARow = 0;
-        // While a fade-out runs it owns the volume (a crossfade resumed after a pause).
-        if (!fadeOutFader)
-            mainPlayer->SetVolume(muted ? 0 : volume);
-        mainPlayer->SetMute(muted);
+        MainPlayerPlays();
     }
+}
+
+void TrackListPlayer::MainPlayerPlays()
+{
+    if (state == State::Paused) {
+        // Paused while libVLC still opened the file: it must not play on.
+        mainPlayer->Pause();
+        return;
+    }
+    if (state == State::Opening) {
+        SetState(State::Playing);
+        failedFrom = -1;
+    }
+    // While a fade-out runs it owns the volume (a crossfade resumed after a pause).
+    if (!fadeOutFader)
+        mainPlayer->SetVolume(muted ? 0 : volume);
+    mainPlayer->SetMute(muted);
 }
 
 void TrackListPlayer::MainPlayerPositionChanged(float progress)
 {
-    if (mainPlayer->Duration() != 0 && observer)
-        observer->TrackListPlayerDidChangeProgress(mainPlayer->Duration() / 1000.0, progress);
     TryToStartFadeOut(progress);
     TryToStartFadeIn(progress);
+    // Told last: the observer may stop the list, or start it anew, in response.
+    if (mainPlayer->Duration() != 0 && observer)
+        observer->TrackListPlayerDidChangeProgress(mainPlayer->Duration() / 1000.0, progress);
 }
 
 void TrackListPlayer::CrossfadePlayerMediaStatusChanged(VlcStatus status)
 {
     if (status != VlcStatus::Playing)
         return;
+    if (state == State::Paused) {
+        // Paused while libVLC still opened the file.
+        crossfadePlayer->Pause();
+        return;
+    }
+    if (state == State::Playing)
+        SetState(State::Crossfading);
     if (muted) {
         crossfadePlayer->SetMute(true);
         return;
@@ -370,20 +451,30 @@ void TrackListPlayer::PlayTrackAtIndex(int index)
 {
     // The remembered position belongs to the paused video, not to the track that follows.
     pendingPosition = 0;
-    paused = false;
     currentIndex = index;
     StartPlayingCurrentTrack();
+}
+
+void TrackListPlayer::GoOnTo(int index)
+{
+    if (state != State::Paused) {
+        PlayTrackAtIndex(index);
+        return;
+    }
+    pendingPosition = 0;
+    currentIndex = index;
+    SetState(State::Held);
 }
 
 void TrackListPlayer::StartPlayingCurrentTrack()
 {
     if (!mainPlayer)
         mainPlayer = new VlcWrapper(nullptr);
-    currentTrackPlayed = false;
+    SetState(State::Opening);
+    const unsigned long started = ++generation;
     const Track track = tracks[currentIndex];
     NotifyObserverAboutCurrentTrack(false);
-    // The observer may have stopped the list in response.
-    if (!mainPlayer)
+    if (generation != started)
         return;
     Core::Settings::SetAudioOutputToPlayer(mainPlayer);
     mainPlayer->SetMedia(UrlForTrack(track));
@@ -427,10 +518,10 @@ void TrackListPlayer::NotifyObserverAboutProgress()
 
 void TrackListPlayer::HandleMainPlayerStateEnded()
 {
-    if (crossfadePlayer && crossfadePlayer->GetStatus() == VlcStatus::Playing) {
+    if (state == State::Crossfading) {
         currentIndex = nextIndex;
         pendingPosition = 0;
-        currentTrackPlayed = true;
+        failedFrom = -1;
         mainPlayer->disconnect();
         crossfadePlayer->disconnect();
         std::swap(mainPlayer, crossfadePlayer);
@@ -440,44 +531,55 @@ void TrackListPlayer::HandleMainPlayerStateEnded()
         // The list may have been muted or unmuted since the crossfade player started.
         mainPlayer->SetVolume(muted ? 0 : volume);
         mainPlayer->SetMute(muted);
-        // Told last: the observer may stop the list in response.
+        SetState(State::Playing);
+        const unsigned long started = ++generation;
         NotifyObserverAboutProgress();
-        NotifyObserverAboutCurrentTrack(false);
+        if (generation == started)
+            NotifyObserverAboutCurrentTrack(false);
         return;
     }
 
+    // Also a crossfade that had not got to play, or one that was paused, goes.
     StopFaders();
     StopCrossfadePlayer();
-    if (dontPlayNextTrack) {
-        if (observer)
-            observer->TrackListPlayerDoesntPlayNextTrack();
+    // While paused, the request is no reason to tell the observer anything: Start clears it.
+    if (dontPlayNextTrack && state != State::Paused) {
+        Finish(true);
         return;
     }
     const int next = FindNextIndex(currentIndex + 1);
-    if (next > currentIndex)
-        PlayTrackAtIndex(next);
-    else if (!loop) {
-        if (observer)
-            observer->TrackListPlayerDidFinishTrackList();
-    } else if (next != -1)
-        PlayTrackAtIndex(next);
+    if (next > currentIndex || (loop && next != -1))
+        GoOnTo(next);
+    else if (!loop)
+        Finish(false);
+    else
+        SetState(State::Finished);
 }
 
 void TrackListPlayer::HandleMainPlayerStateError()
 {
-    ++failuresInARow;
     const bool valid = currentIndex >= 0 && currentIndex < static_cast<int>(tracks.size());
     Logger::Log("Ошибка воспроизведения файла "
                 + (valid ? tracks[currentIndex].name : std::string()));
     const std::string error = mainPlayer->GetError();
     if (!error.empty())
         Logger::Log("Текст ошибки:" + error);
+    if (failedFrom == -1)
+        failedFrom = currentIndex;
+    StopFaders();
+    StopCrossfadePlayer();
+    if (dontPlayNextTrack && state != State::Paused) {
+        Finish(true);
+        return;
+    }
 
     if (tracks.size() < 2) {
         Logger::Log("В списке воспроизведения не больше одного трека, "
                     "невозможно перейти к следущему файлу");
-        if (!loop && observer)
-            observer->TrackListPlayerDidFinishTrackList();
+        if (loop)
+            GiveUp();
+        else
+            Finish(false);
         return;
     }
     Logger::Log("В списке воспроизведения больше одного трека, попытка перейти к следующему файлу");
@@ -488,44 +590,63 @@ void TrackListPlayer::TryToPlayNextTrack()
 {
     const int next = FindNextIndex(currentIndex + 1);
     // A list that does not loop only goes on to a later track, so that it ends; a looping one
-    // gives up once every track has failed in a row.
-    const bool found = next != -1 && next != currentIndex
-        && (loop ? failuresInARow < static_cast<int>(tracks.size()) : next > currentIndex);
+    // gives up once every file on disk has failed in a row.
+    const bool found = next != -1 && next != currentIndex && (loop ? next != failedFrom : next > currentIndex);
     if (found) {
         Logger::Log("Переход к следующему файлу после ошибки");
-        PlayTrackAtIndex(next);
+        GoOnTo(next);
         return;
     }
     Logger::Log("Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ");
-    if (!loop && observer)
+    if (loop)
+        GiveUp();
+    else
+        Finish(false);
+}
+
+void TrackListPlayer::Finish(bool asked)
+{
+    SetState(State::Finished);
+    if (!observer)
+        return;
+    if (asked)
+        observer->TrackListPlayerDoesntPlayNextTrack();
+    else
         observer->TrackListPlayerDidFinishTrackList();
+}
+
+void TrackListPlayer::GiveUp()
+{
+    // A paused list tries again when it is started.
+    SetState(state == State::Paused ? State::Held : State::GivenUp);
 }
 
 void TrackListPlayer::TryToStartFadeOut(double progress)
 {
-    if (!mainPlayer || !crossfade || tracks.empty() || !loop)
+    if (!crossfade || tracks.empty() || !loop || (state != State::Playing && state != State::Crossfading))
         return;
     double played = 0;
     double duration = 0;
     if (!PlayedAndDuration(mainPlayer, progress, played, duration))
         return;
     const double fadeOutSeconds = 0.75 * Core::Settings::GetCrossfadeIntervalSeconds();
-    if (fadeOutSeconds > duration || duration - played > fadeOutSeconds || dontPlayNextTrack
-        || fadeOutFader || paused || mainPlayer->GetStatus() == VlcStatus::Paused)
+    if (fadeOutSeconds > duration || duration - played > fadeOutSeconds || dontPlayNextTrack || fadeOutFader)
         return;
     StartFadeOut();
 }
 
 void TrackListPlayer::TryToStartFadeIn(double progress, double earlySeconds)
 {
-    if (!crossfade || (crossfadePlayer && IsOnItsWay(crossfadePlayer->GetStatus())))
+    // A crossfade player on its way is not replaced: libVLC takes a moment to open a file and to
+    // report a resumed one as playing, and a new one would start the next track later still.
+    if (!crossfade || crossfadePlayer || state != State::Playing)
         return;
     double played = 0;
     double duration = 0;
     if (!PlayedAndDuration(mainPlayer, progress, played, duration))
         return;
     const double interval = Core::Settings::GetCrossfadeIntervalSeconds();
-    if (interval > duration || dontPlayNextTrack || paused || mainPlayer->GetStatus() == VlcStatus::Paused)
+    if (interval > duration || dontPlayNextTrack)
         return;
     const double untilStart = duration - played - interval;
     if (untilStart > earlySeconds) {
@@ -541,7 +662,7 @@ void TrackListPlayer::TryToStartFadeIn(double progress, double earlySeconds)
 // The position is read anew: the track may have been sought or changed meanwhile.
 void TrackListPlayer::FadeInTimerFired()
 {
-    if (mainPlayer)
+    if (state == State::Playing)
         TryToStartFadeIn(mainPlayer->Position(), kTimerSlackSeconds);
 }
 
@@ -556,9 +677,6 @@ void TrackListPlayer::StartFadeIn()
     nextIndex = FindNextIndex(currentIndex + 1);
     if (nextIndex == -1)
         return;
-    // A crossfade player that did not get to play is replaced; its fade goes with it.
-    DropFader(fadeInFader);
-    DropPlayer(crossfadePlayer);
     crossfadePlayer = new VlcWrapper(nullptr);
     Core::Settings::SetAudioOutputToPlayer(crossfadePlayer);
     crossfadePlayer->SetMedia(UrlForTrack(tracks[nextIndex]));

@@ -49,6 +49,8 @@ public:
     // Ring searches over the tracks whose file is on disk; -1 when there is none.
     int FindNextIndex(int from) const;
     int FindPreviousIndex(int from) const;
+    // Every file of a looping list failed in a row: nothing plays until it tries again.
+    bool HasGivenUp() const;
 
 public slots:
     void MainPlayerMediaStatusChanded(Core::Vendor::VlcStatus status);
@@ -56,14 +58,41 @@ public slots:
     void CrossfadePlayerMediaStatusChanged(Core::Vendor::VlcStatus status);
 
 private:
+    // Where the list stands. libVLC's status reaches the list only through the poll, a quarter of
+    // a second late; the list decides by this state alone, so a late report cannot undo a pause.
+    //   Idle -Start-> Opening, or Finishing for a list that does not loop and has nothing on disk
+    //   Finishing -event loop-> Opening when tracks were added meanwhile, else Idle with the
+    //     observer told that the list is over; Stop before that: Idle, untold
+    //   Opening -plays-> Playing -next track plays beside it-> Crossfading -end-> Playing
+    //   Opening, Playing, Crossfading -Pause-> Paused, or Held when a video widget is set
+    //   Paused -Start-> Playing;  Held -Start-> Opening
+    //   an end or a failure: -> Opening (the next track), Finished (the list is over, or it was
+    //     asked not to go on) or GivenUp (every file of a looping list failed in a row); while
+    //     Paused -> Held on the track that comes next, or Finished, and nothing starts
+    //   Finished -Start-> Opening (the next track)
+    //   GivenUp -Start, a minute later-> Opening;  GivenUp -Pause-> Held
+    //   any -Stop-> Idle
+    enum class State { Idle, Finishing, Opening, Playing, Crossfading, Paused, Held, Finished, GivenUp };
+
+    void SetState(State next);
+    // Opening, Playing, Crossfading or Paused: the main player holds the current track.
+    bool HoldsTrack() const;
     void SwitchToTrack(int index);
     void PlayTrackAtIndex(int index);
+    // Plays the track at `index`, or, while paused, makes it the one that Start plays.
+    void GoOnTo(int index);
+    void Resume();
+    void TryAgain();
     void StartPlayingCurrentTrack();
     void NotifyObserverAboutCurrentTrack(bool resumed);
     void NotifyObserverAboutProgress();
+    void MainPlayerPlays();
     void HandleMainPlayerStateEnded();
     void HandleMainPlayerStateError();
     void TryToPlayNextTrack();
+    // The list is over, or stops after its track as it was asked to; told last.
+    void Finish(bool asked);
+    void GiveUp();
     void FinishIfNothingToPlay();
     void TryToStartFadeOut(double progress);
     // `earlySeconds`: how far before the planned point a start is still taken as on time.
@@ -97,13 +126,14 @@ private:
     std::unique_ptr<std::pair<double, double>> pausedFade;
     QWidget* videoWidget = nullptr;
     TrackListPlayerObserver* observer;
-    // libVLC reports a file it cannot play as ended: a track that ends without ever having
-    // played has failed.
-    bool currentTrackPlayed = false;
-    // libVLC takes a moment to report a pause; until then the poll must not start a fade.
-    bool paused = false;
-    int failuresInARow = 0;
-    bool finishPending = false;
+    State state = State::Idle;
+    // The first track of the present run of failures; -1 while none has failed.
+    int failedFrom = -1;
+    // Counts the tracks started and the stops: the observer may stop the list, or start another
+    // track, from inside a notification, and the code that told it then leaves the list alone.
+    unsigned long generation = 0;
+    // Runs while the list has given up.
+    QTimer retryTimer;
 };
 
 } // namespace Core::ContentPlaying

@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -27,6 +28,7 @@ namespace {
 // without data.
 const int transferTimeOutMs = 30000;
 const int domainSearchRetryMs = 60000;
+const int longestRoundDelayMinutes = 30;
 // The reply holds at most this much unread data, so that no single read, write and md5 step
 // keeps the event loop busy for long.
 const qint64 readBufferBytes = 1024 * 1024;
@@ -34,6 +36,12 @@ const qint64 readBufferBytes = 1024 * 1024;
 std::string FileNameWithoutFolder(const QFile& file)
 {
     return QFileInfo(file).fileName().toStdString();
+}
+
+// 1, 2, 4 ... minutes after the first, second, third ... failed round, at most 30.
+int RoundDelayMinutes(int failedRounds)
+{
+    return std::min(longestRoundDelayMinutes, 1 << std::min(failedRounds - 1, 5));
 }
 
 } // namespace
@@ -55,6 +63,8 @@ ContentDownloader::ContentDownloader(ContentDownloaderObserver* observer)
         if (!searchingDomain && !downloading && !tasks.empty())
             FindAvailableDomain();
     });
+    nextRoundTimer.setSingleShot(true);
+    connect(&nextRoundTimer, &QTimer::timeout, this, &ContentDownloader::QueueDueRounds);
 }
 
 void ContentDownloader::SetDomains(std::vector<std::string> domains)
@@ -67,10 +77,7 @@ void ContentDownloader::DownloadFileForTrack(const Track& track, const ContentTy
     // A track whose path names no file is never on disk and nothing is written for it.
     if (ContentFilesHelper::FilenameForTrack(track).empty() || ContentFilesHelper::FileForTrackExists(track))
         return;
-    const bool queued = std::any_of(tasks.begin(), tasks.end(), [&](const DownloadTask& task) {
-        return task.track.id == track.id && task.contentType == contentType;
-    });
-    if (queued)
+    if (IsQueued(track, contentType))
         return;
     tasks.emplace_back(track, contentType, PriorityFromContentType(contentType));
     if (!searchingDomain && !downloading)
@@ -89,9 +96,16 @@ void ContentDownloader::DownloadFilesForPeriod(const Core::ContentPlaying::Playa
         DownloadFileForTrack(track, track.content_type);
 }
 
-void ContentDownloader::StopDownloading()
+void ContentDownloader::ClearQueue()
 {
     tasks.clear();
+    delayedTasks.clear();
+    nextRoundTimer.stop();
+}
+
+void ContentDownloader::StopDownloading()
+{
+    ClearQueue();
     searchingDomain = false;
     downloading = false;
     domainSearchTimer.stop();
@@ -139,6 +153,16 @@ void ContentDownloader::DownloadReadyRead()
     // The abort ends the request with an error, which discards the temporary file.
     if (!WriteAvailableData())
         reply->abort();
+}
+
+bool ContentDownloader::IsQueued(const Track& track, const ContentType& contentType) const
+{
+    const auto same = [&](const DownloadTask& task) {
+        return task.track.id == track.id && task.contentType == contentType;
+    };
+    return (reply && same(currentTask)) || std::any_of(tasks.begin(), tasks.end(), same)
+        || std::any_of(delayedTasks.begin(), delayedTasks.end(),
+                       [&](const DelayedTask& delayed) { return same(delayed.task); });
 }
 
 void ContentDownloader::FindAvailableDomain()
@@ -208,11 +232,44 @@ void ContentDownloader::HandleCurrentTaskError()
 {
     ++currentTask.attempts;
     if (currentTask.attempts >= maxAttempts) {
-        Logger::Log("Количество попыток скачивания превышено, игнорируем скачивание файла");
+        DelayNextRound(currentTask);
         return;
     }
     Logger::Log("Количество попыток скачивания не превышено, добавляем в очередь");
     tasks.push_back(currentTask);
+}
+
+void ContentDownloader::DelayNextRound(DownloadTask task)
+{
+    task.attempts = 0;
+    ++task.failedRounds;
+    const int minutes = RoundDelayMinutes(task.failedRounds);
+    Logger::Log("Количество попыток скачивания превышено, повторим скачивание файла через "
+                + std::to_string(minutes) + " мин");
+    const QDeadlineTimer due{std::chrono::minutes(minutes)};
+    delayedTasks.push_back({std::move(task), due});
+    if (!nextRoundTimer.isActive() || due.remainingTime() < nextRoundTimer.remainingTime())
+        nextRoundTimer.start(int(due.remainingTime()));
+}
+
+// A timer may fire a little early: what is not due yet waits on.
+void ContentDownloader::QueueDueRounds()
+{
+    std::vector<DelayedTask> waiting;
+    for (DelayedTask& delayed : delayedTasks) {
+        if (delayed.due.hasExpired())
+            tasks.push_back(std::move(delayed.task));
+        else
+            waiting.push_back(std::move(delayed));
+    }
+    delayedTasks = std::move(waiting);
+    if (!delayedTasks.empty()) {
+        const auto next = std::min_element(delayedTasks.begin(), delayedTasks.end(),
+                                           [](const DelayedTask& a, const DelayedTask& b) { return a.due < b.due; });
+        nextRoundTimer.start(int(next->due.remainingTime()));
+    }
+    if (!tasks.empty() && !searchingDomain && !downloading)
+        FindAvailableDomain();
 }
 
 void ContentDownloader::HandleReplyFinishedError()

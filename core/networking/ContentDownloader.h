@@ -6,6 +6,7 @@
 #include "core/networking/HostChecker.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,7 +25,8 @@ namespace Core::Networking {
 
 // Fetches the media files of the configuration that are not on disk yet: one at a time, the
 // most urgent content type first, from the first download domain that resolves. A file is
-// written under its temporary name and reaches its final name only checked and whole.
+// written under its temporary name and reaches its final name only checked and whole. A file
+// whose attempts all fail is tried again later, after longer and longer waits.
 class ContentDownloader : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,8 @@ public:
         Core::DataTypes::Playback::ContentType contentType = Core::DataTypes::Playback::Ads;
         int priority = 0;
         int attempts = 0;
+        // Rounds of attempts that all failed; each makes the wait for the next round longer.
+        int failedRounds = 0;
     };
 
     explicit ContentDownloader(ContentDownloaderObserver* observer);
@@ -49,6 +53,9 @@ public:
     // Every track of the period's blocks, each with its own content type.
     void DownloadFilesForPeriod(const Core::ContentPlaying::PlayablePeriod& period);
     void StopDownloading();
+    // Empties the queue, the files waiting for their next round among them; a running download
+    // goes on, and queueing its file again adds nothing.
+    void ClearQueue();
 
     static int PriorityFromContentType(const Core::DataTypes::Playback::ContentType& contentType);
 
@@ -57,11 +64,22 @@ private slots:
     void DownloadReadyRead();
 
 private:
+    // A task whose attempts are used up, waiting for its next round.
+    struct DelayedTask {
+        DownloadTask task;
+        QDeadlineTimer due;
+    };
+
+    bool IsQueued(const Core::DataTypes::Playback::Track& track,
+                  const Core::DataTypes::Playback::ContentType& contentType) const;
     void FindAvailableDomain();
     void StartNewDownloadTask();
-    // Counts a failed attempt of the current task: queued again or dropped. The caller goes on
-    // with the next task.
+    // Counts a failed attempt of the current task: queued again, at once or after a wait. The
+    // caller goes on with the next task.
     void HandleCurrentTaskError();
+    void DelayNextRound(DownloadTask task);
+    // Queues the delayed tasks that are due and waits for the next one.
+    void QueueDueRounds();
     void HandleReplyFinishedError();
     void HandleReplyFinishedNoError();
     void NotifyObserverTrackDownloaded(const Core::DataTypes::Playback::Track& track,
@@ -94,6 +112,9 @@ private:
     QTimer domainSearchTimer;
     // The number of the newest domain search; the result of an older one is ignored.
     unsigned domainSearch = 0;
+    // A passing fault of the server drops no file: it is tried again later.
+    std::vector<DelayedTask> delayedTasks;
+    QTimer nextRoundTimer;
 };
 
 } // namespace Core::Networking

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <tuple>
+#include <set>
 #include <unordered_set>
 
 namespace Core::Statistics {
@@ -27,15 +27,106 @@ const std::chrono::milliseconds kStepDeadline = std::chrono::minutes(2);
 
 const std::string kStoredReportsEntry = "Попытка отправки сохраненных отчётов о проигрывании: ";
 
+unsigned int CurrentTables()
+{
+    return DbManager::GetInstance()->TablesGeneration();
+}
+
 } // namespace
 
-std::vector<Report> Manager::sPendingReports;
-std::vector<Report> Manager::sSendingReports;
+std::map<unsigned long long, Manager::Delivery> Manager::sDeliveries;
+unsigned long long Manager::sLastId = 0;
+std::vector<unsigned long long> Manager::sPendingReports;
+std::vector<unsigned long long> Manager::sSendingReports;
 bool Manager::sIsSendingInProgress = false;
-bool Manager::sRetryNeeded = false;
 unsigned long long Manager::sCurrentStep = 0;
-unsigned int Manager::sTablesGeneration = 0;
-std::set<Manager::WrittenRow> Manager::sRowsInFlight;
+
+unsigned long long Manager::NextId()
+{
+    return ++sLastId;
+}
+
+unsigned long long Manager::Add(const Report& report, Delivery::State state)
+{
+    const unsigned long long id = NextId();
+    sDeliveries[id] = {report, CurrentTables(), state};
+    return id;
+}
+
+Manager::Delivery* Manager::Find(unsigned long long id)
+{
+    const auto found = sDeliveries.find(id);
+    if (found == sDeliveries.end())
+        return nullptr;
+    if (found->second.tablesGeneration != CurrentTables()) {
+        // Signed out and maybe in again meanwhile: its row id names another report now.
+        sDeliveries.erase(found);
+        return nullptr;
+    }
+    return &found->second;
+}
+
+bool Manager::IsInFlight(unsigned long long id)
+{
+    const Delivery* delivery = Find(id);
+    return delivery && delivery->state == Delivery::State::InFlight;
+}
+
+bool Manager::Accept(const std::vector<unsigned long long>& ids)
+{
+    std::vector<Report> rows;
+    for (unsigned long long id : ids)
+        rows.push_back(sDeliveries.at(id).report);
+    if (DbManager::GetInstance()->RemoveReports(rows)) {
+        for (unsigned long long id : ids)
+            sDeliveries.erase(id);
+        return true;
+    }
+    for (unsigned long long id : ids)
+        sDeliveries.at(id).state = Delivery::State::Accepted;
+    return false;
+}
+
+void Manager::DeleteAccepted()
+{
+    std::vector<unsigned long long> accepted;
+    for (const auto& [id, delivery] : sDeliveries) {
+        if (delivery.state == Delivery::State::Accepted)
+            accepted.push_back(id);
+    }
+    if (accepted.empty())
+        return;
+    Logger::Log(Accept(accepted) ? "Отправленные отчеты успешно удалены из базы"
+                                 : "Ошибка удаления отправленных отчетов из базы!");
+}
+
+void Manager::ForgetDroppedTables()
+{
+    const unsigned int current = CurrentTables();
+    for (auto delivery = sDeliveries.begin(); delivery != sDeliveries.end();) {
+        if (delivery->second.tablesGeneration != current)
+            delivery = sDeliveries.erase(delivery);
+        else
+            ++delivery;
+    }
+}
+
+std::vector<Report> Manager::Uncarried(const std::vector<Report>& stored)
+{
+    std::set<long long> carried;
+    for (const auto& [id, delivery] : sDeliveries)
+        carried.insert(delivery.report.rowid);
+    std::vector<Report> uncarried;
+    std::copy_if(stored.begin(), stored.end(), std::back_inserter(uncarried),
+                 [&carried](const Report& report) { return carried.count(report.rowid) == 0; });
+    return uncarried;
+}
+
+bool Manager::HasAccepted()
+{
+    return std::any_of(sDeliveries.begin(), sDeliveries.end(),
+                       [](const auto& entry) { return entry.second.state == Delivery::State::Accepted; });
+}
 
 void Manager::TryToSendReport(ServerConnection* connection, const Report& report)
 {
@@ -44,87 +135,65 @@ void Manager::TryToSendReport(ServerConnection* connection, const Report& report
         return;
     RetryStoredReports(connection);
     // Stored before anything can fail or the process can be killed; sent, it is deleted again.
-    const WrittenRow row = WriteAhead(report);
+    const unsigned long long id = WriteAhead(report);
     connection->CheckServerAvailable(
-        [connection, report, row] {
+        [connection, report, id] {
             Logger::Log("Отправка статистики: сервер доступен");
-            SendReport(connection, report, row);
+            SendReport(connection, report, id);
         },
-        [report, row] {
+        [report, id] {
             Logger::Log("Отправка статистики: сервер НЕ доступен");
-            KeepStored(report, row);
+            KeepStored(report, id);
         });
 }
 
-Manager::WrittenRow Manager::WriteAhead(const Report& report)
+unsigned long long Manager::WriteAhead(const Report& report)
 {
-    DbManager* db = DbManager::GetInstance();
-    WrittenRow row;
-    if (!db->SaveReport(report, &row.rowid))
-        return WrittenRow();
-    row.tablesGeneration = db->TablesGeneration();
-    sRowsInFlight.insert(row);
-    // An answer that has not come by then never will (its connection is gone): the row is left
-    // to the stored-report attempts.
-    QTimer::singleShot(kStepDeadline, [row] {
-        if (sRowsInFlight.erase(row) > 0 && IsInCurrentTables(row))
-            sRetryNeeded = true;
-    });
-    return row;
+    Report written = report;
+    if (!DbManager::GetInstance()->SaveReport(report, &written.rowid))
+        return 0;
+    const unsigned long long id = Add(written, Delivery::State::InFlight);
+    ArmDeadline(id);
+    return id;
 }
 
-void Manager::SendReport(ServerConnection* connection, const Report& report, const WrittenRow& row)
+void Manager::SendReport(ServerConnection* connection, const Report& report, unsigned long long id)
 {
     connection->SendStatistics(
         {report},
-        [connection, report, row] {
+        [connection, report, id] {
             Logger::Log("Успешная отправка статистики по треку: " + std::to_string(report.track_id) + " "
                         + report.type);
             // A process killed after the service got the report and before this deletion sends
             // the report once more after its restart.
-            if (sRowsInFlight.erase(row) > 0 && IsInCurrentTables(row)) {
-                Report written = report;
-                written.rowid = row.rowid;
-                if (!DbManager::GetInstance()->RemoveReports({written}))
-                    Logger::Log("Ошибка удаления отправленного отчета из базы");
-            }
+            if (IsInFlight(id) && !Accept({id}))
+                Logger::Log("Ошибка удаления отправленного отчета из базы");
             TryToSendStoredReports(connection);
         },
-        [report, row](std::shared_ptr<Core::DataTypes::NetworkError> error) {
+        [report, id](std::shared_ptr<Core::DataTypes::NetworkError> error) {
             Logger::Log("Ошибка отправки статистики: " + error->message);
-            KeepStored(report, row);
+            KeepStored(report, id);
         });
 }
 
-void Manager::KeepStored(const Report& report, const WrittenRow& row)
+void Manager::KeepStored(const Report& report, unsigned long long id)
 {
-    sRowsInFlight.erase(row);
-    if (!IsInCurrentTables(row)) {
+    if (id == 0) {
         SaveReport(report);
         return;
     }
-    sRetryNeeded = true;
+    // Otherwise its row has been left to the attempts already, or its tables are gone.
+    if (!IsInFlight(id))
+        return;
+    sDeliveries.erase(id);
     Logger::Log("Успешная запись отчета о проигрывании в локальную базу");
 }
 
 void Manager::SaveReport(const Report& report)
 {
-    if (!DbManager::GetInstance()->SaveReport(report)) {
-        Logger::Log("Ошибка записи отчета о проигрывании в локальную базу");
-        return;
-    }
-    sRetryNeeded = true;
-    Logger::Log("Успешная запись отчета о проигрывании в локальную базу");
-}
-
-bool Manager::IsInCurrentTables(const WrittenRow& row)
-{
-    return row.rowid != 0 && row.tablesGeneration == DbManager::GetInstance()->TablesGeneration();
-}
-
-bool Manager::WrittenRow::operator<(const WrittenRow& other) const
-{
-    return std::tie(tablesGeneration, rowid) < std::tie(other.tablesGeneration, other.rowid);
+    Logger::Log(DbManager::GetInstance()->SaveReport(report)
+                    ? "Успешная запись отчета о проигрывании в локальную базу"
+                    : "Ошибка записи отчета о проигрывании в локальную базу");
 }
 
 void Manager::TryToSendStoredReports(ServerConnection* connection)
@@ -135,27 +204,41 @@ void Manager::TryToSendStoredReports(ServerConnection* connection)
     }
     if (!connection)
         return;
-    DbManager* db = DbManager::GetInstance();
     std::vector<Report> stored;
-    if (!db->SavedReports(stored))
+    if (!DbManager::GetInstance()->SavedReports(stored))
         return;
-    sRetryNeeded = false;
-    // A report whose own send is under way is not sent a second time.
-    const unsigned int generation = db->TablesGeneration();
-    stored.erase(std::remove_if(stored.begin(), stored.end(),
-                                [generation](const Report& report) {
-                                    return sRowsInFlight.count({generation, report.rowid}) > 0;
-                                }),
-                 stored.end());
+    StartAttempt(connection, stored);
+}
 
-    if (stored.empty()) {
+void Manager::RetryStoredReports(ServerConnection* connection)
+{
+    if (sIsSendingInProgress || !connection)
+        return;
+    std::vector<Report> stored;
+    if (!DbManager::GetInstance()->SavedReports(stored))
+        return;
+    ForgetDroppedTables();
+    if (Uncarried(stored).empty() && !HasAccepted())
+        return;
+    StartAttempt(connection, stored);
+}
+
+void Manager::StartAttempt(ServerConnection* connection, const std::vector<Report>& stored)
+{
+    ForgetDroppedTables();
+    // A report goes out once: the rows that a request carries wait for its answer, and those
+    // the service has accepted are only deleted.
+    const std::vector<Report> uncarried = Uncarried(stored);
+    DeleteAccepted();
+
+    if (uncarried.empty()) {
         Logger::Log(kStoredReportsEntry + "Сохраненных отчетов нет.");
         return;
     }
-    std::string entry = kStoredReportsEntry + "Сохраненных отчетов: " + std::to_string(stored.size()) + " ";
+    std::string entry = kStoredReportsEntry + "Сохраненных отчетов: " + std::to_string(uncarried.size()) + " ";
     std::unordered_set<Report> unique;
     std::vector<Report> duplicates;
-    for (const Report& report : stored) {
+    for (const Report& report : uncarried) {
         if (!unique.insert(report).second)
             duplicates.push_back(report);
     }
@@ -164,13 +247,13 @@ void Manager::TryToSendStoredReports(ServerConnection* connection)
         Logger::Log(entry + "дубликатов нет");
     } else {
         Logger::Log(entry + "дубликатов: " + std::to_string(duplicates.size()));
-        Logger::Log(db->RemoveReports(duplicates) ? "Успешное удаление дубликатов"
-                                                  : "Ошибка при удаление дубликатов");
+        Logger::Log(DbManager::GetInstance()->RemoveReports(duplicates) ? "Успешное удаление дубликатов"
+                                                                        : "Ошибка при удаление дубликатов");
     }
 
-    sPendingReports.assign(unique.begin(), unique.end());
+    for (const Report& report : unique)
+        sPendingReports.push_back(Add(report, Delivery::State::Stored));
     sIsSendingInProgress = true;
-    sTablesGeneration = db->TablesGeneration();
     const unsigned long long step = StartStep();
     connection->CheckServerAvailable(
         [connection, step] {
@@ -183,14 +266,8 @@ void Manager::TryToSendStoredReports(ServerConnection* connection)
             if (!IsCurrentStep(step))
                 return;
             Logger::Log(kStoredReportsEntry + "сервер НЕ доступен");
-            EndAttempt(false);
+            EndAttempt();
         });
-}
-
-void Manager::RetryStoredReports(ServerConnection* connection)
-{
-    if (sRetryNeeded && !sIsSendingInProgress)
-        TryToSendStoredReports(connection);
 }
 
 void Manager::SendStoredReports(ServerConnection* connection)
@@ -200,31 +277,32 @@ void Manager::SendStoredReports(ServerConnection* connection)
                     + std::to_string(kBatchLimit) + " отчетов");
     const size_t count = std::min(sPendingReports.size(), kBatchLimit);
     sSendingReports.assign(sPendingReports.begin(), sPendingReports.begin() + count);
+    std::vector<Report> batch;
+    for (unsigned long long id : sSendingReports) {
+        Delivery& delivery = sDeliveries.at(id);
+        delivery.state = Delivery::State::InFlight;
+        batch.push_back(delivery.report);
+    }
 
     const unsigned long long step = StartStep();
     connection->SendStatistics(
-        sSendingReports,
+        batch,
         [connection, step] {
             if (!IsCurrentStep(step))
                 return;
             Logger::Log("Успешная отправка отчетов о проигрывании на сервер, удаление отправленных отчетов из базы");
-            DbManager* db = DbManager::GetInstance();
-            if (db->TablesGeneration() != sTablesGeneration) {
-                // Signed out and maybe in again meanwhile: these row ids are not ours any more.
+            // The whole attempt was read from one set of tables.
+            if (!Find(sSendingReports.front())) {
                 Logger::Log("Отправленные отчеты не удалены: база данных была очищена");
-                EndAttempt(false);
+                EndAttempt();
                 return;
             }
-            if (db->RemoveReports(sSendingReports)) {
-                Logger::Log("Отправленные отчеты успешно удалены из базы");
-            } else {
-                Logger::Log("Ошибка удаления отправленных отчетов из базы!");
-                sRetryNeeded = true;
-            }
+            Logger::Log(Accept(sSendingReports) ? "Отправленные отчеты успешно удалены из базы"
+                                                : "Ошибка удаления отправленных отчетов из базы!");
             sPendingReports.erase(sPendingReports.begin(), sPendingReports.begin() + sSendingReports.size());
             sSendingReports.clear();
             if (sPendingReports.empty())
-                EndAttempt(true);
+                EndAttempt();
             else
                 SendStoredReports(connection);
         },
@@ -232,20 +310,15 @@ void Manager::SendStoredReports(ServerConnection* connection)
             if (!IsCurrentStep(step))
                 return;
             Logger::Log("Ошибка отправки отчетов о проигрывании на сервер");
-            EndAttempt(false);
+            EndAttempt();
         });
 }
 
 unsigned long long Manager::StartStep()
 {
-    const unsigned long long step = ++sCurrentStep;
-    QTimer::singleShot(kStepDeadline, [step] {
-        if (!IsCurrentStep(step))
-            return;
-        Logger::Log("Попытка отправки сохраненных отчётов прервана: сервер не ответил");
-        EndAttempt(false);
-    });
-    return step;
+    sCurrentStep = NextId();
+    ArmDeadline(sCurrentStep);
+    return sCurrentStep;
 }
 
 bool Manager::IsCurrentStep(unsigned long long step)
@@ -253,13 +326,28 @@ bool Manager::IsCurrentStep(unsigned long long step)
     return sIsSendingInProgress && step == sCurrentStep;
 }
 
-void Manager::EndAttempt(bool everythingSent)
+void Manager::ArmDeadline(unsigned long long id)
+{
+    QTimer::singleShot(kStepDeadline, [id] {
+        if (IsCurrentStep(id)) {
+            Logger::Log("Попытка отправки сохраненных отчётов прервана: сервер не ответил");
+            EndAttempt();
+            return;
+        }
+        // An own send that has not been answered by now never will: its row is left to the
+        // stored-report attempts.
+        if (IsInFlight(id))
+            sDeliveries.erase(id);
+    });
+}
+
+void Manager::EndAttempt()
 {
     sIsSendingInProgress = false;
+    for (unsigned long long id : sPendingReports)
+        sDeliveries.erase(id);
     sPendingReports.clear();
     sSendingReports.clear();
-    if (!everythingSent)
-        sRetryNeeded = true;
 }
 
 } // namespace Core::Statistics

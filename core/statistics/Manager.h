@@ -2,7 +2,7 @@
 
 #include "core/statistics/Report.h"
 
-#include <set>
+#include <map>
 #include <vector>
 
 namespace Core::Networking {
@@ -15,7 +15,7 @@ namespace Core::Statistics {
 // when the server can be reached and deleted again once the service has accepted it; otherwise it
 // stays stored. The stored reports are freed of duplicates and sent later in batches, each deleted
 // from the database once the service has accepted it. One attempt at the stored reports runs at a
-// time, and it leaves out the reports whose own send is still under way.
+// time, and it leaves out the reports that a request carries or that the service has accepted.
 //
 // The connection is not owned. A check or request that answers after its connection is gone
 // calls nothing; a step of an attempt that has not answered within two minutes is given up, so
@@ -27,45 +27,66 @@ public:
 
     static void TryToSendReport(Core::Networking::ServerConnection* connection, const Report& report);
     static void TryToSendStoredReports(Core::Networking::ServerConnection* connection);
-    // Starts an attempt at the stored reports only when one is owed: a report was stored, or an
-    // attempt ended before it had sent everything, since the last attempt read the table.
+    // Starts an attempt at the stored reports only when one is owed: the table holds a row that
+    // no request carries, or an accepted report whose row is still to be deleted.
     static void RetryStoredReports(Core::Networking::ServerConnection* connection);
 
 private:
-    // The row a report was written to before its own send: the tables it went into and its row
-    // id, 0 when the write failed.
-    struct WrittenRow {
+    // The life of one report whose row this process wrote or read, until the row is deleted.
+    // It is known by an id that is never given out again in this process: SQLite gives the row
+    // id of a deleted row to the next row written.
+    struct Delivery {
+        enum class State {
+            Stored,   // in the table, waiting for a batch of the running attempt
+            InFlight, // a request carrying it is under way
+            Accepted, // the service has it; its row is still to be deleted
+        };
+        Report report; // its rowid names its row
         unsigned int tablesGeneration = 0;
-        long long rowid = 0;
-        bool operator<(const WrittenRow& other) const;
+        State state = State::Stored;
     };
 
-    static WrittenRow WriteAhead(const Report& report);
-    static void SendReport(Core::Networking::ServerConnection* connection, const Report& report,
-                           const WrittenRow& row);
-    // The report could not be sent: its written row waits for the stored-report attempts, or the
-    // report is saved now when it has none.
-    static void KeepStored(const Report& report, const WrittenRow& row);
-    static void SaveReport(const Report& report);
-    static bool IsInCurrentTables(const WrittenRow& row);
-    static void SendStoredReports(Core::Networking::ServerConnection* connection);
+    static unsigned long long NextId();
+    static unsigned long long Add(const Report& report, Delivery::State state);
+    // The delivery while its row is in the current tables; null once it is over.
+    static Delivery* Find(unsigned long long id);
+    static bool IsInFlight(unsigned long long id);
+    // Deletes the rows of the deliveries, which ends them; when that fails they stay accepted.
+    static bool Accept(const std::vector<unsigned long long>& ids);
+    static void DeleteAccepted();
+    static void ForgetDroppedTables();
+    // The rows that no delivery carries and that the service has not accepted.
+    static std::vector<Report> Uncarried(const std::vector<Report>& stored);
+    static bool HasAccepted();
 
+    // The id of the written delivery, 0 when the report could not be written.
+    static unsigned long long WriteAhead(const Report& report);
+    static void SendReport(Core::Networking::ServerConnection* connection, const Report& report,
+                           unsigned long long id);
+    // The report could not be sent: its row waits for the stored-report attempts, or the report
+    // is saved now when it has none.
+    static void KeepStored(const Report& report, unsigned long long id);
+    static void SaveReport(const Report& report);
+
+    static void StartAttempt(Core::Networking::ServerConnection* connection, const std::vector<Report>& stored);
+    static void SendStoredReports(Core::Networking::ServerConnection* connection);
     // Numbers the next step of the running attempt and arms its deadline. Only the answers of
     // the current step of a running attempt are acted on.
     static unsigned long long StartStep();
     static bool IsCurrentStep(unsigned long long step);
+    // A step or an own send unanswered after two minutes.
+    static void ArmDeadline(unsigned long long id);
     // The rows that were not deleted stay in the table for a later attempt.
-    static void EndAttempt(bool everythingSent);
+    static void EndAttempt();
 
-    static std::vector<Report> sPendingReports;
-    static std::vector<Report> sSendingReports;
+    static std::map<unsigned long long, Delivery> sDeliveries;
+    static unsigned long long sLastId;
+    // The deliveries of the running attempt that are not accepted yet, in sending order, and
+    // those of the batch under way (the first of them).
+    static std::vector<unsigned long long> sPendingReports;
+    static std::vector<unsigned long long> sSendingReports;
     static bool sIsSendingInProgress;
-    static bool sRetryNeeded;
     static unsigned long long sCurrentStep;
-    // The tables the running attempt read its row ids from.
-    static unsigned int sTablesGeneration;
-    // The rows of the reports whose own send waits for its answer.
-    static std::set<WrittenRow> sRowsInFlight;
 };
 
 } // namespace Core::Statistics

@@ -13,6 +13,7 @@
 #include "core/utilities/Logger.h"
 #include "core/utilities/PlaybackConfigurationLoader.h"
 #include "core/utilities/StringUtils.h"
+#include "core/utilities/TestBuildLimits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,8 +52,11 @@ using Core::Utilities::LocalTimeHelper;
 using Core::Utilities::Logger;
 using Core::Utilities::PlaybackConfigurationLoader;
 using Core::Utilities::StringUtils;
+using Core::Utilities::TestBuildLimits;
 
 namespace {
+
+const int kMusicReportHoldMs = 60000;
 
 struct SavedSignIn {
     PlaybackObject object;
@@ -685,10 +689,13 @@ void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool re
 {
     if (resumed)
         return;
-    const Report report(track, volume, LocalTimeHelper::GetLocalTimeString(), LocalTimeHelper::GetLocalDateString());
+    // Time and date of one reading of the clock, so that a play at midnight keeps its day.
+    const long now = LocalTimeHelper::GetDeviceLocalTimeStamp();
+    const Report report(track, volume, LocalTimeHelper::TimeStringFromSeconds(now, "%H:%M:%S"),
+                        LocalTimeHelper::TimeStringFromSeconds(now, "%d.%m.%Y"));
     if (track.content_type == Music) {
         pendingReport = report;
-        reportTimer.start(60000);
+        reportTimer.start(int(TestBuildLimits::Limit("PLAYER_MUSIC_REPORT_HOLD_MS", kMusicReportHoldMs)));
         return;
     }
     Manager::TryToSendReport(&serverConnection, report);

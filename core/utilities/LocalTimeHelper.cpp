@@ -21,12 +21,19 @@ std::optional<long> FieldValue(const std::string& text, size_t start)
     return value;
 }
 
+// The zone is read again for every conversion (localtime_r alone reads it only once per
+// process), so that a TZ set meanwhile or a replaced /etc/localtime applies from the next reading.
+std::tm LocalTime(std::time_t time)
+{
+    tzset();
+    std::tm local {};
+    localtime_r(&time, &local);
+    return local;
+}
+
 std::tm LocalNow()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    return local;
+    return LocalTime(std::time(nullptr));
 }
 
 } // namespace
@@ -43,9 +50,7 @@ bool LocalTimeHelper::DeviceTimeIsCorrect(long timestamp)
 
 std::string LocalTimeHelper::TimeStringFromSeconds(long seconds, std::string format)
 {
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm local {};
-    localtime_r(&time, &local);
+    const std::tm local = LocalTime(static_cast<std::time_t>(seconds));
     char buffer[32];
     const size_t length = std::strftime(buffer, sizeof buffer, format.c_str(), &local);
     return std::string(buffer, length);

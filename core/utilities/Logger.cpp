@@ -2,9 +2,13 @@
 
 #include "core/content_playing/AdsBlock.h"
 #include "core/utilities/LocalTimeHelper.h"
+#include "core/utilities/TestBuildLimits.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace Core::Utilities {
 
@@ -12,12 +16,20 @@ using Core::DataTypes::Playback::PlaybackPeriod;
 
 namespace {
 
+const qint64 kLogSizeLimit = 50LL * 1024 * 1024;
+
 void WriteRaw(const std::string& bytes)
 {
     // Before the application object exists the directory is unknown (it would read as "/").
     if (!QCoreApplication::instance())
         return;
-    QFile file(QString::fromStdString(Logger::GetLogFileName()));
+    const QString path = QString::fromStdString(Logger::GetLogFileName());
+    // A full log is kept as the previous one, replacing an older one, and the entry starts a new
+    // log: the two stay bounded on a player that runs for months.
+    if (QFileInfo(path).size() >= TestBuildLimits::Limit("PLAYER_LOG_LIMIT_BYTES", kLogSizeLimit))
+        std::rename(QFile::encodeName(path).constData(),
+                    QFile::encodeName(QCoreApplication::applicationDirPath() + "/log.previous.txt").constData());
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -37,7 +49,9 @@ std::string Logger::GetLogFileName()
 
 std::string Logger::LocalTimeString()
 {
-    return LocalTimeHelper::GetLocalDateString() + " " + LocalTimeHelper::GetLocalTimeString() + ": ";
+    // One reading of the clock, so that an entry at midnight keeps its day.
+    return LocalTimeHelper::TimeStringFromSeconds(LocalTimeHelper::GetDeviceLocalTimeStamp(), "%d.%m.%Y %H:%M:%S")
+        + ": ";
 }
 
 void Logger::Append(const std::string& entryBody)

@@ -15,7 +15,8 @@ class AdsBlock;
 namespace Core::Utilities {
 
 // Appends entries to "log.txt" beside the executable. Every entry opens and closes the file,
-// so nothing already logged is lost when the program ends abruptly.
+// so nothing already logged is lost when the program ends abruptly. A log that has reached 50 MB
+// becomes "log.previous.txt" and the next entry begins a new one.
 class Logger {
 public:
     Logger() = delete;

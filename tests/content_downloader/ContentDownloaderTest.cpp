@@ -5,6 +5,7 @@
 #include "core/database/DbManager.h"
 #include "core/networking/ContentDownloader.h"
 #include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/Files.h"
 #include "support/NetworkNamespace.h"
 #include "support/PlayReports.h"
@@ -35,7 +36,10 @@ using Core::ContentPlaying::PhotoBlock;
 using Core::ContentPlaying::PlayablePeriod;
 using Core::DataBase::DbManager;
 using Core::Networking::ContentDownloader;
+using TestSupport::ClearLog;
 using TestSupport::FileBytes;
+using TestSupport::LogEntry;
+using TestSupport::TimedLogEntries;
 
 namespace {
 
@@ -263,9 +267,9 @@ private slots:
         QCOMPARE(FileBytes(FinalName(onDisk)), QByteArray("kept as it is"));
     }
 
-    // The task being downloaded is out of the queue: queueing it again downloads it once more,
-    // finds the first file at the final name, keeps it and tells the observer again.
-    void queueingAgainDuringTheDownloadFetchesTwice()
+    // Queueing a file again while it is being downloaded adds nothing: it is fetched once and
+    // the observer is told once, so that no file is counted twice.
+    void queueingAgainDuringTheDownloadAddsNothing()
     {
         service->SetFaults({{"tone.mp3", QJsonObject{{"delay_ms", 100}, {"times", 1}}}});
         const Track track = MediaTrack(1, "tone.mp3", Ads, Md5(tone));
@@ -275,11 +279,86 @@ private slots:
         downloader.DownloadFileForTrack(track, Ads);
         QTRY_COMPARE_WITH_TIMEOUT(int(service->Requests().size()), 1, waitMs);
         downloader.DownloadFileForTrack(track, Ads);
-        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 2, waitMs);
-        QCOMPARE(int(service->Requests().size()), 2);
-        QVERIFY(recorder.notices[1].fileThere);
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+        QTest::qWait(settleMs);
+        QCOMPARE(int(service->Requests().size()), 1);
+        QCOMPARE(int(recorder.notices.size()), 1);
         QCOMPARE(FileBytes(FinalName(track)), tone);
         QVERIFY(!QFileInfo::exists(TemporaryName(track)));
+    }
+
+    // A new queue leaves the running download alone: it goes on and its file arrives once,
+    // while the files of the old queue are forgotten.
+    void runningDownloadOutlivesANewQueue()
+    {
+        service->SetFaults({{"tone.mp3", QJsonObject{{"bytes_per_second", 20000}, {"times", 1}}}});
+        const Track running = MediaTrack(1, "tone.mp3", Music, Md5(tone));
+        const Track forgotten = MediaTrack(2, "tone2.mp3", Music, "");
+        const Track queued = MediaTrack(3, "tone3.mp3", Photo, "");
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        downloader.SetDomains({service->MediaUrl().toStdString()});
+        downloader.DownloadTracks({running, forgotten}, Music);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(TemporaryName(running)).size() > 0, waitMs);
+        downloader.ClearQueue();
+        downloader.DownloadFileForTrack(running, Music);
+        downloader.DownloadFileForTrack(queued, Photo);
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 2, waitMs);
+        QTest::qWait(settleMs);
+        QCOMPARE(RequestedPaths(), (QStringList{"/media/tone.mp3", "/media/tone3.mp3"}));
+        QCOMPARE(recorder.notices[0].track.id, int64_t(1));
+        QCOMPARE(FileBytes(FinalName(running)), tone);
+        QCOMPARE(recorder.notices[1].track.id, int64_t(3));
+    }
+
+    // A server that fails for a while (503 to the first 15 requests, three attempts of each of
+    // five files) is got over: every file that used up its attempts is tried again a minute
+    // later, and then arrives.
+    void passingServerFaultIsGotOver()
+    {
+        service->SetFaults({{"", QJsonObject{{"status", 503}, {"times", 15}}}});
+        std::vector<Track> tracks;
+        for (const QString& name : {"tone.mp3", "tone2.mp3", "tone3.mp3", "tone4.mp3", "ad.mp3"})
+            tracks.push_back(MediaTrack(int64_t(tracks.size() + 1), name, Music, Md5(tone)));
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        downloader.SetDomains({service->MediaUrl().toStdString()});
+        QElapsedTimer clock;
+        clock.start();
+        downloader.DownloadTracks(tracks, Music);
+        QTRY_COMPARE_WITH_TIMEOUT(int(service->Requests().size()), 15, waitMs);
+        const qint64 failed = clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 5, waitMs);
+        QVERIFY2(clock.elapsed() - failed >= 59000, qPrintable(QString::number(clock.elapsed() - failed)));
+        QCOMPARE(int(service->Requests().size()), 20);
+        for (const Track& track : tracks)
+            QCOMPARE(FileBytes(FinalName(track)), tone);
+    }
+
+    // Each round of attempts that fails makes the wait before the next one longer: one minute,
+    // then two. The gaps are read from the log's times, which the clock gave at each attempt: at
+    // this speed a busy machine can hold the test's own polling for several faked seconds.
+    void waitsLongerAfterEachFailedRound()
+    {
+        service->SetFaults({{"tone.mp3", QJsonObject{{"status", 503}, {"times", 6}}}});
+        const Track track = MediaTrack(1, "tone.mp3", Music, Md5(tone));
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        downloader.SetDomains({service->MediaUrl().toStdString()});
+        ClearLog();
+        downloader.DownloadFileForTrack(track, Music);
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+        QCOMPARE(int(service->Requests().size()), 7);
+        std::vector<QDateTime> attempts;
+        for (const LogEntry& entry : TimedLogEntries()) {
+            if (entry.text.startsWith("Начато скачивание файла"))
+                attempts.push_back(entry.time);
+        }
+        QCOMPARE(int(attempts.size()), 7);
+        const qint64 first = attempts[2].secsTo(attempts[3]);
+        const qint64 second = attempts[5].secsTo(attempts[6]);
+        QVERIFY2(first >= 59 && first <= 75, qPrintable(QString::number(first)));
+        QVERIFY2(second >= 119 && second <= 135, qPrintable(QString::number(second)));
     }
 
     void downloadsByPriority_data()

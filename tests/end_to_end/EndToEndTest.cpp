@@ -166,7 +166,8 @@ private slots:
     }
 
     // From 10:00:50: period A (10:00-10:01) plays music 1 and 2, and would play 7 (its md5 is
-    // wrong) and 8 (the service sends it empty), which are tried three times each and dropped.
+    // wrong) and 8 (the service sends it empty), which are tried three times each and wait a
+    // minute for their next round.
     // At 10:01 period B takes over with its advertisement at the start (21), then the long
     // music track 9, which the interrupting advertisement 22 pauses at 10:02. Advertisements are
     // reported at once; music 9 after 60 s, with its start time; music 1 and 2 never, since
@@ -203,7 +204,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(RequestsFor(*service, "m7.wav"), 3, 8000);
         QTRY_COMPARE_WITH_TIMEOUT(RequestsFor(*service, "m8.wav"), 3, 8000);
         QTRY_VERIFY(FinalFileExists(9, "m9.mp3"));
-        QTRY_COMPARE(Logged(QString::fromUtf8("Количество попыток скачивания превышено, игнорируем скачивание файла")), 2);
+        QTRY_COMPARE(Logged(QString::fromUtf8("Количество попыток скачивания превышено, повторим скачивание файла через 1 мин")), 2);
         QCOMPARE(Logged(QString::fromUtf8("\tНеверный md5, ошибка скачивания")), 3);
         QCOMPARE(LogEntries().filter(QString::fromUtf8("\tФайл имеет нулевой размер")).size(), 3);
         QVERIFY(!FinalFileExists(7, "m7.wav"));

@@ -24,18 +24,20 @@ namespace {
 
 const std::string kToday = "05.03.2026";
 
-// Music 17: track 1 of 40 s; music 18: tracks 2 and 3 of 3 s each; video 20: clip 4 of 20 s.
+// Music 17: track 1 of 40 s; music 18: tracks 2 and 3 of 3 s each; music 19: tracks 8 and 9,
+// files that libVLC cannot play; video 20: clip 4 of 20 s.
 // Advertising tracks 5 and 6 are tones of 2 s and 1.5 s, 7 a clip of 5 s.
 PlaybackConfiguration Configuration(const PlaybackPeriod& period, std::vector<AdBlock> ads)
 {
     PlaybackConfiguration configuration = MakeConfiguration();
     configuration.content[Music] = {MakeTrack(1, Music, "long.mp3"), MakeTrack(2, Music, "short1.mp3"),
-                                    MakeTrack(3, Music, "short2.mp3")};
+                                    MakeTrack(3, Music, "short2.mp3"), MakeTrack(8, Music, "junk1.mp3"),
+                                    MakeTrack(9, Music, "junk2.mp3")};
     configuration.content[Video] = {MakeTrack(4, Video, "content.mp4")};
     configuration.content[Ads] = {MakeTrack(5, Ads, "ad1.mp3"), MakeTrack(6, Ads, "ad2.mp3"),
                                   MakeTrack(7, Ads, "clip.mp4")};
     configuration.playlists = {MakePlaylist(17, Music, {1}), MakePlaylist(18, Music, {2, 3}),
-                               MakePlaylist(20, Video, {4})};
+                               MakePlaylist(19, Music, {8, 9}), MakePlaylist(20, Video, {4})};
     configuration.schedule = {MakeDay(kToday, {period})};
     configuration.ads = std::move(ads);
     return configuration;
@@ -103,6 +105,8 @@ private slots:
         QVERIFY(WriteMediaFile(Ads, "ad1.mp3", 2.0, 1000));
         QVERIFY(WriteMediaFile(Ads, "ad2.mp3", 1.5, 1500));
         QVERIFY(WriteMediaFile(Ads, "clip.mp4", 5.0));
+        QVERIFY(WriteUnplayableFile(Music, "junk1.mp3"));
+        QVERIFY(WriteUnplayableFile(Music, "junk2.mp3"));
     }
 
     void byTheClock_data()
@@ -113,6 +117,7 @@ private slots:
         QTest::newRow("interrupting video over video") << "videoOverVideo" << "2026-03-05 10:00:52";
         QTest::newRow("waiting for the end of the track") << "politeAd" << "2026-03-05 10:00:58";
         QTest::newRow("two blocks due together") << "twoBlocksAsOne" << "2026-03-05 10:00:57";
+        QTest::newRow("waiting for music that has failed") << "politeAdOverFailedMusic" << "2026-03-05 10:00:57";
     }
 
     void byTheClock()
@@ -211,6 +216,25 @@ private slots:
                                                 "track P clip 99 6 0", "ad finished P", "track P music 40 3 0"}));
         QVERIFY(recorder.WallClockOf("should play next P") >= At("05.03.2026 10:01:00"));
         QVERIFY(recorder.TimeOf("track P clip 99 6 0") - recorder.TimeOf("track P music 40 2 0") >= 2800);
+    }
+
+    // Every music file has failed: no track end is to come, and the block plays at its time.
+    void politeAdOverFailedMusic()
+    {
+        Engine engine(Configuration(MakePeriod("P", "10:00", "10:02", 19, 0, 0, 40, 90), {Ad("Вежливый", false, {6})}));
+        PeriodEventRecorder& recorder = engine.recorder;
+        engine.periods.front()->FindAndStartCurrent();
+        QVERIFY(recorder.WaitFor("track P music 40 9 0", 3000));
+        QVERIFY(recorder.WaitFor("track P clip 99 6 0", 6000));
+        const QDateTime due = At("05.03.2026 10:01:00");
+        QVERIFY(recorder.WallClockOf("track P clip 99 6 0") >= due);
+        QVERIFY(recorder.WallClockOf("track P clip 99 6 0") < due.addMSecs(1000));
+        // Then the music tries its files again.
+        QVERIFY(recorder.WaitFor("ad finished P", 4000));
+        QTest::qWait(1500);
+        QCOMPARE(recorder.Texts(), QStringList({"started P", "track P music 40 8 0", "track P music 40 9 0",
+                                                "track P clip 99 6 0", "ad finished P", "track P music 40 9 0",
+                                                "track P music 40 8 0"}));
     }
 
     void twoBlocksAsOne()

@@ -14,6 +14,7 @@ private slots:
     void freshPlayerStateHoldsFourDefaultsOfEachKind();
     void freshPlaybackStateText();
     void downloadsInfoTextAndReset();
+    void copiesKeepTheirDownloadedTracks();
     void playbackStateResetKeepsPlaylistAndTrackIdentity();
     void resetOfMusicVideoPhotoLeavesAdvertising();
     void resetAllClearsEverything();
@@ -72,12 +73,33 @@ void EngineStateTest::downloadsInfoTextAndReset()
     info.progress = 0.5;
     info.downloaded = 2;
     info.total = 7;
-    info.downloadedTracks.resize(2);
+    info.AddDownloadedTrack(Track());
+    info.AddDownloadedTrack(Track());
     QCOMPARE(info.ToString(), std::string("DownloadsInfo waitingDownload: 1 progress: 0.500000"
                                           " downloaded: 2 total: 7 downloadedTracks size: 2"));
     info.Reset();
     QCOMPARE(info.ToString(), DownloadsInfo().ToString());
-    QVERIFY(info.downloadedTracks.empty());
+    QVERIFY(info.downloadedTracks->empty());
+}
+
+// The list is shared between copies of the state; a state handed out earlier keeps the list it
+// had, whatever happens to the player's state later.
+void EngineStateTest::copiesKeepTheirDownloadedTracks()
+{
+    Track first;
+    first.id = 1;
+    Track second;
+    second.id = 2;
+    PlayerState state;
+    state.downloadsInfos[Music].AddDownloadedTrack(first);
+    const PlayerState handedOut = state;
+    state.downloadsInfos[Music].AddDownloadedTrack(second);
+    QCOMPARE(handedOut.downloadsInfos.at(Music).downloadedTracks->size(), size_t(1));
+    QCOMPARE(state.downloadsInfos.at(Music).downloadedTracks->size(), size_t(2));
+    QCOMPARE(state.downloadsInfos.at(Music).downloadedTracks->back().id, int64_t(2));
+    state.ResetAll();
+    QCOMPARE(handedOut.downloadsInfos.at(Music).downloadedTracks->front().id, int64_t(1));
+    QVERIFY(state.downloadsInfos.at(Music).downloadedTracks->empty());
 }
 
 void EngineStateTest::playbackStateResetKeepsPlaylistAndTrackIdentity()

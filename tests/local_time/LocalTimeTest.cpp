@@ -1,15 +1,28 @@
+#include "core/data_types/PlaybackObject.h"
+#include "core/data_types/Server.h"
+#include "core/database/DbManager.h"
+#include "core/user_environment/UserEnvironment.h"
 #include "core/utilities/LocalTimeHelper.h"
+#include "core/utilities/Logger.h"
 #include "support/SelfProbe.h"
 
 #include <QCoreApplication>
 #include <QtTest>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 using Core::Utilities::LocalTimeHelper;
 
 namespace {
+
+// A probe exits with this when it may not mount.
+const int kNoMountNamespace = 77;
 
 // Prints every reading of the clock, one "name=value" line each, for the parent to compare.
 int PrintClockReadings()
@@ -25,6 +38,71 @@ int PrintClockReadings()
            LocalTimeHelper::DeviceTimeIsCorrect(now - 60), LocalTimeHelper::DeviceTimeIsCorrect(now),
            LocalTimeHelper::DeviceTimeIsCorrect(now + 60),
            LocalTimeHelper::DeviceTimeIsCorrect(now + 61));
+    return 0;
+}
+
+// The readings in the zone the probe was started in, then in another one set in the process.
+int PrintReadingsAcrossAZoneChange()
+{
+    PrintClockReadings();
+    qputenv("TZ", "Asia/Tokyo");
+    return PrintClockReadings();
+}
+
+// Without TZ the zone is the one of /etc/localtime. In a mount namespace of its own the probe
+// lays zone files over it, one after the other, and converts the same instant under each.
+int PrintConversionsAcrossLocaltimeReplaced()
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return kNoMountNamespace;
+    for (const char* zone : {"Europe/Moscow", "Asia/Tokyo"}) {
+        const std::string file = std::string("/usr/share/zoneinfo/") + zone;
+        if (mount(file.c_str(), "/etc/localtime", nullptr, MS_BIND, nullptr) != 0)
+            return kNoMountNamespace;
+        printf("%s\n", LocalTimeHelper::TimeStringFromSeconds(1772742600, "%d.%m.%Y %H:%M:%S").c_str());
+    }
+    return 0;
+}
+
+// Under a clock that moves on by a second at every reading: reads it until it gives 23:59:58,
+// so that the next reading is the last second of the day and the one after it is midnight.
+bool WaitForTheLastSecondOfTheDay()
+{
+    for (;;) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        if (local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec == 58)
+            return true;
+        if (local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec == 59)
+            return false;
+    }
+}
+
+// The entry prefix of the log taken across the midnight after 05.03.2026, a play report across
+// the next one.
+int PrintReadingsAcrossMidnight(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Core::DataBase::DbManager* db = Core::DataBase::DbManager::GetInstance();
+    if (!db->InitEmptyDataBase())
+        return 1;
+    // Without a server every report is stored at once.
+    const auto environment = std::make_shared<Core::UserEnvironment>(
+        Core::DataTypes::Auth::Server(), Core::DataTypes::Auth::PlaybackObject(), "", "", "");
+    if (!WaitForTheLastSecondOfTheDay())
+        return 2;
+    printf("log=%s\n", Core::Utilities::Logger::LocalTimeString().c_str());
+    Core::DataTypes::Playback::Track advertisement;
+    advertisement.id = 21;
+    advertisement.content_type = Core::DataTypes::Playback::Ads;
+    if (!WaitForTheLastSecondOfTheDay())
+        return 2;
+    environment->HandleTrackStarted(advertisement, 50, false);
+    std::vector<Core::Statistics::Report> reports;
+    if (!db->SavedReports(reports) || reports.size() != 1)
+        return 3;
+    printf("report=%s %s\n", reports.front().date.c_str(), reports.front().time.c_str());
     return 0;
 }
 
@@ -145,12 +223,53 @@ private slots:
         // Sixty seconds either way still count as correct, sixty-one do not.
         QCOMPARE(run.output, readings + "correct=01110\n");
     }
+
+    // The zone is read again for every reading: TZ set in the running process applies to the next.
+    void zoneChangedWhileRunning()
+    {
+        const TestSupport::ProbeRun run = TestSupport::RunProbe("zone change", "2026-03-05 23:30:00");
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        QCOMPARE(run.output, QByteArray("timestamp=1772742600\ntime=23:30:00\nhours_minutes=23:30\n"
+                                        "date=05.03.2026\ncurrent_date=05.03.2026\nseconds_from_day_start=84600\n"
+                                        "correct=01110\n"
+                                        "timestamp=1772742600\ntime=05:30:00\nhours_minutes=05:30\n"
+                                        "date=06.03.2026\ncurrent_date=06.03.2026\nseconds_from_day_start=19800\n"
+                                        "correct=01110\n"));
+    }
+
+    // So is /etc/localtime, when TZ is not set.
+    void localtimeReplacedWhileRunning()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("TZ");
+        const TestSupport::ProbeRun run = TestSupport::RunProbeIn("localtime replaced", environment);
+        if (run.exitCode == kNoMountNamespace)
+            QSKIP("no mount namespace may be made here to lay a zone file over /etc/localtime");
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        QCOMPARE(run.output, QByteArray("05.03.2026 23:30:00\n06.03.2026 05:30:00\n"));
+    }
+
+    // Every reading moves the clock on by a second (faketime's "i1"), so that the two texts of a
+    // log prefix or a play report would fall on either side of midnight if they were two
+    // readings; from one reading, date and time belong together.
+    void readingsAcrossMidnight()
+    {
+        const TestSupport::ProbeRun run = TestSupport::RunProbe("midnight", "@2026-03-05 23:00:00 i1");
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        QCOMPARE(run.output, QByteArray("log=05.03.2026 23:59:59: \nreport=06.03.2026 23:59:59\n"));
+    }
 };
 
 int main(int argc, char** argv)
 {
     if (TestSupport::ProbeName() == "clock")
         return PrintClockReadings();
+    if (TestSupport::ProbeName() == "zone change")
+        return PrintReadingsAcrossAZoneChange();
+    if (TestSupport::ProbeName() == "localtime replaced")
+        return PrintConversionsAcrossLocaltimeReplaced();
+    if (TestSupport::ProbeName() == "midnight")
+        return PrintReadingsAcrossMidnight(argc, argv);
     QCoreApplication app(argc, argv);
     LocalTimeTest test;
     return QTest::qExec(&test, argc, argv);

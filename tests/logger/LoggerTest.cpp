@@ -1,4 +1,5 @@
 #include "core/utilities/Logger.h"
+#include "support/Files.h"
 #include "support/SelfProbe.h"
 
 #include <QCoreApplication>
@@ -103,10 +104,22 @@ QString LogPath()
     return QCoreApplication::applicationDirPath() + "/log.txt";
 }
 
+QString PreviousLogPath()
+{
+    return QCoreApplication::applicationDirPath() + "/log.previous.txt";
+}
+
 QByteArray LogBytes()
 {
     QFile file(LogPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file of `size` bytes that takes no room on the disk.
+bool MakeFileOfSize(const QString& path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
 }
 
 int WriteEntry(int argc, char** argv)
@@ -196,6 +209,63 @@ private slots:
         QVERIFY2(bytes.startsWith("старая запись\n\n"), bytes.constData());
         QVERIFY2(bytes.endsWith(": новая\n\n"), bytes.constData());
         QCOMPARE(bytes.size(), int(qstrlen("старая запись\n\n") + 21 + qstrlen("новая\n\n")));
+    }
+
+    // A log that has reached its limit becomes "log.previous.txt", replacing an older one, and
+    // the next entry starts a new "log.txt". The test build lowers the limit through
+    // PLAYER_LOG_LIMIT_BYTES; without it the limit is 50 MB. Two entries are written.
+    void fullLogMakesWayForANewOne_data()
+    {
+        QTest::addColumn<int>("loweredLimit");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("olderPrevious");
+        QTest::addColumn<int>("entriesInTheOldLog");
+        const qint64 limit = 50LL * 1024 * 1024;
+        // -1: the log is not renamed.
+        QTest::newRow("lowered, far below") << 1000 << qint64(100) << true << -1;
+        QTest::newRow("lowered, one byte below") << 1000 << qint64(999) << true << 1;
+        QTest::newRow("lowered, reached") << 1000 << qint64(1000) << false << 0;
+        QTest::newRow("lowered, beyond") << 1000 << qint64(5000) << true << 0;
+        QTest::newRow("50 MB, one byte below") << 0 << limit - 1 << false << 1;
+        QTest::newRow("50 MB reached") << 0 << limit << true << 0;
+    }
+
+    void fullLogMakesWayForANewOne()
+    {
+        QFETCH(int, loweredLimit);
+        QFETCH(qint64, size);
+        QFETCH(bool, olderPrevious);
+        QFETCH(int, entriesInTheOldLog);
+        if (loweredLimit > 0)
+            qputenv("PLAYER_LOG_LIMIT_BYTES", QByteArray::number(loweredLimit));
+        QFile::remove(PreviousLogPath());
+        const QByteArray older = "старый журнал\n\n";
+        if (olderPrevious) {
+            QFile previous(PreviousLogPath());
+            QVERIFY(previous.open(QIODevice::WriteOnly) && previous.write(older) == older.size());
+        }
+        QVERIFY(MakeFileOfSize(LogPath(), size));
+
+        const QStringList texts = {"первая", "вторая"};
+        for (const QString& text : texts)
+            Logger::Log(text.toStdString());
+        qunsetenv("PLAYER_LOG_LIMIT_BYTES");
+
+        const auto entrySize = [](const QString& text) { return qint64(21 + text.toUtf8().size() + 2); };
+        if (entriesInTheOldLog < 0) {
+            QCOMPARE(QFileInfo(LogPath()).size(), size + entrySize(texts[0]) + entrySize(texts[1]));
+            QCOMPARE(TestSupport::FileBytes(PreviousLogPath()), older);
+            return;
+        }
+        qint64 previousSize = size;
+        for (const QString& text : texts.mid(0, entriesInTheOldLog))
+            previousSize += entrySize(text);
+        QCOMPARE(QFileInfo(PreviousLogPath()).size(), previousSize);
+        QString entries;
+        for (const QString& text : texts.mid(entriesInTheOldLog))
+            entries += "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d: " + text + "\n\n";
+        const QString log = QString::fromUtf8(LogBytes());
+        QVERIFY2(QRegularExpression("^" + entries + "$").match(log).hasMatch(), qPrintable(log));
     }
 
     void unwritableLogIsLostQuietly()

@@ -161,20 +161,27 @@ void AdvertisingTest::dontPlayNextAudioTrack_data()
 {
     QTest::addColumn<int>("musicId");
     QTest::addColumn<int>("videoId");
+    QTest::addColumn<bool>("musicHasFiles");
     QTest::addColumn<bool>("musicAsked");
     QTest::addColumn<bool>("videoAsked");
-    QTest::newRow("music and video") << 17 << 20 << true << false;
-    QTest::newRow("video alone") << 0 << 20 << false << true;
-    QTest::newRow("neither") << 0 << 0 << false << false;
+    QTest::newRow("music and video") << 17 << 20 << true << true << false;
+    QTest::newRow("video alone") << 0 << 20 << true << false << true;
+    QTest::newRow("neither") << 0 << 0 << true << false << false;
+    // Music that plays nothing never ends a track.
+    QTest::newRow("video, and music without files") << 17 << 20 << false << false << true;
+    QTest::newRow("music without files alone") << 17 << 0 << false << true << false;
 }
 
 void AdvertisingTest::dontPlayNextAudioTrack()
 {
     QFETCH(int, musicId);
     QFETCH(int, videoId);
+    QFETCH(bool, musicHasFiles);
     QFETCH(bool, musicAsked);
     QFETCH(bool, videoAsked);
     FakePeriod fake = MakeFakePeriod("P", kToday, "00:00", "00:00", musicId, videoId, 30);
+    if (fake.music)
+        fake.music->SetHasFiles(musicHasFiles);
     fake.period->DontPlayNextAudioTrack();
     if (fake.music)
         QCOMPARE(fake.music->IsAskedToStopAfterTrack(), musicAsked);
@@ -182,7 +189,7 @@ void AdvertisingTest::dontPlayNextAudioTrack()
         QCOMPARE(fake.video->IsAskedToStopAfterTrack(), videoAsked);
     QVERIFY(!fake.photo->IsAskedToStopAfterTrack());
 
-    QCOMPARE(fake.period->ThereIsPlayingBlock(Music), musicId != 0);
+    QCOMPARE(fake.period->ThereIsPlayingBlock(Music), musicId != 0 && musicHasFiles);
     QVERIFY(!fake.period->ThereIsPlayingBlock(Ads));
     if (fake.video) {
         fake.video->SetHasFiles(false);
@@ -227,6 +234,14 @@ void AdvertisingTest::adTimerNotBeforeItsTime()
 {
     const ProbeRun run = RunProbeWhereClocksShowEarlyTimers("adBlockNotBeforeItsTime", "2026-03-05 10:00:38");
     QVERIFY2(ProbePassed(run), run.output + run.errors);
+}
+
+// The wall clock leaps half an hour ahead just after the start, as NTP or a machine woken from
+// sleep makes it; the monotonic clock, which Qt's timers follow, does not.
+void AdvertisingTest::clockCorrectedAhead()
+{
+    const ProbeRun run = RunProbeOnClockFile("clockCorrectedAhead", "2026-03-05 10:00:00", 150);
+    QVERIFY2(run.exitCode == 0, run.output + run.errors);
 }
 
 void AdvertisingProbes::init()
@@ -475,4 +490,30 @@ void AdvertisingProbes::adBlockNotBeforeItsTime()
     QVERIFY(recorder.WaitFor(AdTrack("P", 1), 30000));
     QVERIFY(recorder.WallClockOf(AdTrack("P", 1)) >= At("05.03.2026 10:01:00"));
     QVERIFY(recorder.WallClockOf(AdTrack("P", 1)) < At("05.03.2026 10:01:01"));
+}
+
+// The hand-over, the advertising block and the period that was waited for come within a minute of
+// their new wall-clock times, not half an hour after them. The waited period is over by then, so
+// the one current then starts. Chains of their own, so that no event stands in another's way.
+void AdvertisingProbes::clockCorrectedAhead()
+{
+    FakeChain handOver({MakeFakePeriod("P1", kToday, "10:00", "10:31"), MakeFakePeriod("P2", kToday, "10:31", "10:40", 18)});
+    FakeChain advertising({MakeFakePeriod("Q", kToday, "10:00", "11:00")});
+    FakeChain waiting({MakeFakePeriod("W", kToday, "10:01", "10:10"), MakeFakePeriod("X", kToday, "10:10", "11:00", 18)});
+    AddAds(advertising, {{"Реклама", "10:31", true, {1}}});
+    handOver.FindAndStartCurrent();
+    advertising.FindAndStartCurrent();
+    waiting.FindAndStartCurrent();
+    QVERIFY(MoveProbeClock(30 * 60));
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= At("05.03.2026 10:30:00"), 3000);
+
+    QVERIFY(handOver.recorder.WaitFor("started P2", 75000));
+    QVERIFY(advertising.recorder.WaitFor(AdTrack("Q", 1), 5000));
+    QVERIFY(waiting.recorder.WaitFor("started X", 5000));
+    QCOMPARE(waiting.recorder.Texts(), QStringList({"not found", "started X"}));
+    for (const QDateTime& at : {handOver.recorder.WallClockOf("started P2"), advertising.recorder.WallClockOf(AdTrack("Q", 1)),
+                                waiting.recorder.WallClockOf("started X")})
+        QVERIFY2(at >= At("05.03.2026 10:30:00") && at < At("05.03.2026 10:32:00"), qPrintable(at.toString()));
+    QVERIFY(handOver.recorder.WallClockOf("started P2") >= At("05.03.2026 10:31:00"));
+    QVERIFY(advertising.recorder.WallClockOf(AdTrack("Q", 1)) >= At("05.03.2026 10:31:00"));
 }

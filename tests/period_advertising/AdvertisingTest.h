@@ -18,6 +18,7 @@ private slots:
     void byTheClock_data();
     void byTheClock();
     void adTimerNotBeforeItsTime();
+    void clockCorrectedAhead();
 };
 
 // Real advertising blocks playing tone files through libVLC over fake content blocks.
@@ -39,4 +40,5 @@ private slots:
     void blockWithoutFilesIsSkipped();
     void startBlockWithoutFilesLeavesTheContent();
     void adBlockNotBeforeItsTime();
+    void clockCorrectedAhead();
 };

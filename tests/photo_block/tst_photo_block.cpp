@@ -85,6 +85,7 @@ private slots:
 
     void slideshowAdvancesWithPhotoDuration();
     void onePhotoOnDiskStays();
+    void photosThatArriveLaterJoinTheShow();
     void pauseThenStartRestartsFullDuration();
     void playTrackShowsPhotoAgain();
     void withoutWidgetTheShowWaits();
@@ -155,6 +156,29 @@ void PhotoBlockTest::onePhotoOnDiskStays()
     QTest::qWait(1500);
     QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
     QCOMPARE(ShownColor(*widget), QColor(Qt::red));
+}
+
+// The show looks for other photos at the end of every photo duration, also while it has
+// only one.
+void PhotoBlockTest::photosThatArriveLaterJoinTheShow()
+{
+    const QString late = QCoreApplication::applicationDirPath() + "/photo/late.png";
+    QFile::remove(late);
+    PhotoBlock block({MakePhoto(1, "red.png"), MakePhoto(2, "late.png")});
+    block.SetObserver(&observer);
+    block.SetPhotoWidget(widget.get());
+    block.Start();
+    QTest::qWait(1500);
+    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
+
+    WritePicture("late.png", Qt::green);
+    QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 2; }, 1000 + kToleranceMs));
+    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1, 2}));
+    QCOMPARE(ShownColor(*widget), QColor(Qt::green));
+    QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 3; }, 1000 + kToleranceMs));
+    QCOMPARE(observer.starts[2].id, int64_t(1));
+    block.Stop();
+    QFile::remove(late);
 }
 
 void PhotoBlockTest::pauseThenStartRestartsFullDuration()

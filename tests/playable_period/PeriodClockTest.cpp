@@ -37,6 +37,10 @@ void PeriodClockTest::currentPeriod_data()
     QTest::newRow("past midnight") << "2026-03-06 00:00:00" << "05.03.2026" << "22:00" << "00:00" << false;
     QTest::newRow("from midnight") << "2026-03-06 00:00:00" << "06.03.2026" << "00:00" << "01:00" << true;
     QTest::newRow("end before start") << "2026-03-05 10:30:00" << "05.03.2026" << "11:00" << "10:00" << false;
+    // A period whose end is not after its start lasts until the end of its day.
+    QTest::newRow("overnight before midnight") << "2026-03-05 23:00:00" << "05.03.2026" << "22:00" << "02:00" << true;
+    QTest::newRow("overnight past midnight") << "2026-03-06 01:00:00" << "05.03.2026" << "22:00" << "02:00" << false;
+    QTest::newRow("end equal to start") << "2026-03-05 15:00:00" << "05.03.2026" << "10:00" << "10:00" << true;
     QTest::newRow("malformed start") << "2026-03-05 00:30:00" << "05.03.2026" << "1:00" << "01:00" << true;
 }
 
@@ -71,6 +75,9 @@ void PeriodClockTest::chainByTheClock_data()
     QTest::newRow("next day from midnight") << "nextDayStartingAtMidnight" << "2026-03-05 23:59:58" << true << 1;
     QTest::newRow("next day later on") << "nextDayPeriodStartsAtItsTime" << "2026-03-05 23:59:58" << true << 10;
     QTest::newRow("stop while waiting") << "stopWhileWaitingForTheNextDay" << "2026-03-05 23:59:58" << true << 10;
+    QTest::newRow("started before the first period") << "waitForTheFirstStart" << "2026-03-05 10:00:58" << true << 1;
+    QTest::newRow("ended periods passed over") << "handOverSkipsEndedPeriods" << "2026-03-05 10:00:58" << true << 1;
+    QTest::newRow("overnight period") << "overnightPeriodEndsAtMidnight" << "2026-03-05 23:58:58" << true << 10;
 }
 
 void PeriodClockTest::chainByTheClock()
@@ -267,4 +274,65 @@ void PeriodClockProbes::stopWhileWaitingForTheNextDay()
     QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= At("06.03.2026 00:01:10"), 120000);
     QCOMPARE(recorder.Texts(), QStringList{"started P1"});
     QVERIFY(chain[1].music->TakeCalls().isEmpty());
+}
+
+// Started when no period is current, the chain says so and starts the period that begins first at
+// its own time; a chain stopped meanwhile starts nothing.
+void PeriodClockProbes::waitForTheFirstStart()
+{
+    FakeChain chain({MakeFakePeriod("yesterday", "04.03.2026", "10:00", "11:00"),
+                    MakeFakePeriod("later", kToday, "10:02", "10:03", 18),
+                    MakeFakePeriod("first", kToday, "10:01", "10:02", 19)});
+    FakeChain stopped({MakeFakePeriod("S", kToday, "10:01", "10:02")});
+    chain.FindAndStartCurrent();
+    stopped.FindAndStartCurrent();
+    stopped[0].period->FindAndStopCurrent();
+    QCOMPARE(chain.recorder.Texts(), QStringList{"not found"});
+    QVERIFY(LogText().contains("Период first Четверг 05.03.2026 10:01-10:02 начнётся через 00:0"));
+
+    QVERIFY(chain.recorder.WaitFor("started first", 5000));
+    QVERIFY(chain.recorder.WallClockOf("started first") >= At("05.03.2026 10:01:00"));
+    QVERIFY(chain.recorder.WallClockOf("started first") < At("05.03.2026 10:01:01"));
+    QCOMPARE(chain[2].music->TakeCalls(), QStringList{"Start"});
+    QVERIFY(chain[0].music->TakeCalls().isEmpty());
+    QVERIFY(chain[1].music->TakeCalls().isEmpty());
+    QTest::qWait(300);
+    QCOMPARE(stopped.recorder.Texts(), QStringList{"not found"});
+    QVERIFY(stopped[0].music->TakeCalls().isEmpty());
+}
+
+// At a hand-over the periods whose end has passed are passed over: a day's earlier periods out of
+// order and those of an earlier day alike.
+void PeriodClockProbes::handOverSkipsEndedPeriods()
+{
+    FakeChain chain({MakeFakePeriod("P1", kToday, "10:00", "10:01"),
+                    MakeFakePeriod("earlier", kToday, "09:00", "10:00", 18),
+                    MakeFakePeriod("yesterday", "04.03.2026", "10:00", "11:00", 19),
+                    MakeFakePeriod("P2", kToday, "10:01", "10:02", 20)});
+    PeriodEventRecorder& recorder = chain.recorder;
+    chain.FindAndStartCurrent();
+    QVERIFY(recorder.WaitFor("started P2", 5000));
+    QVERIFY(recorder.WallClockOf("started P2") < At("05.03.2026 10:01:01"));
+    QCOMPARE(recorder.Texts(), QStringList({"started P1", "started P2"}));
+    QCOMPARE(chain[0].music->TakeCalls(), QStringList({"Start", "Stop"}));
+    QVERIFY(chain[1].music->TakeCalls().isEmpty());
+    QVERIFY(chain[2].music->TakeCalls().isEmpty());
+    QCOMPARE(chain[3].music->TakeCalls(), QStringList{"Start"});
+}
+
+// A period whose end is not after its start ends at the end of its day and hands over to the next
+// day's first period. The clock runs ten times as fast.
+void PeriodClockProbes::overnightPeriodEndsAtMidnight()
+{
+    FakeChain chain({MakeFakePeriod("P1", kToday, "23:58", "23:59"),
+                    MakeFakePeriod("P2", kToday, "23:59", "02:00", 18),
+                    MakeFakePeriod("P3", kTomorrow, "00:00", "00:01", 19)});
+    PeriodEventRecorder& recorder = chain.recorder;
+    chain.FindAndStartCurrent();
+    QVERIFY(recorder.WaitFor("started P3", 90000));
+    QCOMPARE(recorder.Texts(), QStringList({"started P1", "started P2", "started P3"}));
+    QVERIFY(recorder.WallClockOf("started P3") >= At("06.03.2026 00:00:00"));
+    QVERIFY(recorder.WallClockOf("started P3") < At("06.03.2026 00:00:03"));
+    QVERIFY(LogText().contains("Период P2 Четверг 05.03.2026 23:59-02:00 закончится через 01:00"));
+    QCOMPARE(chain[1].music->TakeCalls(), QStringList({"Start", "Stop"}));
 }

@@ -31,4 +31,7 @@ private slots:
     void nextDayStartingAtMidnight();
     void nextDayPeriodStartsAtItsTime();
     void stopWhileWaitingForTheNextDay();
+    void waitForTheFirstStart();
+    void handOverSkipsEndedPeriods();
+    void overnightPeriodEndsAtMidnight();
 };

@@ -6,6 +6,7 @@
 #include "support/AppLog.h"
 #include "support/ConfigurationParts.h"
 #include "support/EngineMedia.h"
+#include "support/FakePeriod.h"
 #include "support/PlayerEvents.h"
 #include "support/SelfProbe.h"
 #include "support/StandInService.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +36,7 @@ using namespace TestSupport;
 namespace {
 
 const QString kRestart = QString::fromUtf8("Перезапуск воспроизведения");
+const QString kGaveUp = QString::fromUtf8("Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ");
 
 // The probes run from this moment of 5 March 2026 on, with a running clock.
 const char kProbeClock[] = "2026-03-05 10:00:57";
@@ -49,6 +52,16 @@ bool WriteMusic(std::initializer_list<int> ids, double seconds)
 {
     for (int id : ids) {
         if (!WriteMediaFile(Music, QString::fromStdString(MusicFile(id)), seconds, 300 + 40 * id))
+            return false;
+    }
+    return true;
+}
+
+// Writes files that libVLC cannot play for music tracks with these ids.
+bool WriteJunk(std::initializer_list<int> ids)
+{
+    for (int id : ids) {
+        if (!WriteUnplayableFile(Music, QString::fromStdString(MusicFile(id))))
             return false;
     }
     return true;
@@ -187,7 +200,7 @@ private slots:
         const PlayerState state = player.CurrentState();
         QCOMPARE(state.downloadsInfos.at(Music).downloaded, 1);
         QCOMPARE(state.downloadsInfos.at(Music).total, 4);
-        QCOMPARE(state.downloadsInfos.at(Music).downloadedTracks.front().id, int64_t(1));
+        QCOMPARE(state.downloadsInfos.at(Music).downloadedTracks->front().id, int64_t(1));
         QCOMPARE(QDir(music).entryList(QDir::Files), QStringList{"m1.wav"});
     }
 
@@ -287,6 +300,43 @@ private slots:
         QVERIFY(events.TimeOf(Started("music", 3)) - asked < 2000);
         QCOMPARE(Logged(kRestart), 1);
         QVERIFY(events.TextsStartingWith(Started("music", 2)).isEmpty());
+    }
+
+    // Every file of the music has failed: no end of a track is to come, and the update goes
+    // ahead at once.
+    void updateWhenTheMusicHasFailed()
+    {
+        QVERIFY(WriteJunk({1, 2}));
+        QVERIFY(WriteMusic({3}, 3));
+        Player player(MusicConfiguration({1, 2}, 1));
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(Logged(kGaveUp), 1, 5000);
+        const qint64 updated = events.ElapsedMs();
+        player.UpdateConfiguration(MusicConfiguration({3}, 2), false);
+        QVERIFY(events.WaitFor(Started("music", 3), 1000, updated));
+        QCOMPARE(events.TextsStartingWith("period").last(), QString("period day 2"));
+        player.Stop(true);
+    }
+
+    // The music has failed with the one file it had; the next file that arrives plays.
+    void failedMusicTriesAgainWhenAFileArrives()
+    {
+        StandInService service;
+        QVERIFY(service.IsRunning());
+        const PlaybackConfiguration configuration = ServedMusic(service, {1, 2}, {1, 2});
+        QVERIFY(WriteJunk({1}));
+        service.SetFaults({{"m2.wav", QJsonObject {{"delay_ms", 2000}}}});
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(Logged(kGaveUp), 1, 5000);
+        QVERIFY(events.TextsStartingWith(Started("music", 2)).isEmpty());
+        QVERIFY(events.WaitFor(Started("music", 2), 5000));
+        QCOMPARE(player.CurrentState().downloadsInfos.at(Music).downloaded, 2);
+        player.Stop(true);
     }
 
     void ratingWhileStoppedChangesNothing()
@@ -461,19 +511,36 @@ private slots:
     void clockedProbes_data()
     {
         QTest::addColumn<QString>("probe");
-        QTest::newRow("updateDuringAnAdvertisingBlock") << "updateDuringAnAdvertisingBlock";
-        QTest::newRow("updateJustBeforeAHandOver") << "updateJustBeforeAHandOver";
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<bool>("nextDay");
+        QTest::newRow("updateDuringAnAdvertisingBlock") << "updateDuringAnAdvertisingBlock" << kProbeClock << 1 << false;
+        QTest::newRow("updateJustBeforeAHandOver") << "updateJustBeforeAHandOver" << kProbeClock << 1 << false;
+        QTest::newRow("downloadGoesOnOverAHandOver") << "downloadGoesOnOverAHandOver" << kProbeClock << 1 << false;
+        QTest::newRow("startedAMinuteBeforeThePeriod")
+            << "startedAMinuteBeforeThePeriod" << "2026-03-05 09:59:00" << 10 << false;
+        QTest::newRow("updateDuringTheOvernightWait")
+            << "updateDuringTheOvernightWait" << "2026-03-05 23:59:30" << 10 << false;
+        QTest::newRow("advertising cut off by the last period's end")
+            << "advertisingCutOffByThePeriodEnd" << "2026-03-05 23:58:00" << 10 << false;
+        QTest::newRow("advertising cut off by the wait for the next day")
+            << "advertisingCutOffByThePeriodEnd" << "2026-03-05 23:58:00" << 10 << true;
     }
 
     void clockedProbes()
     {
         QFETCH(QString, probe);
-        const ProbeRun run = RunProbeFrom(probe, kProbeClock);
+        QFETCH(QString, clock);
+        QFETCH(int, speed);
+        QFETCH(bool, nextDay);
+        qputenv("NEXT_DAY", nextDay ? "1" : "0");
+        const ProbeRun run = RunProbeFrom(probe, clock, speed);
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
     }
 };
 
-// Probes under a clock that runs from kProbeClock: advertising at 10:01 and a hand-over.
+// Probes under a running clock, each from its moment in clockedProbes_data; under a clock ten
+// times as fast, their time-outs count in its milliseconds.
 class PlayerProbes : public QObject {
     Q_OBJECT
 
@@ -544,6 +611,131 @@ private slots:
         QVERIFY(events.WaitFor(Started("music", 3), 6000));
         QCOMPARE(events.TextsStartingWith("track"), (QStringList{Started("music", 1), Started("music", 2), Started("music", 3)}));
         QCOMPARE(Logged(kRestart), 1);
+        player.Stop(true);
+    }
+
+    // A file that is still coming in at 10:01, where the next period also needs it, goes on
+    // downloading over the hand-over: it is fetched once and arrives.
+    void downloadGoesOnOverAHandOver()
+    {
+        StandInService service;
+        QVERIFY(service.IsRunning());
+        PlaybackConfiguration configuration = ServedMusic(service, {1, 5}, {1});
+        configuration.playlists.push_back(MakePlaylist(2, Music, {1, 5}));
+        configuration.schedule = {MakeDay(kProbeDate, {MakePeriod("A", "10:00", "10:01", 1),
+                                                       MakePeriod("B", "10:01", "10:05", 2)})};
+        QVERIFY(WriteMusic({1}, 20));
+        // 13 s for the file of 1.5 s, which the download starts before 10:01.
+        service.SetFaults({{"m5.wav", QJsonObject{{"bytes_per_second", 20000}}}});
+
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        int requestsAtTheHandOver = -1;
+        int downloadedAtTheHandOver = -1;
+        events.reaction = [&](const QString& text) {
+            if (text != "period B")
+                return;
+            requestsAtTheHandOver = int(service.RequestsTo("m5.wav").size());
+            downloadedAtTheHandOver = player.CurrentState().downloadsInfos.at(Music).downloaded;
+        };
+        player.Start();
+        QVERIFY(events.WaitFor(Started("music", 1), 5000));
+        QVERIFY(events.WaitFor("period B", 6000));
+        QCOMPARE(requestsAtTheHandOver, 1);
+        QCOMPARE(downloadedAtTheHandOver, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState().downloadsInfos.at(Music).downloaded, 2, 16000);
+        QCOMPARE(int(service.RequestsTo("m5.wav").size()), 1);
+        player.Stop(true);
+    }
+
+    // Started before opening time: no period is current, and the period plays from its start on,
+    // its advertising at the start first, its photos on the surface given while it waited.
+    void startedAMinuteBeforeThePeriod()
+    {
+        QVERIFY(WriteMusic({1}, 20));
+        QVERIFY(WriteMediaFile(Ads, "a50.mp3", 2, 900));
+        QVERIFY(WriteMediaFile(Photo, "p7.png", 0));
+        PlaybackConfiguration configuration = MusicConfiguration({1}, 1, kProbeDate);
+        configuration.schedule.front().periods.front() = MakePeriod("day 1", "10:00", "10:05", 1, 0, 3);
+        configuration.content[Ads].push_back(MakeTrack(50, Ads, "a50.mp3"));
+        configuration.ads.push_back(MakeAdBlock("opening", "10:00", false, {{50, kProbeDate}}));
+        configuration.content[Photo].push_back(MakeTrack(7, Photo, "p7.png"));
+        configuration.playlists.push_back(MakePlaylist(3, Photo, {7}));
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QCOMPARE(events.Texts(), QStringList{"not found"});
+        QWidget surface;
+        player.SetPhotoWidget(&surface);
+
+        QVERIFY(events.WaitFor(Started("photo", 7), 90000));
+        QCOMPARE(events.Texts().mid(0, 4),
+                 QStringList({"not found", "period day 1", Started("clip", 50), Started("music", 1)}));
+        QVERIFY(events.WallClockOf("period day 1") >= At("05.03.2026 10:00:00"));
+        QVERIFY(events.WallClockOf("period day 1") < At("05.03.2026 10:00:03"));
+        QVERIFY(surface.findChild<QLabel*>());
+        player.Stop(true);
+    }
+
+    // At midnight the music stops until the next day's period; a configuration that comes
+    // meanwhile restarts at once, finds no current period and keeps the wait.
+    void updateDuringTheOvernightWait()
+    {
+        QVERIFY(WriteMusic({1, 3}, 40));
+        PlaybackConfiguration configuration = MakeConfiguration();
+        configuration.playlists = {MakePlaylist(1, Music, {1})};
+        AddMusicTracks(configuration);
+        configuration.schedule = {MakeDay(kProbeDate, {MakePeriod("evening", "23:59", "00:00", 1)}),
+                                  MakeDay("06.03.2026", {MakePeriod("morning", "00:01", "00:05", 1)})};
+        PlaybackConfiguration update = configuration;
+        update.version = 2;
+        update.playlists = {MakePlaylist(1, Music, {3})};
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QVERIFY(events.WaitFor(Started("music", 1), 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= At("06.03.2026 00:00:20"), 60000);
+        player.UpdateConfiguration(update, false);
+
+        QVERIFY(events.WaitFor(Started("music", 3), 90000));
+        QCOMPARE(events.Texts(), QStringList({"period evening", Started("music", 1), "not found", "period morning",
+                                              Started("music", 3)}));
+        QVERIFY(events.WallClockOf("period morning") >= At("06.03.2026 00:01:00"));
+        QVERIFY(events.WallClockOf("period morning") < At("06.03.2026 00:01:03"));
+        player.Stop(true);
+    }
+
+    // An advertising block that the end of the last period, or the start of the wait for the next
+    // day's period, cuts off no longer shows as playing.
+    void advertisingCutOffByThePeriodEnd()
+    {
+        const bool nextDay = qEnvironmentVariableIntValue("NEXT_DAY") == 1;
+        QVERIFY(WriteMusic({1}, 20));
+        QVERIFY(WriteMediaFile(Ads, "a50.mp3", 90, 900));
+        PlaybackConfiguration configuration = MusicConfiguration({1}, 1, kProbeDate);
+        configuration.schedule.front().periods.front() = MakePeriod("evening", "23:58", "00:00", 1);
+        if (nextDay)
+            configuration.schedule.push_back(MakeDay("06.03.2026", {MakePeriod("morning", "00:01", "00:05", 1)}));
+        configuration.content[Ads].push_back(MakeTrack(50, Ads, "a50.mp3"));
+        configuration.ads.push_back(MakeAdBlock("long", "23:59", true, {{50, kProbeDate}}));
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QVERIFY(events.WaitFor(Started("clip", 50), 90000));
+        QVERIFY(player.CurrentState().playbackStates.at(Ads).playing);
+
+        if (nextDay)
+            QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= At("06.03.2026 00:00:03"), 90000);
+        else
+            QVERIFY(events.WaitFor("last finished", 90000));
+        for (const PlayerState& state : {player.CurrentState(), events.states.back()}) {
+            QVERIFY(!state.playbackStates.at(Ads).playing);
+            QCOMPARE(state.playbackStates.at(Ads).trackTitle, std::string());
+        }
         player.Stop(true);
     }
 };

@@ -16,14 +16,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QTime>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <memory>
@@ -44,6 +47,13 @@ namespace {
 // kills its player four times and lets the fifth run end by itself.
 const int kSequences = 7;
 const int kRunsPerSequence = 5;
+// The hold of a music report in these runs, and how long a run must have lived on after the
+// start of a music track for its report to be owed.
+const int kMusicHoldMs = 1000;
+const int kMusicOwedAfterMs = kMusicHoldMs + 500;
+// The stand-in answers a report 300 ms after it arrived. A report that arrived within this time
+// before a kill may not have been answered yet, so it may be sent again after the restart.
+const qint64 kUnansweredBeforeKillMs = 2000;
 const char kPlayMsVariable[] = "TEST_PLAY_MS";
 // The program kills itself right after the start of this advertisement of the run (1 is the
 // first) has gone to the journal.
@@ -52,11 +62,30 @@ const char kServerVariable[] = "TEST_SERVER_URL";
 const char kJournal[] = "plays.txt";
 const QString kDate = "05.03.2026";
 
-// Every run of a sequence starts at second 57 of its own minute after 10:00, so that the
-// advertising block of the next minute starts three seconds into it.
+// Every run of a sequence starts at second 57 of a minute, so that the advertising block of the
+// next minute starts three seconds into it; two runs share no minute, so that no report of one
+// equals a report of another.
 QString RunClock(int run)
 {
-    return QStringLiteral("2026-03-05 10:%1:57").arg(run, 2, 10, QChar('0'));
+    return QStringLiteral("2026-03-05 10:%1:57").arg(2 * run, 2, 10, QChar('0'));
+}
+
+// The monotonic clock, on which the stand-in notes the arrival of every request.
+qint64 MonotonicMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
+}
+
+// A line of the journal: "<HH:mm:ss.zzz> run" at the start of a run, "<HH:mm:ss.zzz> alive"
+// every 200 ms, and for every track start "<HH:mm:ss.zzz> <type> <track id> <resumed>
+// <whole|BROKEN>".
+void Journal(const QString& text)
+{
+    QFile journal(QCoreApplication::applicationDirPath() + "/" + kJournal);
+    journal.open(QIODevice::Append);
+    QTextStream(&journal) << QTime::currentTime().toString("HH:mm:ss.zzz") << " " << text << "\n";
 }
 
 // What the player of one run is given: music 1 and 2 of every run, the music track 100 + run,
@@ -94,7 +123,7 @@ bool MakeSources(const QString& dir)
 // The player's observer in the headless program: every track start goes to the journal with the
 // local time, after a look at the file that plays, which must be whole. The user environment has
 // seen the start before the observers, but its play report has not left the program yet.
-class Journal : public Core::ContentPlaying::PlayerObserver {
+class TrackJournal : public Core::ContentPlaying::PlayerObserver {
 public:
     void PlayerDidStartPlayingTrack(const Player&, Core::DataTypes::Playback::ContentType type, const Track& track,
                                     bool resumed) override
@@ -102,14 +131,11 @@ public:
         const QString file = QString::fromStdString(ContentFilesHelper::FilenameForTrack(track));
         const bool whole = QFileInfo(file).size() == track.file_size_bytes
             && Core::Utilities::FileUtilities::FileContentsMd5(file.toStdString()) == track.md5;
-        {
-            QFile journal(QCoreApplication::applicationDirPath() + "/" + kJournal);
-            journal.open(QIODevice::Append);
-            QTextStream(&journal) << QTime::currentTime().toString("HH:mm:ss") << " "
-                                  << QString::fromStdString(Core::DataTypes::Playback::ContentTypeToString(type))
-                                  << " " << track.id << " " << int(resumed) << " " << (whole ? "whole" : "BROKEN")
-                                  << "\n";
-        }
+        Journal(QStringLiteral("%1 %2 %3 %4")
+                    .arg(QString::fromStdString(Core::DataTypes::Playback::ContentTypeToString(type)))
+                    .arg(track.id)
+                    .arg(int(resumed))
+                    .arg(whole ? "whole" : "BROKEN"));
         if (type == Ads && !resumed && ++advertisements == qEnvironmentVariableIntValue(kKillAtAdVariable))
             std::raise(SIGKILL);
     }
@@ -129,7 +155,11 @@ int PlayProbe()
     UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<UserEnvironment> current) { environment = current; });
     if (!environment)
         return 2;
-    Journal journal;
+    Journal("run");
+    QTimer alive;
+    QObject::connect(&alive, &QTimer::timeout, [] { Journal("alive"); });
+    alive.start(200);
+    TrackJournal journal;
     std::shared_ptr<Player> player;
     const auto start = [&] {
         player = environment->GetContentPlayer();
@@ -161,6 +191,46 @@ struct ServedFile {
     qint64 size;
     QString md5;
 };
+
+// A play report as the stand-in received it or as the table holds it.
+struct SeenReport {
+    QString track; // "<type> <track id>"
+    QString date;
+    QString time;
+    QString key; // every field of it
+    QString equalKey; // the fields by which the player tells duplicates: the time without seconds
+    qint64 receivedMs = -1;
+    int run = -1; // of the received ones: the run that sent it
+};
+
+SeenReport Seen(QJsonObject report)
+{
+    SeenReport seen;
+    seen.track = report["type"].toString() + " " + QString::number(report["track_id"].toInt());
+    seen.date = report["date"].toString();
+    seen.time = report["time"].toString();
+    seen.key = QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact));
+    report["time"] = seen.time.left(5);
+    seen.equalKey = QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact));
+    return seen;
+}
+
+// A track start of the journal.
+struct Play {
+    int run;
+    int ms; // of the day, local time
+    QString track; // "<type> <track id>"
+    bool resumed;
+    bool whole;
+    QString line;
+};
+
+// The report of the play: its time is the start, read just before the journal line.
+bool IsReportOf(const SeenReport& report, const Play& play)
+{
+    const int ms = QTime::fromString(report.time, "HH:mm:ss").msecsSinceStartOfDay();
+    return report.track == play.track && report.date == kDate && ms <= play.ms && play.ms - ms < 3000;
+}
 
 // One sequence: its directory with a copy of the test program, its stand-in, and the runs.
 class Sequence {
@@ -207,18 +277,22 @@ public:
             }
         }
         last = run == kRunsPerSequence - 1;
+        if (last)
+            storedBeforeLastRun = ReadStoredReports();
         // The kills take turns: while media arrive, right after an advertisement started (its
         // report not yet sent), and while a play report is under way.
         kill = last ? Kill::None : static_cast<Kill>(1 + (index + run) % 3);
         killAtMs = kill == Kill::Download ? 200 + random.bounded(2300) : -1;
         reportSeenMs = -1;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kPlayMsVariable, last ? "5000" : "60000");
+        environment.insert(kPlayMsVariable, last ? "6000" : "60000");
+        environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", QString::number(kMusicHoldMs));
         if (kill == Kill::AdStart)
             environment.insert(kKillAtAdVariable, QString::number(1 + random.bounded(2)));
+        runFirstRequest.push_back(int(service.Requests().size()));
+        killedAtMs.push_back(-1);
         StartProbeFrom(process, "play", RunClock(run), program, environment);
         clock.start();
-        requestsBefore = int(service.Requests().size());
         ++run;
         return true;
     }
@@ -229,6 +303,7 @@ public:
         if (process.state() == QProcess::NotRunning) {
             // QProcess gives the signal of a crash as its exit code: only SIGKILL is the planned end.
             if (kill == Kill::AdStart && process.exitStatus() == QProcess::CrashExit && process.exitCode() == SIGKILL) {
+                killedAtMs.back() = MonotonicMs();
                 CheckKilledBeforeItsReport();
                 kills << "start";
                 return true;
@@ -240,12 +315,13 @@ public:
                                 .arg(QString::fromUtf8(process.readAllStandardError()));
             return true;
         }
-        if (kill == Kill::Report && reportSeenMs < 0 && StatisticsSince(requestsBefore))
+        if (kill == Kill::Report && reportSeenMs < 0 && StatisticsSince(runFirstRequest.back()))
             reportSeenMs = clock.elapsed() + random.bounded(280);
         const qint64 due = kill == Kill::Report ? reportSeenMs : killAtMs;
         if (due >= 0 && clock.elapsed() >= due) {
             process.kill();
             process.waitForFinished();
+            killedAtMs.back() = MonotonicMs();
             kills << (kill == Kill::Report ? "report" : "download");
             return true;
         }
@@ -258,8 +334,9 @@ public:
         return false;
     }
 
-    // Every file under its final name in the media folders is one the service sent, whole.
-    void CheckFiles()
+    // Every file under its final name in the media folders is one the service sent, whole, and
+    // the database passes its check.
+    void CheckRun()
     {
         for (const char* folder : {"music", "ads"}) {
             QDirIterator files(dir + "/" + folder, QDir::Files);
@@ -279,56 +356,107 @@ public:
                     failures << QStringLiteral("run %1: %2 is not whole").arg(run).arg(file);
             }
         }
+        ReadStoredReports();
     }
 
-    // Every advertisement the journal shows played was reported to the stand-in or waits in the
-    // database; no track played from a file that was not whole.
+    // After the last run: no track played from a file that was not whole; the stand-in received
+    // the report of every advertisement played and of every music track that played on for the
+    // hold, and each report once, but for one that may have been unanswered when its run was
+    // killed; every report stored before the last run reached the stand-in in it, and none is
+    // left in the table.
     void CheckPlays()
     {
-        QFile journal(dir + "/" + kJournal);
-        journal.open(QIODevice::ReadOnly);
-        std::multiset<QString> reported = ReportsOfStandIn();
-        for (const QString& stored : StoredReports())
-            reported.insert(stored);
-        for (const QString& line : QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts)) {
-            const QStringList parts = line.split(' ');
-            if (parts.value(4) != "whole")
-                failures << "played a file that was not whole: " + line;
-            if (parts.value(1) != "clip" || parts.value(3) != "0")
+        const std::vector<SeenReport> received = Receipts();
+        CheckReceivedOnce(received);
+
+        std::vector<Play> owed;
+        for (const Play& play : JournalPlays()) {
+            if (!play.whole)
+                failures << "played a file that was not whole: " + play.line;
+            if (play.resumed)
                 continue;
-            ++advertisements;
-            const auto found = reported.find(parts[2] + " " + parts[0].left(5));
-            if (found == reported.end())
-                failures << "play neither reported nor stored: " + line;
-            else
-                reported.erase(found);
+            if (play.track.startsWith("clip ")) {
+                ++advertisements;
+                owed.push_back(play);
+            } else if (play.ms + kMusicOwedAfterMs <= lastAliveMs[play.run]) {
+                ++musicReports;
+                owed.push_back(play);
+            }
         }
+        const auto reportedAs = [&](const Play& play) {
+            return std::find_if(received.begin(), received.end(),
+                                [&](const SeenReport& report) { return IsReportOf(report, play); });
+        };
+        for (const Play& play : owed) {
+            if (reportedAs(play) != received.end())
+                continue;
+            // The player drops a stored report that equals another one (the same track in the
+            // same minute): that other one's report stands for both.
+            const bool equalReported = std::any_of(owed.begin(), owed.end(), [&](const Play& other) {
+                const auto report = reportedAs(other);
+                return &other != &play && report != received.end() && report->track == play.track
+                    && report->time.left(5) == QTime::fromMSecsSinceStartOfDay(play.ms).toString("HH:mm");
+            });
+            if (!equalReported)
+                failures << "play not reported: " + play.line;
+        }
+
+        for (const SeenReport& stored : storedBeforeLastRun) {
+            if (std::none_of(received.begin(), received.end(), [&](const SeenReport& report) {
+                    return report.run == kRunsPerSequence - 1
+                        && (report.key == stored.key || report.equalKey == stored.equalKey);
+                }))
+                failures << "stored, but not sent after the last restart: " + stored.key;
+        }
+        for (const SeenReport& left : ReadStoredReports())
+            failures << "still stored after the last run: " + left.key;
     }
 
     int index;
     QStringList kills;
     QStringList failures;
     int advertisements = 0;
+    int musicReports = 0;
 
 private:
     enum class Kill { None, Download, AdStart, Report };
+
+    // A report received more than once must have been unanswered each time but the last: it
+    // arrived shortly before the kill that ended its run.
+    void CheckReceivedOnce(const std::vector<SeenReport>& received)
+    {
+        std::map<QString, std::vector<const SeenReport*>> byKey;
+        for (const SeenReport& report : received)
+            byKey[report.key].push_back(&report);
+        for (const auto& [key, receipts] : byKey) {
+            for (size_t i = 0; i + 1 < receipts.size(); ++i) {
+                const SeenReport& earlier = *receipts[i];
+                const qint64 killed = killedAtMs[earlier.run];
+                const bool unanswered = receipts[i + 1]->run != earlier.run && killed >= 0
+                    && earlier.receivedMs >= killed - kUnansweredBeforeKillMs;
+                if (!unanswered)
+                    failures << QStringLiteral("received %1 times: %2").arg(receipts.size()).arg(key);
+            }
+        }
+    }
 
     // The program killed itself at the start of an advertisement, before it could send the
     // report: the stand-in has not seen it, and CheckPlays finds it later.
     void CheckKilledBeforeItsReport()
     {
-        QFile journal(dir + "/" + kJournal);
-        journal.open(QIODevice::ReadOnly);
-        const QStringList lines = QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts);
-        const QStringList parts = lines.isEmpty() ? QStringList() : lines.last().split(' ');
-        if (parts.value(1) != "clip") {
-            failures << QStringLiteral("run %1 was not killed at an advertisement: %2").arg(run).arg(parts.join(' '));
+        const std::vector<Play> plays = JournalPlays();
+        if (plays.empty() || !plays.back().track.startsWith("clip ") || plays.back().run != run - 1) {
+            failures << QStringLiteral("run %1 was not killed at an advertisement: %2")
+                            .arg(run)
+                            .arg(plays.empty() ? QString() : plays.back().line);
             return;
         }
-        if (ReportsOfStandIn().count(parts[2] + " " + parts[0].left(5)) > 0)
+        const std::vector<SeenReport> received = Receipts();
+        if (std::any_of(received.begin(), received.end(),
+                        [&](const SeenReport& report) { return IsReportOf(report, plays.back()); }))
             failures << QStringLiteral("run %1: the stand-in had the report before the kill: %2")
                             .arg(run)
-                            .arg(parts.join(' '));
+                            .arg(plays.back().line);
     }
 
     bool StatisticsSince(int first) const
@@ -341,30 +469,84 @@ private:
         return false;
     }
 
-    // Each report as "<track id> <HH:MM>".
-    std::multiset<QString> ReportsOfStandIn() const
+    // Every report the stand-in received, in the order of arrival, with the run that sent it.
+    std::vector<SeenReport> Receipts() const
     {
-        std::multiset<QString> reports;
-        for (const QJsonArray& batch : StatisticsBatches(service)) {
-            for (const auto& value : batch) {
-                const QJsonObject report = value.toObject();
-                reports.insert(QString::number(report["track_id"].toInt()) + " " + report["time"].toString().left(5));
+        std::vector<SeenReport> received;
+        const auto requests = service.Requests();
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].method != "POST" || !requests[i].Path().endsWith("/statistics"))
+                continue;
+            const int sender = int(std::upper_bound(runFirstRequest.begin(), runFirstRequest.end(), int(i))
+                                   - runFirstRequest.begin())
+                - 1;
+            for (const auto& value : QJsonDocument::fromJson(requests[i].body).array()) {
+                SeenReport report = Seen(value.toObject());
+                report.receivedMs = requests[i].receivedMs;
+                report.run = sender;
+                received.push_back(report);
             }
         }
-        return reports;
+        return received;
     }
 
-    QStringList StoredReports() const
+    // The track starts of the journal, each with its run; notes when each run was last alive.
+    std::vector<Play> JournalPlays()
     {
-        QStringList reports;
+        QFile journal(dir + "/" + kJournal);
+        journal.open(QIODevice::ReadOnly);
+        std::vector<Play> plays;
+        lastAliveMs.clear();
+        for (const QString& line : QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(' ');
+            const int ms = QTime::fromString(parts[0], "HH:mm:ss.zzz").msecsSinceStartOfDay();
+            if (parts.value(1) == "run")
+                lastAliveMs.push_back(ms);
+            // The program writes "run" before anything else.
+            if (lastAliveMs.empty())
+                continue;
+            lastAliveMs.back() = ms;
+            if (parts.size() == 5)
+                plays.push_back({int(lastAliveMs.size()) - 1, ms, parts[1] + " " + parts[2], parts[3] != "0",
+                                 parts[4] == "whole", line});
+        }
+        return plays;
+    }
+
+    // The reports table, read through a connection of the test's own once the database has
+    // passed its integrity check; every failure is one of the test.
+    std::vector<SeenReport> ReadStoredReports()
+    {
+        std::vector<SeenReport> reports;
         const QString connection = QStringLiteral("sequence%1").arg(index);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
             db.setDatabaseName(dir + "/db.sqlite");
-            db.open();
-            QSqlQuery query("SELECT track_id, time FROM reports;", db);
-            while (query.next())
-                reports << query.value(0).toString() + " " + query.value(1).toString().left(5);
+            const QString failure = [&]() -> QString {
+                if (!db.open())
+                    return "does not open: " + db.lastError().text();
+                QSqlQuery check(db);
+                if (!check.exec("PRAGMA integrity_check;") || !check.next())
+                    return "cannot be checked: " + check.lastError().text();
+                if (check.value(0).toString() != "ok")
+                    return "fails its check: " + check.value(0).toString();
+                QSqlQuery query(db);
+                if (!query.exec("SELECT track_id, shop_id, date, time, type, volume FROM reports;"))
+                    return "cannot be read: " + query.lastError().text();
+                while (query.next()) {
+                    Core::Statistics::Report report;
+                    report.track_id = query.value(0).toInt();
+                    report.shop_id = query.value(1).toInt();
+                    report.date = query.value(2).toString().toStdString();
+                    report.time = query.value(3).toString().toStdString();
+                    report.type = query.value(4).toString().toStdString();
+                    report.volume = query.value(5).toInt();
+                    reports.push_back(Seen(ReportJson(report)));
+                }
+                return QString();
+            }();
+            if (!failure.isEmpty())
+                failures << QStringLiteral("run %1: the database %2").arg(run).arg(failure);
         }
         QSqlDatabase::removeDatabase(connection);
         return reports;
@@ -383,7 +565,12 @@ private:
     Kill kill = Kill::None;
     qint64 killAtMs = -1;
     qint64 reportSeenMs = -1;
-    int requestsBefore = 0;
+    // Per run: the index of its first request at the stand-in, when it was killed (-1: not
+    // killed), and the time of day of its last journal line.
+    std::vector<int> runFirstRequest;
+    std::vector<qint64> killedAtMs;
+    std::vector<int> lastAliveMs;
+    std::vector<SeenReport> storedBeforeLastRun;
 };
 
 } // namespace
@@ -391,8 +578,8 @@ private:
 // A headless program builds the user environment from the saved sign-in and plays against the
 // stand-in; it is killed with SIGKILL at random moments while media arrive, right after an
 // advertisement started and while play reports are under way, and started again. No final media
-// file may be broken, no broken file may play, and every advertisement played must be
-// acknowledged by the stand-in or stored.
+// file may be broken, no broken file may play, the database must pass its integrity check after
+// every run, and the stand-in must have received every report owed, each once (see CheckPlays).
 class ReliabilityTest : public QObject {
     Q_OBJECT
 
@@ -416,7 +603,7 @@ private slots:
             QTest::qWait(10);
             for (auto& sequence : sequences) {
                 if (sequence && sequence->Poll()) {
-                    sequence->CheckFiles();
+                    sequence->CheckRun();
                     if (!sequence->StartNextRun()) {
                         sequence->CheckPlays();
                         finished.push_back(std::move(sequence));
@@ -429,15 +616,19 @@ private slots:
         QStringList failures;
         QStringList kills;
         int advertisements = 0;
+        int musicReports = 0;
         for (const auto& sequence : finished) {
             failures << sequence->failures;
             kills << sequence->kills;
             advertisements += sequence->advertisements;
+            musicReports += sequence->musicReports;
         }
-        qInfo("kills: %s; advertisements played: %d", qPrintable(kills.join(' ')), advertisements);
+        qInfo("kills: %s; advertisements played: %d; music reports owed: %d", qPrintable(kills.join(' ')),
+              advertisements, musicReports);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         QCOMPARE(kills.size(), kSequences * (kRunsPerSequence - 1));
         QVERIFY(advertisements >= kSequences * 2);
+        QVERIFY(musicReports >= kSequences);
     }
 
 private:

@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -78,6 +80,24 @@ QStringList SortedReports(const QList<QJsonArray>& batches)
 QStringList SortedReports(const std::vector<Report>& reports)
 {
     return SortedReports(QList<QJsonArray>{ReportsJson(reports)});
+}
+
+// A trigger on the reports table makes every deletion of a report fail while it stands.
+bool RefuseDeletions(bool refuse)
+{
+    const QString name = "refuse_deletions";
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(QCoreApplication::applicationDirPath() + "/db.sqlite");
+        QSqlQuery query(db);
+        done = db.open()
+            && query.exec(refuse ? "CREATE TRIGGER keep_reports BEFORE DELETE ON reports "
+                                   "BEGIN SELECT RAISE(ABORT, 'kept'); END;"
+                                 : "DROP TRIGGER keep_reports;");
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
 }
 
 QList<int> BatchSizes(const QList<QJsonArray>& batches)
@@ -165,8 +185,6 @@ private slots:
     void reportIsStoredUntilAccepted()
     {
         QFETCH(bool, accepted);
-        const Report stored = MakeReport(1);
-        QVERIFY(Db()->SaveReport(stored));
         QJsonObject slowAnswer{{"delay_ms", 1000}, {"times", 1}};
         if (!accepted)
             slowAnswer["api_error"] = 500000;
@@ -175,16 +193,18 @@ private slots:
         const Report report = MakeReport(2);
 
         Manager::TryToSendReport(connection.get(), report);
+        const Report stored = MakeReport(1);
+        QVERIFY(Db()->SaveReport(stored));
         QCOMPARE(SortedReports(StoredReports()), SortedReports({stored, report}));
         QTRY_COMPARE(StatisticsBatches(*service).size(), 1);
 
         // The next report gets through at once and starts an attempt at the stored reports.
         const Report next = MakeReport(3);
         Manager::TryToSendReport(connection.get(), next);
-        QTRY_VERIFY(Logged(kBatchDeleted));
+        QTRY_VERIFY(Logged(kBatchDeleted) && Logged(QString::fromUtf8("Успешная отправка статистики по треку: 3 music")));
         const QString reportSent = QString::fromUtf8("Успешная отправка статистики по треку: 2 music");
         QVERIFY2(!Logged(reportSent) && !Logged(kReportStored), "the first report was answered too early");
-        QCOMPARE(StatisticsBatches(*service).last(), ReportsJson({stored}));
+        QVERIFY(StatisticsBatches(*service).contains(ReportsJson({stored})));
         QCOMPARE(SortedReports(StoredReports()), SortedReports({report}));
 
         QTRY_VERIFY(Logged(accepted ? reportSent : kReportStored));
@@ -220,6 +240,29 @@ private slots:
             QTRY_COMPARE(TimesLogged(kReportStored), 2);
             QCOMPARE(SortedReports(StoredReports()), SortedReports({first, second}));
         }
+    }
+
+    // The service accepted the report, but its row could not be deleted: the attempts leave it
+    // out, and one deletes the row once that works again.
+    void acceptedReportIsNotSentAgain()
+    {
+        QVERIFY(RefuseDeletions(true));
+        auto connection = OnlineConnection(*service);
+        const Report report = MakeReport(1);
+
+        Manager::TryToSendReport(connection.get(), report);
+        QTRY_VERIFY(Logged(kNoStoredReports));
+        QVERIFY(Logged(QString::fromUtf8("Ошибка удаления отправленного отчета из базы")));
+        QCOMPARE(SortedReports(StoredReports()), SortedReports({report}));
+        Manager::TryToSendStoredReports(connection.get());
+        QCOMPARE(TimesLogged(kNoStoredReports), 2);
+
+        QVERIFY(RefuseDeletions(false));
+        Manager::RetryStoredReports(connection.get());
+        QVERIFY(Logged(kBatchDeleted));
+        QVERIFY(StoredReports().empty());
+        QTest::qWait(100);
+        QCOMPARE(StatisticsBatches(*service), QList<QJsonArray>{ReportsJson({report})});
     }
 
     void storedReportsGoInBatches_data()
@@ -527,6 +570,13 @@ private slots:
         const ProbeRun run = RunSpedUpProbe(probe, 100);
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
     }
+
+    // Under a clock five times as fast: the two minutes of a deadline pass in 24 s.
+    void reportTakingTheRowOfAnAcceptedOne()
+    {
+        const ProbeRun run = RunSpedUpProbe("rowOfAnAcceptedReportTakenAgain", 5);
+        QVERIFY2(run.exitCode == 0, run.output + run.errors);
+    }
 };
 
 // Run as probes under a sped-up clock, where two minutes pass in a little more than a second.
@@ -597,6 +647,36 @@ private slots:
         QVERIFY2(clock.elapsed() >= 115000 && clock.elapsed() < 180000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(StoredReports().empty());
         QCOMPARE(StatisticsBatches(*service), QList<QJsonArray>{ReportsJson({report})});
+    }
+
+    // Report 1 is accepted and its row deleted, so SQLite gives report 2, written 100 s after
+    // report 1, the same row id. Report 2 is answered 25 s later (within the request's time-out
+    // of 30 s), after the deadline of report 1 has passed: the stand-in receives it once.
+    void rowOfAnAcceptedReportTakenAgain()
+    {
+        const QString secondSent = QString::fromUtf8("Успешная отправка статистики по треку: 2 music");
+        // Real milliseconds: the stand-in keeps real time, and the clock here runs five times
+        // as fast.
+        service->SetFaults({{"statistics", QJsonObject{{"skip", 1}, {"delay_ms", 5000}, {"times", 1}}}});
+        auto connection = OnlineConnection(*service);
+        QElapsedTimer clock;
+        clock.start();
+        const Report first = MakeReport(1);
+        Manager::TryToSendReport(connection.get(), first);
+        QCOMPARE(StoredReports().front().rowid, 1LL);
+        QTRY_VERIFY_WITH_TIMEOUT(Logged(kNoStoredReports), 60000);
+        QVERIFY(StoredReports().empty());
+
+        QTest::qWait(int(100000 - clock.elapsed()));
+        const Report second = MakeReport(2);
+        Manager::TryToSendReport(connection.get(), second);
+        QCOMPARE(StoredReports().front().rowid, 1LL);
+        QTRY_VERIFY_WITH_TIMEOUT(Logged(secondSent), 600000);
+        QVERIFY2(clock.elapsed() > 120000, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(10000);
+
+        QCOMPARE(StatisticsBatches(*service), (QList<QJsonArray>{ReportsJson({first}), ReportsJson({second})}));
+        QVERIFY(StoredReports().empty());
     }
 
     // The request's own time-out ends it long before the deadline.

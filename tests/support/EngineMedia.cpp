@@ -7,19 +7,29 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
 namespace TestSupport {
 
-bool WriteMediaFile(Core::DataTypes::Playback::ContentType kind, const QString& fileName, double seconds,
-                    int frequencyHz)
+namespace {
+
+QFileInfo FileInItsFolder(Core::DataTypes::Playback::ContentType kind, const QString& fileName)
 {
     Core::DataTypes::Playback::Track track;
     track.content_type = kind;
     track.path = fileName.toStdString();
-    const QFileInfo file(QString::fromStdString(Core::ContentPlaying::ContentFilesHelper::FilenameForTrack(track)));
+    return QFileInfo(QString::fromStdString(Core::ContentPlaying::ContentFilesHelper::FilenameForTrack(track)));
+}
+
+} // namespace
+
+bool WriteMediaFile(Core::DataTypes::Playback::ContentType kind, const QString& fileName, double seconds,
+                    int frequencyHz)
+{
+    const QFileInfo file = FileInItsFolder(kind, fileName);
     if (!QDir().mkpath(file.absolutePath()))
         return false;
     if (kind == Core::DataTypes::Playback::Photo) {
@@ -30,6 +40,14 @@ bool WriteMediaFile(Core::DataTypes::Playback::ContentType kind, const QString& 
     const QString made = fileName.endsWith(".mp4") ? ToneFiles::VideoClip(file.absolutePath(), fileName, seconds)
                                                    : ToneFiles::Tone(file.absolutePath(), fileName, seconds, frequencyHz);
     return !made.isEmpty();
+}
+
+bool WriteUnplayableFile(Core::DataTypes::Playback::ContentType kind, const QString& fileName)
+{
+    const QFileInfo info = FileInItsFolder(kind, fileName);
+    QFile file(info.absoluteFilePath());
+    return QDir().mkpath(info.absolutePath()) && file.open(QIODevice::WriteOnly)
+        && file.write(QByteArray(20000, '\x5a')) == 20000;
 }
 
 bool UseAudioOutput(const QString& sinkName)

@@ -12,6 +12,10 @@ namespace TestSupport {
 bool WriteMediaFile(Core::DataTypes::Playback::ContentType kind, const QString& fileName, double seconds,
                     int frequencyHz = 440);
 
+// Writes a file of that name into the folder of its kind that libVLC cannot play (it reports
+// it as ended without playing it); false when it could not be written.
+bool WriteUnplayableFile(Core::DataTypes::Playback::ContentType kind, const QString& fileName);
+
 // Makes the sink the player's audio output, once libVLC lists it; false when it never does.
 bool UseAudioOutput(const QString& sinkName);
 

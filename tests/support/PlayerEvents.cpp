@@ -67,6 +67,15 @@ qint64 PlayerEvents::TimeOf(const QString& text, qint64 fromMs) const
     return -1;
 }
 
+QDateTime PlayerEvents::WallClockOf(const QString& text) const
+{
+    for (const Event& event : events) {
+        if (event.text == text)
+            return event.wallClock;
+    }
+    return QDateTime();
+}
+
 bool PlayerEvents::WaitFor(const QString& text, int timeoutMs, qint64 fromMs)
 {
     QElapsedTimer waited;
@@ -86,7 +95,7 @@ qint64 PlayerEvents::ElapsedMs() const
 
 void PlayerEvents::Record(const QString& text)
 {
-    events.push_back({text, clock.elapsed()});
+    events.push_back({text, clock.elapsed(), QDateTime::currentDateTime()});
     if (reaction)
         reaction(text);
 }

@@ -3,6 +3,7 @@
 #include "core/content_playing/PlayerObserver.h"
 #include "core/content_playing/PlayerState.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@
 namespace TestSupport {
 
 // Stands in for a screen above the player: records what the player reports, one text per event
-// with the milliseconds since the recorder was made:
+// with the milliseconds since the recorder was made and the wall clock:
 //   "period <name>", "last finished", "not found", "track <kind> <track id> <resumed 0/1>".
 // State changes are kept apart, in `states`. A test reacts to an event (stops the player, say)
 // through `reaction`, which runs after the event is recorded.
@@ -22,6 +23,7 @@ public:
     struct Event {
         QString text;
         qint64 atMs;
+        QDateTime wallClock;
     };
 
     PlayerEvents();
@@ -40,6 +42,8 @@ public:
     QStringList TextsStartingWith(const QString& prefix) const;
     // The time of the first event with this text at or after `fromMs`; -1 when none.
     qint64 TimeOf(const QString& text, qint64 fromMs = 0) const;
+    // The local date and time of the first event with this text; invalid when there is none.
+    QDateTime WallClockOf(const QString& text) const;
     // Runs the event loop until an event with this text has arrived (counting from `fromMs`);
     // false after the time-out.
     bool WaitFor(const QString& text, int timeoutMs, qint64 fromMs = 0);

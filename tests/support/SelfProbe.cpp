@@ -1,8 +1,13 @@
 #include "support/SelfProbe.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace TestSupport {
@@ -14,6 +19,9 @@ const char* const kProbeVariable = "PLAYER_TEST_PROBE";
 // libfaketime as the faketime program names it; the dynamic loader expands $LIB.
 const char* const kFakeTimeLibrary = "/usr/$LIB/faketime/libfaketime.so.1";
 
+// Where libfaketime reads the wall clock of a probe that RunProbeOnClockFile runs.
+const char* const kClockFileVariable = "FAKETIME_TIMESTAMP_FILE";
+
 // /proc/self/exe works before the application object exists, when a probe starts another one.
 QString ThisExecutable()
 {
@@ -24,13 +32,26 @@ QString ThisExecutable()
 // a semaphore and shared memory named after its process id: one killed earlier leaves them
 // behind, and a later faketime that gets the same id then fails at its start. It is preloaded
 // ahead of AddressSanitizer's runtime, which a build with the sanitizer would otherwise refuse.
-void PreloadFakeClock(const QString& clock, QProcessEnvironment& environment)
+void PreloadFakeTimeLibrary(QProcessEnvironment& environment)
 {
     const QString preloaded = environment.value("LD_PRELOAD");
     environment.insert("LD_PRELOAD", kFakeTimeLibrary + (preloaded.isEmpty() ? "" : " " + preloaded));
-    environment.insert("FAKETIME", clock);
     const QString sanitizer = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+}
+
+void PreloadFakeClock(const QString& clock, QProcessEnvironment& environment)
+{
+    PreloadFakeTimeLibrary(environment);
+    environment.insert("FAKETIME", clock);
+}
+
+// The file holds the offset of the wall clock from the real one, "+12345" or "-12345" seconds.
+bool WriteClockOffset(const QString& fileName, qint64 seconds)
+{
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(seconds).prepend(seconds < 0 ? "" : "+"))
+        && file.commit();
 }
 
 ProbeRun Run(const QString& program, QProcessEnvironment environment, int timeoutSeconds = 30)
@@ -106,6 +127,41 @@ ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const 
 {
     environment.insert(kProbeVariable, name);
     return Run(executable.isEmpty() ? ThisExecutable() : executable, environment);
+}
+
+ProbeRun RunProbeOnClockFile(const QString& name, const QString& startClock, int timeoutSeconds,
+                             const QString& timeZone)
+{
+    QDateTime start = QDateTime::fromString(startClock, "yyyy-MM-dd hh:mm:ss");
+    start.setTimeZone(QTimeZone(timeZone.toUtf8()));
+    const QString clockFile = QFileInfo(ThisExecutable()).absoluteDir().absoluteFilePath("probe-clock.rc");
+    if (!WriteClockOffset(clockFile, QDateTime::currentDateTimeUtc().secsTo(start))) {
+        ProbeRun run;
+        run.errors = "cannot write " + clockFile.toUtf8();
+        return run;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kProbeVariable, name);
+    environment.insert("TZ", timeZone);
+    environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    // The file counts only without FAKETIME; it is read again once a second.
+    environment.remove("FAKETIME");
+    environment.insert(kClockFileVariable, clockFile);
+    environment.insert("FAKETIME_CACHE_DURATION", "1");
+    PreloadFakeTimeLibrary(environment);
+    return Run(ThisExecutable(), environment, timeoutSeconds);
+}
+
+bool MoveProbeClock(int seconds)
+{
+    const QString clockFile = qEnvironmentVariable(kClockFileVariable);
+    QFile file(clockFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool read = false;
+    const qint64 offset = file.readAll().trimmed().toLongLong(&read);
+    file.close();
+    return read && WriteClockOffset(clockFile, offset + seconds);
 }
 
 ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment environment)

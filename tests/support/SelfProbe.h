@@ -58,6 +58,17 @@ void StartProbeFrom(QProcess& process, const QString& name, const QString& start
 ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment,
                     const QString& executable = QString());
 
+// Runs this executable as probe `name` under faketime with the monotonic clock left alone and the
+// wall clock read from a file, from `startClock` local time of `timeZone` on at real speed. The
+// probe moves its wall clock with MoveProbeClock, as NTP or a machine woken from sleep would.
+ProbeRun RunProbeOnClockFile(const QString& name, const QString& startClock, int timeoutSeconds = 30,
+                             const QString& timeZone = QStringLiteral("Europe/Moscow"));
+
+// In a probe that RunProbeOnClockFile runs: moves the wall clock `seconds` ahead (back when
+// negative) by rewriting the file; the clock shows it within a second. False when the file could
+// not be rewritten.
+bool MoveProbeClock(int seconds);
+
 // Runs this executable as probe `name` in `environment` under faketime with every clock, the
 // monotonic one included, running `speedUp` times as fast, so that Qt's timers of minutes fire
 // within a second. Qt Test's own watchdog is moved out of the way. The stand-in service that a

@@ -136,6 +136,7 @@ std::vector<StandInService::Request> StandInService::Requests() const
             request.headers.append({header.toArray()[0].toString().toUtf8(),
                                     header.toArray()[1].toString().toUtf8()});
         request.body = QByteArray::fromBase64(entry["body"].toString().toLatin1());
+        request.receivedMs = qint64(entry["received_ms"].toDouble());
         requests.push_back(request);
     }
     return requests;

@@ -39,6 +39,8 @@ public:
         QByteArray target; // path and query as sent
         QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
         QByteArray body;
+        // When it arrived, on the monotonic clock that QElapsedTimer reads (msecsSinceReference).
+        qint64 receivedMs = 0;
 
         QByteArray Path() const;
         bool HasHeader(const QByteArray& name) const; // names compare case-insensitively

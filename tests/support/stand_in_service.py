@@ -209,6 +209,7 @@ class Handler(BaseHTTPRequestHandler):
         service = self.service
         with service.lock:
             service.requests.append({
+                "received_ms": int(time.monotonic() * 1000),
                 "method": self.command,
                 "target": self.path,
                 "headers": [[name, value] for name, value in self.headers.items()],

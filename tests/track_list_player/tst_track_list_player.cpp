@@ -3,13 +3,15 @@
 #include "core/settings/Settings.h"
 #include "core/utilities/Logger.h"
 #include "support/EngineSound.h"
+#include "support/SelfProbe.h"
 #include "support/ToneAnalysis.h"
 #include "support/ToneFiles.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -146,6 +148,12 @@ QByteArray Log()
     return file.readAll();
 }
 
+// How often a looping list has given up on its files, as the log tells.
+int GaveUp()
+{
+    return Log().count("Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ");
+}
+
 // How loud a tone is in the last half second of a recording (what reaches the recorder lags
 // behind what plays), as the median, which the notch of a marked tone does not move.
 double LevelAtEnd(const ToneAnalysis& audio, int frequencyHz)
@@ -189,6 +197,10 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void errorStatusMovesOn();
+    void errorHonoursTheRequestNotToGoOn();
+    void listThatGaveUpTriesAgainOnStart();
+    void pauseHoldsAnEndThatCameUnnoticed_data();
+    void pauseHoldsAnEndThatCameUnnoticed();
     void mutedListMakesNoSound_data();
     void mutedListMakesNoSound();
     void volumeAndMuteWhilePlaying();
@@ -199,6 +211,9 @@ private slots:
     void setProgressIgnoredDuringCrossfade();
     void dontPlayNextTrackEndsWithoutFade();
     void trackShorterThanTheIntervalDoesNotCrossfade();
+    void stopOrRestartFromAProgressReport_data();
+    void stopOrRestartFromAProgressReport();
+    void listThatGaveUpTriesAgainAfterAMinute();
 
 private:
     std::unique_ptr<TestSupport::EngineSound> sound;
@@ -447,6 +462,88 @@ void TrackListPlayerTest::errorStatusMovesOn()
     const ToneAnalysis audio(sound->Record(2000), sound->SampleRate());
     QVERIFY(LevelAtEnd(audio, kToneB) > kAudibleDb);
     QVERIFY(LevelAtEnd(audio, kToneA) < kAudibleDb);
+}
+
+// A failed track ends the list's turn like an ended one when the list is asked not to go on.
+void TrackListPlayerTest::errorHonoursTheRequestNotToGoOn()
+{
+    TrackListPlayer& list = MakePlayer({MediaTrack(1, "junk.mp3"), MediaTrack(2, "a.wav")}, false, true);
+    list.Start();
+    list.SetDontPlayNextTrack(true);
+    QVERIFY(QTest::qWaitFor([&] { return recorder.Count(DidNotGoOn) == 1; }, 3000));
+    QTest::qWait(500);
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1}));
+
+    list.Start();
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+    QVERIFY(sound->WaitForSound());
+}
+
+// Once every file has failed, a looping list waits; Start tries it again, with what is on disk
+// by then.
+void TrackListPlayerTest::listThatGaveUpTriesAgainOnStart()
+{
+    QFile::remove(MusicDir() + "/late.wav");
+    TrackListPlayer& list = MakePlayer({MediaTrack(1, "junk.mp3"), MediaTrack(2, "junk2.mp3"),
+                                        MediaTrack(3, "late.wav")}, false, true);
+    list.Start();
+    QVERIFY(QTest::qWaitFor([&] { return GaveUp() == 1; }, 3000));
+    QTest::qWait(500);
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+
+    QVERIFY(QFile::copy(MusicDir() + "/a.wav", MusicDir() + "/late.wav"));
+    list.Start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.StartedIds().back() == 3; }, 3000));
+    QVERIFY(LevelAtEnd(ToneAnalysis(sound->Record(1000), sound->SampleRate()), kToneA) > kAudibleDb);
+    list.Stop();
+    QFile::remove(MusicDir() + "/late.wav");
+}
+
+// libVLC ends a track, or fails it, while the event loop is busy elsewhere; the list is paused
+// before the poll tells it. The pause holds: the next track waits for Start.
+void TrackListPlayerTest::pauseHoldsAnEndThatCameUnnoticed_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("crossfade");
+    QTest::addColumn<double>("busyFrom");
+    QTest::addColumn<int>("frequency");
+
+    QTest::newRow("track ended") << QStringList {"a.wav", "b.wav"} << false << 0.5 << kToneB;
+    QTest::newRow("track ended while the next one faded in")
+        << QStringList {"long-a.wav", "long-b.wav"} << true << 0.9 << kToneB;
+    QTest::newRow("track failed") << QStringList {"junk.mp3", "a.wav"} << false << 0.0 << kToneA;
+}
+
+void TrackListPlayerTest::pauseHoldsAnEndThatCameUnnoticed()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, crossfade);
+    QFETCH(double, busyFrom);
+    QFETCH(int, frequency);
+    TrackListPlayer& list =
+        MakePlayer({MediaTrack(1, files[0].toStdString()), MediaTrack(2, files[1].toStdString())}, crossfade, true);
+    bool paused = false;
+    const auto pauseAfterABusyStretch = [&] {
+        QThread::msleep(2000);
+        list.Pause();
+        paused = true;
+    };
+    if (busyFrom > 0)
+        recorder.When(busyFrom, pauseAfterABusyStretch);
+    list.Start();
+    if (busyFrom == 0)
+        pauseAfterABusyStretch();
+    QTRY_VERIFY_WITH_TIMEOUT(paused, 8000);
+
+    const ToneAnalysis whilePaused(sound->Record(1500), sound->SampleRate());
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1}));
+    QVERIFY(LevelAtEnd(whilePaused, frequency) < kAudibleDb);
+
+    list.Start();
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+    QVERIFY(!recorder.events.back().resumed);
+    QVERIFY(LevelAtEnd(ToneAnalysis(sound->Record(1200), sound->SampleRate()), frequency) > kAudibleDb);
+    list.Stop();
 }
 
 void TrackListPlayerTest::mutedListMakesNoSound_data()
@@ -701,5 +798,78 @@ void TrackListPlayerTest::trackShorterThanTheIntervalDoesNotCrossfade()
     QCOMPARE(Log().count("long-b.wav"), 1);
 }
 
-QTEST_MAIN(TrackListPlayerTest)
+// The observer stops the list, starts it anew or skips to the next track from inside a
+// progress report of a crossfading list; the list's own code after the report must leave the
+// released media player alone.
+void TrackListPlayerTest::stopOrRestartFromAProgressReport_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QVector<int>>("started");
+    QTest::newRow("stop") << "stop" << QVector<int> {1};
+    QTest::newRow("restart") << "restart" << QVector<int> {1, 1};
+    QTest::newRow("next track") << "next" << QVector<int> {1, 2};
+}
+
+void TrackListPlayerTest::stopOrRestartFromAProgressReport()
+{
+    QFETCH(QString, action);
+    QFETCH(QVector<int>, started);
+    TrackListPlayer& list = MakePlayer(LongTracks(3), true, true);
+    recorder.When(0.1, [&] {
+        if (action == "next") {
+            list.GoToNextTrack();
+            return;
+        }
+        list.Stop();
+        if (action == "restart")
+            list.Start();
+    });
+    list.Start();
+    QTest::qWait(2000);
+    QCOMPARE(recorder.StartedIds(), std::vector<int64_t>(started.begin(), started.end()));
+    const double level = LevelAtEnd(ToneAnalysis(sound->Record(600), sound->SampleRate()),
+                                    action == "next" ? kToneB : kToneA);
+    QVERIFY2(action == "stop" ? level < kAudibleDb : level > kAudibleDb, qPrintable(QString::number(level)));
+}
+
+// Under a clock ten times as fast.
+void TrackListPlayerTest::listThatGaveUpTriesAgainAfterAMinute()
+{
+    const TestSupport::ProbeRun run = TestSupport::RunSpedUpProbe("giveUpAndTryAgain", 10);
+    QVERIFY2(run.exitCode == 0, run.output + run.errors);
+}
+
+class TrackListPlayerProbes : public QObject {
+    Q_OBJECT
+
+private slots:
+    // No sooner than a minute after the last of its files failed, and not much later, a looping
+    // list tries its files again.
+    void giveUpAndTryAgain()
+    {
+        Recorder recorder;
+        TrackListPlayer list({MediaTrack(1, "junk.mp3"), MediaTrack(2, "junk2.mp3")}, 100, &recorder, false, true);
+        list.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(GaveUp(), 1, 20000);
+        const qint64 gaveUp = recorder.clock.elapsed();
+        QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.StartedIds().size() == 3, 90000);
+        const qint64 after = recorder.events[2].atMs - gaveUp;
+        QVERIFY2(after >= 59000 && after < 66000, qPrintable(QString::number(after)));
+        QTRY_COMPARE_WITH_TIMEOUT(GaveUp(), 2, 20000);
+        QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2, 1, 2}));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (!TestSupport::ProbeName().isEmpty()) {
+        TrackListPlayerProbes probes;
+        return TestSupport::ExecProbeTest(&probes);
+    }
+    TrackListPlayerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_track_list_player.moc"

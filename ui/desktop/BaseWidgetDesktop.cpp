@@ -20,7 +20,6 @@ BaseWidgetDesktop::BaseWidgetDesktop(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(quickWidget);
-    setLayout(layout);
 }
 
 void BaseWidgetDesktop::SetSource(const QUrl& source)
