@@ -179,6 +179,7 @@ private:
     QList<QQuickItem*> EqualizerSliders();
     void OpenEqualizer();
     void Drag(QQuickItem* item, QPointF from, QPointF to, int steps = 10, int holdMs = 0);
+    void MoveHeld(QPoint at);
     void Wheel(QQuickItem* item, int angle);
 
     std::unique_ptr<QQuickWidget> view;
@@ -254,13 +255,18 @@ void PlayerControlsTest::Drag(QQuickItem* item, QPointF from, QPointF to, int st
     QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, start);
     for (int step = 1; step <= steps; ++step) {
         QTest::qWait(16);
-        const QPoint at = start + (end - start) * step / steps;
-        QMouseEvent move(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(View(), &move);
+        MoveHeld(start + (end - start) * step / steps);
     }
     if (holdMs > 0)
         QTest::qWait(holdMs);
     QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, end);
+}
+
+// A move with the left button down, at a point of the scene.
+void PlayerControlsTest::MoveHeld(QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(View(), &move);
 }
 
 void PlayerControlsTest::Wheel(QQuickItem* item, int angle)
@@ -423,12 +429,16 @@ void PlayerControlsTest::equalizerIgnoresMissingBand()
 void PlayerControlsTest::equalizerPresetName_data()
 {
     QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<double>("value");
     QTest::addColumn<bool>("renamed");
-    QTest::newRow("reset") << "reset" << false;
-    QTest::newRow("initAmplifier") << "initAmplifier" << false;
-    QTest::newRow("setBands") << "setBands" << false;
-    QTest::newRow("band dragged") << "drag" << true;
-    QTest::newRow("amplifier wheeled") << "wheel" << true;
+    // Slider 0 is the amplifier, slider n + 1 the band with index n, which starts at n - 3.5; the
+    // last band stands outside the new range of its setBands.
+    QTest::newRow("reset") << "reset" << 3 << 0.0 << false;
+    QTest::newRow("initAmplifier") << "initAmplifier" << 0 << -7.0 << false;
+    QTest::newRow("setBands beyond its new range") << "setBands" << 10 << 5.0 << false;
+    QTest::newRow("band dragged up") << "drag" << 3 << -1.5 << true;
+    QTest::newRow("amplifier wheeled") << "wheel" << 0 << 2.0 + 150 * 0.006 << true;
 }
 
 // A preset's name stays through the animated changes of the screen's calls and goes with the
@@ -436,32 +446,30 @@ void PlayerControlsTest::equalizerPresetName_data()
 void PlayerControlsTest::equalizerPresetName()
 {
     QFETCH(QString, change);
+    QFETCH(int, slider);
+    QFETCH(double, value);
     QFETCH(bool, renamed);
     Load("gallery.qml");
     OpenEqualizer();
     QQuickItem* equalizer = Item("equalizer");
     QQuickItem* presetButton = Item("showPresets");
     presetButton->setProperty("text", "Рок");
-    const QList<QQuickItem*> sliders = EqualizerSliders();
-    const double before = sliders.at(3)->property("sliderValue").toDouble();
+    QQuickItem* moved = EqualizerSliders().at(slider);
     if (change == "reset")
         Call(equalizer, "reset");
     else if (change == "initAmplifier")
         Call(equalizer, "initAmplifier", {"Общий", -7.0, -20.0, 20.0});
     else if (change == "setBands")
-        Call(equalizer, "setBands", {2, "240 Гц", 12.0, -10.0, 10.0});
+        Call(equalizer, "setBands", {9, "16 кГц", 12.0, -5.0, 5.0});
     else if (change == "drag")
-        Drag(sliders.at(3), QPointF(15, 50), QPointF(15, 20));
+        Drag(moved, QPointF(15, 50), QPointF(15, 20));
     else
-        Wheel(sliders.first(), 120 * 10);
-    QTest::qWait(300);
-    QCOMPARE(presetButton->property("text").toString(), renamed ? QString("Эквалайзер") : QString("Рок"));
+        Wheel(moved, 120 * 10);
     if (change == "drag")
-        QVERIFY(sliders.at(3)->property("sliderValue").toDouble() > before);
-    if (change == "wheel")
-        QCOMPARE(sliders.first()->property("sliderValue").toDouble(), 2.0 + 150 * 0.006);
-    if (change == "setBands")
-        QCOMPARE(sliders.at(3)->property("sliderValue").toDouble(), 10.0);
+        QVERIFY(moved->property("sliderValue").toDouble() > value);
+    else
+        QTRY_COMPARE(moved->property("sliderValue").toDouble(), value);
+    QCOMPARE(presetButton->property("text").toString(), renamed ? QString("Эквалайзер") : QString("Рок"));
 }
 
 void PlayerControlsTest::equalizerClear()
@@ -674,11 +682,8 @@ void PlayerControlsTest::progressWhileHeld()
     const QPoint from = slider->mapToScene(QPointF(slider->width() * 0.5, slider->height() / 2)).toPoint();
     const QPoint to = slider->mapToScene(QPointF(slider->width() * 0.8, slider->height() / 2)).toPoint();
     QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 5; ++step) {
-        const QPoint at = from + (to - from) * step / 5;
-        QMouseEvent move(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(View(), &move);
-    }
+    for (int step = 1; step <= 5; ++step)
+        MoveHeld(from + (to - from) * step / 5);
     QVERIFY(slider->property("pressed").toBool());
     const double held = slider->property("value").toDouble();
     QVERIFY(qAbs(held - 0.8) < 0.02);
@@ -829,10 +834,13 @@ void PlayerControlsTest::contentTabs()
     QCOMPARE(clicked.count(), signalsOnCurrent + 1);
     QCOMPARE(clicked.last().first().toInt(), 1);
     QCOMPARE(tabs->property("currentIndex").toInt(), 1);
-    QTest::qWait(300);
     const QColor active = UiKit::GetInstance()->ContentTabsViewActiveTextColor();
-    QCOMPARE(video->property("color").value<QColor>() == active, markedAfterVideo == 1);
-    QCOMPARE(music->property("color").value<QColor>() == active, markedAfterVideo == 0);
+    QQuickItem* marked = markedAfterVideo == 1 ? video : music;
+    QQuickItem* unmarked = markedAfterVideo == 1 ? music : video;
+    QTRY_COMPARE(marked->property("color").value<QColor>(), active);
+    QTest::qWait(300);
+    QCOMPARE(marked->property("color").value<QColor>(), active);
+    QVERIFY(unmarked->property("color").value<QColor>() != active);
 
     ClickAt(tabs, QPointF(tabs->width() * 5 / 6, tabs->height() / 2));
     QCOMPARE(clicked.last().first().toInt(), 2);
