@@ -144,7 +144,7 @@ private slots:
     void init()
     {
         ShellFixture::init();
-        window->resize(1024, 708);
+        window->resize(1280, 800);
     }
 
     void cleanup()
@@ -165,8 +165,8 @@ private slots:
     void schedulePages();
     void anotherPageRemovesTheSchedule();
     void objectChangeStartsOverAtPlayer();
-    void signUpSuccessOpensTheShell_data();
-    void signUpSuccessOpensTheShell();
+    void registrationThroughToTheEnd_data();
+    void registrationThroughToTheEnd();
     void themeSwitchChangesEveryScreen();
 };
 
@@ -424,40 +424,46 @@ void PlayerShellTest::objectChangeStartsOverAtPlayer()
     QCOMPARE(LiveScreens<MusicPlaylistsWidgetDesktop>(), 1);
 }
 
-// The last screen of a registration: the city with its prefix, and the shell with the clock warning.
-void PlayerShellTest::signUpSuccessOpensTheShell_data()
+// From the sign-in screen to the shell: the city on the last screen with its prefix, and the
+// shell with the clock warning above the registration's screens.
+void PlayerShellTest::registrationThroughToTheEnd_data()
 {
     AddThemeRows();
 }
 
-void PlayerShellTest::signUpSuccessOpensTheShell()
+void PlayerShellTest::registrationThroughToTheEnd()
 {
     QFETCH(bool, dark);
     UseTheme(dark);
-    auto* success = new SignUpSuccessWidgetDesktop("Нижний Новгород");
-    MainWindowDesktop::PushWidget(success);
+    SignUpSuccessWidgetDesktop* success = Register("Нижний Новгород");
+    QVERIFY(success);
     QCOMPARE(success->GetPropertyOfChild("signUpSuccessView", "cityText").toString(), QString("г.Нижний Новгород"));
+    QVERIFY(TextShown(success, "г.Нижний Новгород"));
     const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "sign_up_success"));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
+    const int below = Stack()->count();
     Click(FindItem(success, "okButton"));
     auto* shell = TopAs<PlayerWidgetDesktop>();
     QVERIFY(shell);
-    QCOMPARE(Stack()->count(), 3);
-    QCOMPARE(Stack()->widget(1), success);
+    QCOMPARE(Stack()->count(), below + 1);
+    QCOMPARE(Stack()->widget(below - 1), success);
+    QVERIFY(qobject_cast<SignInWidgetDesktop*>(Stack()->widget(0)));
     QVERIFY(WaitForRendering(shell));
     QVERIFY(LocalTimeWarningShown(shell));
     const QString shellProblem = ScreenshotProblem(SaveScreenshot(window.get(), "player_shell_warning"));
     QVERIFY2(shellProblem.isEmpty(), qPrintable(shellProblem));
 }
 
-// Below the shell a registration's last screen: both take the new colours at once, the choice is
+// Below the shell a registration's screens: all take the new colours at once, the choice is
 // stored, and the next start shows it.
 void PlayerShellTest::themeSwitchChangesEveryScreen()
 {
-    auto* success = new SignUpSuccessWidgetDesktop("Москва");
-    MainWindowDesktop::PushWidget(success);
-    PlayerWidgetDesktop* shell = SignIn();
+    SignUpSuccessWidgetDesktop* success = Register("Москва");
+    QVERIFY(success);
+    QWidget* firstOfRegistration = Stack()->widget(1);
+    Click(FindItem(success, "okButton"));
+    auto* shell = TopAs<PlayerWidgetDesktop>();
     QVERIFY(shell);
     QVERIFY(WaitForRendering(shell));
     QVERIFY(UI::UiKit::GetInstance()->IsDarkTheme());
@@ -466,11 +472,14 @@ void PlayerShellTest::themeSwitchChangesEveryScreen()
         Click(ThemeSwitch(shell));
         QCOMPARE(UI::UiKit::GetInstance()->IsDarkTheme(), dark);
         QCOMPARE(Core::Settings::DarkTheme(), dark);
-        QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "theme_switched_shell"));
+        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "theme_switched_shell"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        Stack()->setCurrentWidget(success);
-        problem = ScreenshotProblem(SaveScreenshot(window.get(), "theme_switched_below"));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (QWidget* below : {static_cast<QWidget*>(success), firstOfRegistration}) {
+            Stack()->setCurrentWidget(below);
+            const QString belowProblem = ScreenshotProblem(
+                SaveScreenshot(window.get(), "theme_switched_below_" + QString(below->metaObject()->className()).section("::", -1)));
+            QVERIFY2(belowProblem.isEmpty(), qPrintable(belowProblem));
+        }
         Stack()->setCurrentWidget(shell);
         QVERIFY(WaitForRendering(shell));
 
@@ -506,6 +515,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    // The program's font resolution, so that texts take the room they take for the user.
+    qputenv("QT_FONT_DPI", "84");
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion("3.13");
     UI::UiKit::GetInstance();

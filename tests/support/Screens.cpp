@@ -102,7 +102,14 @@ void TypeText(QQuickItem* item, const QString& text)
     QVERIFY2(view, "the item is not shown by a quick widget");
     view->setFocus(Qt::OtherFocusReason);
     item->forceActiveFocus();
-    QTest::keyClicks(view, text);
+    // Qt Test maps only ASCII to keys; other letters come as a key with their text, as a
+    // keyboard layout sends them.
+    for (const QChar character : text) {
+        if (character.unicode() < 128)
+            QTest::keyClick(view, character.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
 }
 
 bool WaitForRendering(QWidget* widget)

@@ -137,6 +137,7 @@ std::vector<StandInService::Request> StandInService::Requests() const
                                     header.toArray()[1].toString().toUtf8()});
         request.body = QByteArray::fromBase64(entry["body"].toString().toLatin1());
         request.receivedMs = qint64(entry["received_ms"].toDouble());
+        request.tls = entry["tls"].toBool();
         requests.push_back(request);
     }
     return requests;

@@ -41,6 +41,7 @@ public:
         QByteArray body;
         // When it arrived, on the monotonic clock that QElapsedTimer reads (msecsSinceReference).
         qint64 receivedMs = 0;
+        bool tls = false; // came to the TLS port
 
         QByteArray Path() const;
         bool HasHeader(const QByteArray& name) const; // names compare case-insensitively

@@ -214,6 +214,7 @@ class Handler(BaseHTTPRequestHandler):
                 "target": self.path,
                 "headers": [[name, value] for name, value in self.headers.items()],
                 "body": base64.b64encode(body).decode("ascii"),
+                "tls": isinstance(self.connection, ssl.SSLSocket),
             })
             fault = service.take_fault(path)
             status, payload = self.normal_answer(path, body)

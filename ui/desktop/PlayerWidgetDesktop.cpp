@@ -291,7 +291,7 @@ void PlayerWidgetDesktop::OnWrongTokenError()
 {
     if (!accountErrorDialog)
         ShowAccountErrorDialog(
-            new UnauthErrorWidgetDesktop("Ошибка авторизации", "Выполнен вход на другом устройстве"));
+            new UnauthErrorWidgetDesktop("Ошибка авторизации", QString("Выполнен вход на другом устройстве")));
 }
 
 void PlayerWidgetDesktop::OnAccountIsBlockedError()

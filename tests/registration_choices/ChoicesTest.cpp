@@ -1,0 +1,314 @@
+#include "core/user_environment/UserEnvironment.h"
+#include "support/Accounts.h"
+#include "support/RegistrationScreens.h"
+#include "support/Screens.h"
+#include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
+#include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
+#include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/SignUpSuccessWidgetDesktop.h"
+#include "ui/ui_kit/UiKit.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace TestSupport;
+using namespace UI::Desktop;
+
+namespace {
+
+const QStringList kTypes = {"Кафе и рестораны", "Магазин одежды", "Салон красоты"};
+const QStringList kStyles = {"Джаз", "Поп", "Рок", "Классика", "Лаунж", "Электроника"};
+
+QQuickItem* CheckMarkOf(QQuickItem* text)
+{
+    for (QQuickItem* sibling : text ? text->parentItem()->childItems() : QList<QQuickItem*>()) {
+        if (sibling->objectName() == "checkMark")
+            return sibling;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ChoicesTest : public RegistrationScreens {
+    Q_OBJECT
+
+private slots:
+    void businessTypesOfTheServer();
+    void oneBusinessTypeGoesOn();
+    void musicStylesSent_data();
+    void musicStylesSent();
+    void failedSendingKeepsTheChoice();
+    void skipSendsNothing_data();
+    void skipSendsNothing();
+    void nothingSentWithoutSignedInUser();
+    void buttonsWaitForTheReply();
+    void backShowsTheBusinessTypeChosen();
+    void successOpensThePlayer();
+    void look();
+
+private:
+    bool TypeChecked(const QString& name)
+    {
+        QQuickItem* checkMark = CheckMarkOf(FindText(Item("businessTypesListView"), name));
+        return checkMark && checkMark->isVisible();
+    }
+
+    // The chips shown in the selected colour.
+    QStringList SelectedStyles()
+    {
+        const QVariant selected = UI::UiKit::GetInstance()->property("musicStyleViewSelectedBackgroundColor");
+        QStringList names;
+        for (const QString& name : kStyles) {
+            if (FindText(Item("stylesFlow"), name)->parentItem()->property("color") == selected)
+                names << name;
+        }
+        return names;
+    }
+
+    // No request names the business type.
+    void CheckBusinessTypeNeverSent()
+    {
+        for (const auto& request : service->Requests()) {
+            QVERIFY2(!request.Path().contains("business_type") || request.Path().endsWith("auth/business_types"),
+                     request.target.constData());
+            QVERIFY(!request.body.contains("business"));
+        }
+    }
+};
+
+void ChoicesTest::businessTypesOfTheServer()
+{
+    service->SetFaults({{"auth/business_types", QJsonObject{{"delay_ms", 300}}}});
+    QVERIFY(OpenConfirmation());
+    TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
+    QTRY_VERIFY(TopAs<ChooseBusinessTypeWidgetDesktop>());
+    QVERIFY(IsShown("fullScreenThrobber"));
+    QTRY_VERIFY(!IsShown("fullScreenThrobber"));
+    QVERIFY(WaitForRendering(Top()));
+    QCOMPARE(RowTexts(Item("businessTypesListView")), kTypes);
+    const auto requests = service->RequestsTo("auth/business_types");
+    QCOMPARE(int(requests.size()), 1);
+    QCOMPARE(requests[0].method, QByteArray("GET"));
+    QVERIFY(requests[0].target.contains("lang=ru"));
+    QVERIFY(!IsShown("errorText"));
+}
+
+// A click toggles its row, one row at most is chosen; "Далее" takes it on without a request.
+void ChoicesTest::oneBusinessTypeGoesOn()
+{
+    auto* screen = OpenBusinessTypes();
+    QVERIFY(screen);
+    QQuickItem* list = Item("businessTypesListView");
+    Click(Item("proceedButton"));
+    QCOMPARE(TextOf("errorText"), QString("Выберите тип бизнеса"));
+    QVERIFY(IsShown("errorText"));
+
+    Click(FindText(list, kTypes[2]));
+    QVERIFY(TypeChecked(kTypes[2]));
+    Click(FindText(list, kTypes[1]));
+    QVERIFY(TypeChecked(kTypes[1]));
+    QVERIFY(!TypeChecked(kTypes[2]));
+    Click(FindText(list, kTypes[1]));
+    QVERIFY(!TypeChecked(kTypes[1]));
+    Click(Item("proceedButton"));
+    QCOMPARE(Top(), screen);
+
+    Click(FindText(list, kTypes[1]));
+    Click(Item("proceedButton"));
+    QVERIFY(TopAs<ChooseMusicStyleWidgetDesktop>());
+    QTRY_COMPARE(RowTexts(Item("stylesFlow")), kStyles);
+    QCOMPARE(RequestLog(*service), QStringList{"GET auth/music_styles"});
+    CheckBusinessTypeNeverSent();
+}
+
+void ChoicesTest::musicStylesSent_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QList<int>>("sent");
+    QTest::newRow("two") << QStringList{"Поп", "Рок"} << "Выберите музыкальные жанры" << QList<int>{};
+    QTest::newRow("three, one of them taken back")
+        << QStringList{"Джаз", "Поп", "Рок", "Поп"} << "Выберите музыкальные жанры" << QList<int>{};
+    QTest::newRow("three in row order") << QStringList{"Классика", "Джаз", "Рок"} << "" << QList<int>{11, 13, 14};
+    QTest::newRow("all") << QStringList{"Электроника", "Лаунж", "Классика", "Рок", "Поп", "Джаз"} << ""
+                         << QList<int>{11, 12, 13, 14, 15, 16};
+}
+
+void ChoicesTest::musicStylesSent()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, error);
+    QFETCH(QList<int>, sent);
+    auto* screen = OpenMusicStyles();
+    QVERIFY(screen);
+    service->ClearRequests();
+    ClickStyles(clicks);
+    Click(Item("chooseButton"));
+    if (!error.isEmpty()) {
+        QCOMPARE(TextOf("errorText"), error);
+        QVERIFY(IsShown("errorText"));
+        QTest::qWait(100);
+        QVERIFY(service->Requests().empty());
+        QCOMPARE(Top(), screen);
+        return;
+    }
+    QVERIFY(IsShown("fullScreenThrobber"));
+    QTRY_VERIFY(TopAs<SignUpSuccessWidgetDesktop>());
+    QVERIFY(!FindItem(screen, "fullScreenThrobber")->isVisible());
+    QCOMPARE(RequestLog(*service), QStringList{"POST " + QString::fromStdString(kRegisteredCode) + "/set_music_styles"});
+    const auto request = service->RequestsTo("/set_music_styles")[0];
+    QCOMPARE(request.Header("token"), QByteArray(kRegisteredToken.c_str()));
+    QList<int> ids;
+    for (const QJsonValue& id : QJsonDocument::fromJson(FormValue(request, "music_styles").toUtf8()).array())
+        ids << id.toInt();
+    QCOMPARE(ids, sent);
+    CheckBusinessTypeNeverSent();
+}
+
+// The error of the service shows; the choice stays and is sent again.
+void ChoicesTest::failedSendingKeepsTheChoice()
+{
+    auto* screen = OpenMusicStyles();
+    QVERIFY(screen);
+    service->SetFaults({{"/set_music_styles", QJsonObject{{"api_error", 404004}, {"times", 1}}}});
+    ClickStyles({"Поп", "Рок", "Лаунж"});
+    Click(Item("chooseButton"));
+    QTRY_VERIFY(IsShown("errorText"));
+    QCOMPARE(TextOf("errorText"), QString("Музыкальный стиль не найден"));
+    QVERIFY(!IsShown("fullScreenThrobber"));
+    QCOMPARE(Top(), screen);
+    QCOMPARE(SelectedStyles(), (QStringList{"Поп", "Рок", "Лаунж"}));
+
+    Click(Item("chooseButton"));
+    QTRY_VERIFY(TopAs<SignUpSuccessWidgetDesktop>());
+    QCOMPARE(int(service->RequestsTo("/set_music_styles").size()), 2);
+}
+
+void ChoicesTest::skipSendsNothing_data()
+{
+    QTest::addColumn<bool>("listFails");
+    QTest::newRow("with styles chosen") << false;
+    QTest::newRow("before any list arrived") << true;
+}
+
+void ChoicesTest::skipSendsNothing()
+{
+    QFETCH(bool, listFails);
+    if (listFails)
+        service->SetFaults({{"auth/music_styles", QJsonObject{{"api_error", 500000}}}});
+    QVERIFY(OpenBusinessTypes());
+    Click(FindText(Item("businessTypesListView"), kTypes[0]));
+    Click(Item("proceedButton"));
+    QVERIFY(TopAs<ChooseMusicStyleWidgetDesktop>());
+    QTRY_VERIFY(!IsShown("fullScreenThrobber"));
+    QVERIFY(WaitForRendering(Top()));
+    if (listFails)
+        QCOMPARE(TextOf("errorText"), QString("Ошибка на сервере"));
+    else
+        ClickStyles({"Поп", "Рок", "Лаунж"});
+    service->ClearRequests();
+    Click(Item("skipButton"));
+    QVERIFY(TopAs<SignUpSuccessWidgetDesktop>());
+    QTest::qWait(100);
+    QVERIFY(service->Requests().empty());
+}
+
+// The preloader shows only with a request on its way.
+void ChoicesTest::nothingSentWithoutSignedInUser()
+{
+    auto* screen = OpenMusicStyles();
+    QVERIFY(screen);
+    ClickStyles({"Поп", "Рок", "Лаунж"});
+    Core::UserEnvironment::GetSignedInEnvironment([](std::shared_ptr<Core::UserEnvironment> environment) {
+        environment->ClearStoredEnvironmentWithoutSigningOut();
+    });
+    service->ClearRequests();
+    Click(Item("chooseButton"));
+    QVERIFY(!IsShown("fullScreenThrobber"));
+    QTest::qWait(100);
+    QVERIFY(service->Requests().empty());
+    QCOMPARE(Top(), screen);
+}
+
+// While the styles are sent, the buttons start nothing: one request, one success screen.
+void ChoicesTest::buttonsWaitForTheReply()
+{
+    auto* screen = OpenMusicStyles();
+    QVERIFY(screen);
+    service->SetFaults({{"/set_music_styles", QJsonObject{{"delay_ms", 500}}}});
+    ClickStyles({"Поп", "Рок", "Лаунж"});
+    Click(Item("chooseButton"));
+    QTRY_COMPARE(int(service->RequestsTo("/set_music_styles").size()), 1);
+    for (const char* button : {"chooseButton", "skipButton"})
+        PressWithKeyboard(Item(button));
+    QCOMPARE(Top(), screen);
+    QTRY_VERIFY(TopAs<SignUpSuccessWidgetDesktop>());
+    QTest::qWait(700);
+    QCOMPARE(int(service->RequestsTo("/set_music_styles").size()), 1);
+    QCOMPARE(Stack()->count(), 6);
+}
+
+void ChoicesTest::backShowsTheBusinessTypeChosen()
+{
+    QVERIFY(OpenMusicStyles(2));
+    Click(Item("backButton"));
+    QVERIFY(TopAs<ChooseBusinessTypeWidgetDesktop>());
+    QVERIFY(WaitForRendering(Top()));
+    QVERIFY(TypeChecked(kTypes[2]));
+    QVERIFY(!TypeChecked(kTypes[0]));
+    // A new music-style screen asks for its list again.
+    service->ClearRequests();
+    Click(Item("proceedButton"));
+    QTRY_COMPARE(RequestLog(*service), QStringList{"GET auth/music_styles"});
+}
+
+void ChoicesTest::successOpensThePlayer()
+{
+    QVERIFY(OpenMusicStyles());
+    Click(Item("skipButton"));
+    auto* success = TopAs<SignUpSuccessWidgetDesktop>();
+    QVERIFY(success);
+    QVERIFY(WaitForRendering(success));
+    QCOMPARE(Item("signUpSuccessView")->property("cityText").toString(), QString("г.Москва"));
+    QVERIFY(FindText(Item("signUpSuccessView"), "г.Москва"));
+    QVERIFY(FindText(QuickWidgetOf(success)->rootObject(), "Регистрация прошла успешно!"));
+    const int below = Stack()->count();
+    Click(Item("okButton"));
+    QVERIFY(TopAs<PlayerWidgetDesktop>());
+    QCOMPARE(Stack()->count(), below + 1);
+}
+
+// Each screen with a choice made, in both themes.
+void ChoicesTest::look()
+{
+    QVERIFY(OpenBusinessTypes());
+    Click(FindText(Item("businessTypesListView"), kTypes[1]));
+    QString problem = ScreenshotsOfBothThemes("business_type");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    Click(Item("proceedButton"));
+    QTRY_VERIFY(TopAs<ChooseMusicStyleWidgetDesktop>() && !RowTexts(Item("stylesFlow")).isEmpty());
+    QVERIFY(WaitForRendering(Top()));
+    ClickStyles({"Поп", "Классика"});
+    Click(Item("chooseButton"));
+    problem = ScreenshotsOfBothThemes("music_styles");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    Click(Item("skipButton"));
+    problem = ScreenshotsOfBothThemes("sign_up_success");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    UI::UiKit::GetInstance();
+    ChoicesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ChoicesTest.moc"
