@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>

@@ -91,6 +91,7 @@ void ServedConfiguration::AddPeriod(const QString& date, const QString& name, co
         period.remove("schedule_id");
         period.remove("schedule_name");
     }
+    // QJsonArray::last() gives a copy: the entry is replaced through its index.
     dayPeriods[dayPeriods.size() - 1] = period;
 }
 

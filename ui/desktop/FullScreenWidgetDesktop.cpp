@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQuickWidget>
 #include <QScreen>
 #include <QWindow>
 
@@ -53,6 +54,11 @@ FullScreenWidgetDesktop::~FullScreenWidgetDesktop()
 
 void FullScreenWidgetDesktop::SetupUI()
 {
+    // The window loads no document. Its empty quick widget stays hidden, so that it never makes
+    // a GL context: moved to another X screen (the chosen video output), such a context crashes
+    // the driver when the widget renews it for the new screen.
+    if (auto* host = findChild<QQuickWidget*>())
+        host->hide();
     setMouseTracking(true);
     outputWidget = new QWidget(this);
     outputWidget->setMouseTracking(true);

@@ -14,6 +14,7 @@ Rectangle {
 
         HeaderText {
             width: parent.width
+            horizontalAlignment: Text.AlignHCenter
             text: "Ошибка"
         }
 
@@ -22,8 +23,12 @@ Rectangle {
             height: Window.height * 8 / 800
         }
 
+        // Broken where the text breaks, not by the column: its first line is wider than the
+        // column of a small window.
         SubtitleText {
             width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.NoWrap
             text: "Воспроизведение завершено, ошибка обновления\nрасписания."
         }
 
