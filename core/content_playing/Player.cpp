@@ -64,6 +64,11 @@ std::string Player::CurrentPeriodEndTime() const
     return currentPeriod ? currentPeriod->GetInfo().endTime : std::string();
 }
 
+std::shared_ptr<const PlayablePeriod> Player::CurrentPeriod() const
+{
+    return currentPeriod;
+}
+
 void Player::AddObserver(PlayerObserver* observer)
 {
     if (std::find(observers.begin(), observers.end(), observer) == observers.end())
