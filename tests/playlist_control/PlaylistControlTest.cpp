@@ -129,30 +129,27 @@ private:
         service->SetState(state);
     }
 
-    // As the now-playing page does at the start: the configuration loaded (and stored).
-    std::shared_ptr<Core::UserEnvironment> LoadConfiguration()
+    // Playback started with the play button of the now-playing page.
+    bool StartPlayback()
     {
-        std::shared_ptr<Core::UserEnvironment> environment;
+        QQuickItem* play = ConfigurationLoaded();
+        if (!play)
+            return false;
         Core::UserEnvironment::GetSignedInEnvironment(
-            [&](std::shared_ptr<Core::UserEnvironment> current) { environment = current; });
-        bool loaded = false;
-        if (environment)
-            environment->LoadPlaybackConfiguration([&](bool, std::string) { loaded = true; },
-                                                   [](std::shared_ptr<Core::DataTypes::Error>) {});
-        return QTest::qWaitFor([&] { return loaded; }, 5000) ? environment : nullptr;
-    }
-
-    // Then playback started, as the page's play button does.
-    std::shared_ptr<Player> StartPlayback()
-    {
-        const std::shared_ptr<Core::UserEnvironment> environment = LoadConfiguration();
-        player = environment ? environment->GetContentPlayer() : nullptr;
+            [this](std::shared_ptr<Core::UserEnvironment> environment) { player = environment->GetContentPlayer(); });
         if (!player)
-            return nullptr;
+            return false;
         events = std::make_unique<PlayerEvents>();
         player->AddObserver(events.get());
-        player->Start();
-        return events->WaitFor("track music 1 0", 10000) ? player : nullptr;
+        Click(play);
+        return events->WaitFor("track music 1 0", 10000);
+    }
+
+    // The now-playing page shows the playlist that plays.
+    QString ShownPlaylist()
+    {
+        QQuickItem* name = FindItem(PageStack(shell)->widget(0), "playlistName");
+        return name ? name->property("text").toString() : QString();
     }
 
     // The details of the playlist on the music page, in the stock tab or the own one.
@@ -207,6 +204,15 @@ private:
             }
         }
         return playing;
+    }
+
+    // The track names of the now-playing page's list.
+    QStringList NowPlayingRows()
+    {
+        QStringList rows;
+        for (QQuickItem* row : FindItems(PageStack(shell)->widget(0), "musicTrackRow"))
+            rows << RowTitle(row);
+        return rows;
     }
 
     static QStringList ChangeRequests(const QString& change)
@@ -322,6 +328,10 @@ private slots:
             }
             QVERIFY2(started - before >= (kTrackSeconds - 0.5) * 1000, qPrintable(events->Texts().join(", ")));
             QCOMPARE(player->CurrentState().playbackStates[Music].playlistName, std::string("playlist 21"));
+            ClickSideBar(shell, "Плеер");
+            QTRY_COMPARE(ShownPlaylist(), QString("playlist 21"));
+            QCOMPARE(NowPlayingRows(), QStringList{"track 3"});
+            Screenshots("control-" + tag + "-now-playing");
             // The sink hands the sound on about a second late.
             const ToneAnalysis heard(sound->Record(3000), EngineSound::SampleRate());
             QVERIFY(heard.FirstAbove(kTone[3], -50) >= 0);
@@ -357,7 +367,6 @@ private slots:
         QFETCH(QString, text);
         ServeObject(false);
         Start();
-        QVERIFY(LoadConfiguration());
         BaseWidgetDesktop* page = ShowDetails("Хиты недели", true);
         QVERIFY(page);
         PlaylistControlWidgetDesktop* control = OpenControl(page);

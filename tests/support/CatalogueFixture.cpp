@@ -159,7 +159,17 @@ void CatalogueFixture::Start()
     shell = StartSignedIn(ServerWithContacts(*service));
     QVERIFY(shell);
     window->resize(1280, 800);
+    QVERIFY(ConfigurationLoaded());
+    service->ClearRequests();
     QVERIFY(WaitForRendering(shell));
+}
+
+// The now-playing page loads the configuration as it comes up, and enables its play button
+// when it has.
+QQuickItem* CatalogueFixture::ConfigurationLoaded() const
+{
+    QQuickItem* button = FindItem(PageStack(shell)->widget(0), "playButton");
+    return button && QTest::qWaitFor([button] { return button->isEnabled(); }, 5000) ? button : nullptr;
 }
 
 BaseWidgetDesktop* CatalogueFixture::OpenPage(const QString& label)
@@ -206,14 +216,14 @@ QStringList CatalogueFixture::TileNames(QWidget* page)
 {
     QStringList names;
     for (QQuickItem* tile : Tiles(page))
-        names << ItemText(tile, "TextBodyMedium_QMLTYPE_");
+        names << RowTitle(tile);
     return names;
 }
 
 QQuickItem* CatalogueFixture::Tile(QWidget* page, const QString& name)
 {
     for (QQuickItem* tile : Tiles(page)) {
-        if (ItemText(tile, "TextBodyMedium_QMLTYPE_") == name)
+        if (RowTitle(tile) == name)
             return tile;
     }
     return nullptr;
@@ -236,8 +246,13 @@ QStringList CatalogueFixture::TrackRows(QWidget* page)
 {
     QStringList rows;
     for (QQuickItem* row : ShownInOrder(FindItems(page, "trackRow")))
-        rows << ItemText(row, "TextBodyMedium_QMLTYPE_") + " / " + ItemText(row, "TextLabelSmall_QMLTYPE_");
+        rows << RowTitle(row) + " / " + ItemText(row, "TextLabelSmall_QMLTYPE_");
     return rows;
+}
+
+QString CatalogueFixture::RowTitle(QQuickItem* row)
+{
+    return ItemText(row, "TextBodyMedium_QMLTYPE_");
 }
 
 QList<QQuickItem*> CatalogueFixture::PhotoCells(QWidget* page)
@@ -255,7 +270,9 @@ QStringList CatalogueFixture::CatalogueRequests() const
 {
     QStringList requests = RequestLog(*service);
     requests.erase(std::remove_if(requests.begin(), requests.end(),
-                                  [](const QString& request) { return request.contains(" /media/"); }),
+                                  [](const QString& request) {
+                                      return request.contains(" /media/") || request.endsWith("/player_version");
+                                  }),
                    requests.end());
     return requests;
 }

@@ -37,8 +37,13 @@ protected:
     // Replaces what the stand-in serves for the section.
     void ServePlaylists(const QString& section, const QJsonArray& playlists);
 
-    // Starts signed in with the saved sign-in, as the program does; `shell` is its shell.
+    // Starts signed in with the saved sign-in, as the program does; `shell` is its shell. The
+    // now-playing page has loaded the configuration, and its requests are gone from the
+    // stand-in's log.
     void Start();
+    // The play button of the now-playing page once the page has loaded the configuration; null
+    // when it does not.
+    QQuickItem* ConfigurationLoaded() const;
     // Clicks the side-bar row and returns the page then shown.
     UI::Desktop::BaseWidgetDesktop* OpenPage(const QString& label);
 
@@ -56,9 +61,12 @@ protected:
     // The rows of the details' track list ("name / author"), or of its photo grid.
     static QStringList TrackRows(QWidget* page);
     static QList<QQuickItem*> PhotoCells(QWidget* page);
+    // The first line of a row: the text of its first TextBodyMedium.
+    static QString RowTitle(QQuickItem* row);
     // The columns the grid lays out now.
     static int GridColumns(QWidget* page);
-    // The requests to the catalogue and the configuration, as "GET shop-1/playlists/music".
+    // The requests to the catalogue and the configuration, as "GET shop-1/playlists/music": all
+    // but media files and the player version, which the sign-in sends at a moment of its own.
     QStringList CatalogueRequests() const;
 
     // Screenshots of the window in both themes, each checked for the theme's background.
