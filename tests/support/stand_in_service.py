@@ -360,10 +360,19 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(payload)
 
 
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        """A client that goes away in the middle of an answer (a screen that no longer shows a
+        picture, say) is no fault of the stand-in's: only other errors are printed."""
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def serve_tls(files):
     """Serves the same service over TLS on a port of its own; returns the port."""
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(files["certificate"], files["key"])
     # The handshake runs in the request's own thread, so that a client that stalls in it
@@ -375,8 +384,7 @@ def serve_tls(files):
 
 def main():
     Handler.service = Service()
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), Handler)
     threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
