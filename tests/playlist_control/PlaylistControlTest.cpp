@@ -92,41 +92,38 @@ private:
         configuration.AddPlaylist(11, Music, {1});
         configuration.AddPlaylist(12, Music, {2});
         configuration.AddPlaylist(21, Music, {3});
+        const auto setting = [](int playlist) {
+            return QJsonObject{{"playlist_id", playlist}, {"playlist_name", playlist == 11 ? "Утренний джаз" : "Вечерний лаунж"}};
+        };
         QJsonObject settings{{"advanced", perPart}};
-        if (!perPart) {
+        if (perPart) {
+            for (int i = 0; i < kDayParts.size(); ++i) {
+                const auto& [part, hour] = kDayParts[i];
+                const int playlist = part == CurrentPart() ? 11 : 12;
+                const int end = i + 1 < kDayParts.size() ? kDayParts[i + 1].second : 0;
+                configuration.AddPeriod(Today(), part, QStringLiteral("%1:00").arg(hour, 2, 10, QChar('0')),
+                                        QStringLiteral("%1:00").arg(end, 2, 10, QChar('0')), playlist);
+                settings[part] = setting(playlist);
+            }
+        } else {
             configuration.AddPeriod(Today(), "day", "00:00", "00:00", 11);
             settings["playlist_id"] = 11;
             settings["playlist_name"] = "Утренний джаз";
         }
-        for (int i = 0; perPart && i < kDayParts.size(); ++i) {
-            const auto& [part, hour] = kDayParts[i];
-            const int playlist = part == CurrentPart() ? 11 : 12;
-            const QString end = i + 1 < kDayParts.size() ? QStringLiteral("%1:00").arg(kDayParts[i + 1].second, 2, 10, QChar('0'))
-                                                          : QString("00:00");
-            configuration.AddPeriod(Today(), part, QStringLiteral("%1:00").arg(hour, 2, 10, QChar('0')), end, playlist);
-            settings[part] = QJsonObject{{"playlist_id", playlist},
-                                         {"playlist_name", playlist == 11 ? "Утренний джаз" : "Вечерний лаунж"}};
-        }
-        QJsonObject state = ServiceState();
-        QJsonObject objects = state["objects"].toObject();
-        QJsonObject object = objects[kObject].toObject();
-        object["configuration"] = configuration.Json();
-        object["playlists_settings"] = QJsonObject{{"music", settings}};
-        QJsonObject playlists = object["playlists"].toObject();
-        QJsonArray own = playlists["music"].toArray();
-        QJsonObject evening = own[1].toObject();
-        evening["active"] = perPart;
-        own[1] = evening;
-        playlists["music"] = own;
-        object["playlists"] = playlists;
-        objects[kObject] = object;
-        state["objects"] = objects;
-        QJsonObject media = state["media"].toObject();
-        const QJsonObject tracks = configuration.Media(kObject);
-        for (auto entry = tracks.begin(); entry != tracks.end(); ++entry)
-            media[entry.key()] = entry.value();
-        state["media"] = media;
-        service->SetState(state);
+        ChangeObject(
+            [&](QJsonObject& object) {
+                object["configuration"] = configuration.Json();
+                object["playlists_settings"] = QJsonObject{{"music", settings}};
+                // Per part of the day, playlist 12 is set on the object as well.
+                QJsonObject playlists = object["playlists"].toObject();
+                QJsonArray own = playlists["music"].toArray();
+                QJsonObject lounge = own[1].toObject();
+                lounge["active"] = perPart;
+                own[1] = lounge;
+                playlists["music"] = own;
+                object["playlists"] = playlists;
+            },
+            configuration.Media(kObject));
     }
 
     // Playback started with the play button of the now-playing page.
@@ -192,7 +189,7 @@ private:
         ReleasePoppedScreens();
     }
 
-    // The period of the served configuration that plays now, by its start.
+    // The music playlist of the served period that plays now, found by the starts of the periods.
     int ServedMusicNow() const
     {
         const QJsonObject configuration = Catalogue()["configuration"].toObject();

@@ -141,17 +141,28 @@ QStringList CatalogueFixture::ServedTracks(int playlistId) const
     return tracks;
 }
 
-void CatalogueFixture::ServePlaylists(const QString& section, const QJsonArray& playlists)
+void CatalogueFixture::ChangeObject(const std::function<void(QJsonObject& object)>& change, const QJsonObject& media)
 {
     QJsonObject state = service->State();
     QJsonObject objects = state["objects"].toObject();
     QJsonObject object = objects[kObject].toObject();
-    QJsonObject catalogue = object["playlists"].toObject();
-    catalogue[section] = playlists;
-    object["playlists"] = catalogue;
+    change(object);
     objects[kObject] = object;
     state["objects"] = objects;
+    QJsonObject served = state["media"].toObject();
+    for (auto entry = media.begin(); entry != media.end(); ++entry)
+        served[entry.key()] = entry.value();
+    state["media"] = served;
     service->SetState(state);
+}
+
+void CatalogueFixture::ServePlaylists(const QString& section, const QJsonArray& playlists)
+{
+    ChangeObject([&](QJsonObject& object) {
+        QJsonObject catalogue = object["playlists"].toObject();
+        catalogue[section] = playlists;
+        object["playlists"] = catalogue;
+    });
 }
 
 void CatalogueFixture::Start()

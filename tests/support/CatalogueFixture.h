@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QQuickItem;
 
 namespace UI::Desktop {
@@ -34,6 +36,8 @@ protected:
     QStringList ServedNames(const QString& section) const;
     // The names and authors ("name / author") of the tracks served for a playlist.
     QStringList ServedTracks(int playlistId) const;
+    // Changes what the stand-in has of its object, and adds `media` to the files it serves.
+    void ChangeObject(const std::function<void(QJsonObject& object)>& change, const QJsonObject& media = QJsonObject());
     // Replaces what the stand-in serves for the section.
     void ServePlaylists(const QString& section, const QJsonArray& playlists);
 
