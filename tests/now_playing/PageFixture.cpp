@@ -102,6 +102,7 @@ void PageFixture::initTestCase()
         QVERIFY(!ToneFiles::Tone(SourcesDir(), QStringLiteral("m%1.wav").arg(i + 1), 6.5, kMusicFrequencies[i]).isEmpty());
     QVERIFY(!ToneFiles::Tone(SourcesDir(), "a21.wav", 3, kAdFrequency).isEmpty());
     QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "v31.mp4", 4).isEmpty());
+    QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "a22.mp4", 4).isEmpty());
     for (const auto& [name, colour] : {std::pair{"p41.png", Qt::yellow}, std::pair{"p42.png", Qt::cyan}}) {
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(colour);

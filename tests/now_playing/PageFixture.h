@@ -28,7 +28,8 @@ class PageFixture : public ShellFixture {
 
 protected:
     // Music 1 to 3 are tones of 6.5 s (kMusicFrequencies), advertisement 21 one of 3 s
-    // (kAdFrequency), video 31 a clip of 4 s, photos 41 and 42 pictures of one colour.
+    // (kAdFrequency), advertisement 22 and video 31 clips of 4 s, photos 41 and 42 pictures of
+    // one colour.
     static QString Source(const QString& fileName);
     static constexpr int kMusicFrequencies[3] = {330, 440, 550};
     static constexpr int kAdFrequency = 990;

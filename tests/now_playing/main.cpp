@@ -1,6 +1,8 @@
 #include "MusicPanelTest.h"
 #include "PageTest.h"
+#include "TrackChangesTest.h"
 
+#include "support/SelfProbe.h"
 #include "support/TestObjects.h"
 
 #include <QApplication>
@@ -11,7 +13,12 @@ int main(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     app.setApplicationVersion("3.13");
+    if (!TestSupport::ProbeName().isEmpty()) {
+        TrackChangesProbes probes;
+        return TestSupport::ExecProbeTest(&probes);
+    }
     MusicPanelTest musicPanel;
     PageTest page;
-    return RunTestObjects(argc, argv, {&musicPanel, &page});
+    TrackChangesTest trackChanges;
+    return RunTestObjects(argc, argv, {&musicPanel, &page, &trackChanges});
 }
