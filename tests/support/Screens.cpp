@@ -146,6 +146,11 @@ QImage SaveScreenshot(QWidget* widget, const QString& name)
 
 QString ScreenshotProblem(const QImage& image)
 {
+    return ScreenshotProblem(image, UI::UiKit::GetInstance()->ScreenBackgroundColor());
+}
+
+QString ScreenshotProblem(const QImage& image, const QColor& expected, int tolerance)
+{
     if (image.isNull())
         return "no image";
     std::map<QRgb, int> counts;
@@ -155,13 +160,15 @@ QString ScreenshotProblem(const QImage& image)
         for (int x = 0; x < pixels.width(); ++x)
             ++counts[line[x] | 0xFF000000];
     }
-    const QRgb background = UI::UiKit::GetInstance()->ScreenBackgroundColor().rgb();
+    const QRgb background = expected.rgb();
     auto most = counts.begin();
     for (auto entry = counts.begin(); entry != counts.end(); ++entry) {
         if (entry->second > most->second)
             most = entry;
     }
-    if (most->first != background)
+    const auto near = [tolerance](int a, int b) { return qAbs(a - b) <= tolerance; };
+    if (!near(qRed(most->first), qRed(background)) || !near(qGreen(most->first), qGreen(background))
+        || !near(qBlue(most->first), qBlue(background)))
         return QString("most frequent colour %1, not the background %2")
             .arg(QColor(most->first).name(), QColor(background).name());
     if (counts.size() == 1)

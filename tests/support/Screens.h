@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -46,5 +47,8 @@ QImage SaveScreenshot(QWidget* widget, const QString& name);
 // Empty when the screenshot shows a screen of the current theme: the theme's background colour
 // is its most frequent colour and not its only one; else what is wrong with it.
 QString ScreenshotProblem(const QImage& image);
+// The same with the background as it shows (under a veil, say), each channel of the most
+// frequent colour within `tolerance` of it.
+QString ScreenshotProblem(const QImage& image, const QColor& background, int tolerance = 0);
 
 } // namespace TestSupport
