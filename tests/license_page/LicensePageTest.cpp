@@ -152,7 +152,7 @@ private:
     LicenseWidgetDesktop* OpenPage();
     // The stand-in answers the certificate request with this address.
     void ServeCertificate(const QString& url);
-    // A click on the button; the reply has come and the preloader has gone.
+    // A click on the button; the reply has come, the preloader has gone and the page has rendered.
     void RequestCertificate(LicenseWidgetDesktop* page);
     int CertificateRequests() const;
 
@@ -210,6 +210,8 @@ void LicensePageTest::RequestCertificate(LicenseWidgetDesktop* page)
     QVERIFY(PreloaderShown(page));
     QTRY_VERIFY(!PreloaderShown(page));
     QCOMPARE(CertificateRequests(), before + 1);
+    // What the reply shows is laid out before the user answers it.
+    QVERIFY(WaitForRendering(page));
 }
 
 int LicensePageTest::CertificateRequests() const
