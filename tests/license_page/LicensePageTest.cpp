@@ -152,6 +152,9 @@ private:
     LicenseWidgetDesktop* OpenPage();
     // The stand-in answers the certificate request with this address.
     void ServeCertificate(const QString& url);
+    // The page after a click on the button, its preloader shown, the certificate's address
+    // coming `delayMs` after the request; null when that is not so.
+    LicenseWidgetDesktop* PageWaitingForItsCertificate(int delayMs);
     // A click on the button; the reply has come, the preloader has gone and the page has rendered.
     void RequestCertificate(LicenseWidgetDesktop* page);
     int CertificateRequests() const;
@@ -201,6 +204,17 @@ void LicensePageTest::ServeCertificate(const QString& url)
     objects[QString::fromStdString(kStandInObjectCode)] = object;
     state["objects"] = objects;
     service->SetState(state);
+}
+
+LicenseWidgetDesktop* LicensePageTest::PageWaitingForItsCertificate(int delayMs)
+{
+    LicenseWidgetDesktop* page = OpenPage();
+    if (!page)
+        return nullptr;
+    ServeCertificate("https://127.0.0.1/certificates/shop-1.pdf");
+    service->SetFaults({{"/certificate", QJsonObject{{"delay_ms", delayMs}}}});
+    Click(FindItem(page, "certificateButton"));
+    return PreloaderShown(page) ? page : nullptr;
 }
 
 void LicensePageTest::RequestCertificate(LicenseWidgetDesktop* page)
@@ -406,13 +420,9 @@ void LicensePageTest::popupClosesAndTheNextClickAsksAgain()
 void LicensePageTest::clicksDuringTheRequestDoNothing()
 {
     UrlCatcher catcher({"http", "https", "file"});
-    LicenseWidgetDesktop* page = OpenPage();
+    LicenseWidgetDesktop* page = PageWaitingForItsCertificate(1500);
     QVERIFY(page);
-    ServeCertificate("https://127.0.0.1/certificates/shop-1.pdf");
-    service->SetFaults({{"/certificate", QJsonObject{{"delay_ms", 1500}}}});
     QQuickItem* button = FindItem(page, "certificateButton");
-    Click(button);
-    QVERIFY(PreloaderShown(page));
     Click(button);
     ClickAt(FindItem(page, "objectView"), QPointF(20, 20));
     PressKey(button, Qt::Key_Space);
@@ -428,12 +438,8 @@ void LicensePageTest::clicksDuringTheRequestDoNothing()
 void LicensePageTest::pageReleasedBeforeTheReply()
 {
     UrlCatcher catcher({"http", "https", "file"});
-    LicenseWidgetDesktop* page = OpenPage();
+    LicenseWidgetDesktop* page = PageWaitingForItsCertificate(500);
     QVERIFY(page);
-    ServeCertificate("https://127.0.0.1/certificates/shop-1.pdf");
-    service->SetFaults({{"/certificate", QJsonObject{{"delay_ms", 500}}}});
-    Click(FindItem(page, "certificateButton"));
-    QVERIFY(PreloaderShown(page));
     delete page;
     QTRY_COMPARE(CertificateRequests(), 1);
     QTest::qWait(1000);

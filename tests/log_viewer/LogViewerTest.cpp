@@ -186,6 +186,10 @@ private:
     ViewAppLogWidgetWidgetDesktop* OpenViewer();
     // Waits until the viewer shows the log (or nothing, when there is none).
     bool WaitForDisplay(ViewAppLogWidgetWidgetDesktop* viewer);
+    // A viewer pushed that shows its log; null when it does not.
+    ViewAppLogWidgetWidgetDesktop* ShowViewer();
+    // A new empty folder of that name; empty when it cannot be made.
+    QString NewFolder(const QString& name) const;
     // The log of 200 MB as "log.txt".
     void UseLargeLog();
     // Clicks "Поделиться" and answers the folder dialog that opens, as a user does: types
@@ -217,13 +221,12 @@ void LogViewerTest::initTestCase()
     FailOnQmlWarnings();
     QVERIFY(folders.isValid());
     window = std::make_unique<MainWindowDesktop>();
-    window->setMinimumSize(1024, 708);
     window->resize(1280, 800);
     window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    // The sign-in screen asks for its server list at start; its entries are not the test's.
-    QTest::qWait(1000);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The sign-in screen below the viewers asks for its server list at start: that is over
+    // before the tests write their logs.
+    QTRY_VERIFY_WITH_TIMEOUT(!FindItem(Stack()->currentWidget(), "fullThrobberRectangle")->isVisible(), 20000);
 
     // The last 4 MB begin inside a line.
     largeLog = QCoreApplication::applicationDirPath() + "/large-log.txt";
@@ -270,6 +273,18 @@ bool LogViewerTest::WaitForDisplay(ViewAppLogWidgetWidgetDesktop* viewer)
 {
     return QTest::qWaitFor([viewer] { return State(viewer) == "display"; })
         && WaitForRendering(viewer);
+}
+
+ViewAppLogWidgetWidgetDesktop* LogViewerTest::ShowViewer()
+{
+    ViewAppLogWidgetWidgetDesktop* viewer = OpenViewer();
+    return WaitForDisplay(viewer) ? viewer : nullptr;
+}
+
+QString LogViewerTest::NewFolder(const QString& name) const
+{
+    const QString folder = folders.filePath(name);
+    return QDir().mkpath(folder) ? folder : QString();
 }
 
 void LogViewerTest::UseLargeLog()
@@ -398,8 +413,9 @@ void LogViewerTest::smallLogShowsEveryLine()
     file.write(lines.join("\n").toUtf8() + "\n");
     file.close();
 
-    ViewAppLogWidgetWidgetDesktop* viewer = OpenViewer();
-    QVERIFY(WaitForDisplay(viewer));
+    ViewAppLogWidgetWidgetDesktop* viewer = ShowViewer();
+
+    QVERIFY(viewer);
     QQuickItem* list = FindItem(viewer, "listView");
     QCOMPARE(ModelRows(list), lines + QStringList{""});
     QStringList shown;
@@ -427,8 +443,8 @@ void LogViewerTest::smallLogShowsEveryLine()
 void LogViewerTest::arrowsFollowTheScrolling()
 {
     WriteEntries(300);
-    ViewAppLogWidgetWidgetDesktop* viewer = OpenViewer();
-    QVERIFY(WaitForDisplay(viewer));
+    ViewAppLogWidgetWidgetDesktop* viewer = ShowViewer();
+    QVERIFY(viewer);
     QQuickItem* list = FindItem(viewer, "listView");
     QQuickItem* up = FindItem(viewer, "arrowUp");
     QQuickItem* down = FindItem(viewer, "arrowDown");
@@ -455,8 +471,8 @@ void LogViewerTest::arrowsFollowTheScrolling()
 // Nothing logged yet: the list stays empty.
 void LogViewerTest::missingLogShowsAnEmptyList()
 {
-    ViewAppLogWidgetWidgetDesktop* viewer = OpenViewer();
-    QVERIFY(WaitForDisplay(viewer));
+    ViewAppLogWidgetWidgetDesktop* viewer = ShowViewer();
+    QVERIFY(viewer);
     QQuickItem* list = FindItem(viewer, "listView");
     QVERIFY(!list->property("model").value<QObject*>());
     QVERIFY(VisibleRows(list).isEmpty());
@@ -544,10 +560,10 @@ void LogViewerTest::viewerClosedWhileReadingReleasesItsMemory()
 void LogViewerTest::copyIntoAFreshFolder()
 {
     UseLargeLog();
-    ViewAppLogWidgetWidgetDesktop* viewer = OpenViewer();
-    QVERIFY(WaitForDisplay(viewer));
-    const QString folder = folders.filePath("fresh");
-    QVERIFY(QDir().mkpath(folder));
+    ViewAppLogWidgetWidgetDesktop* viewer = ShowViewer();
+    QVERIFY(viewer);
+    const QString folder = NewFolder("fresh");
+    QVERIFY(!folder.isEmpty());
     Share(viewer, folder);
     StallMeter meter;
     // The copy takes its name only once it is whole.
@@ -578,8 +594,8 @@ void LogViewerTest::copyFailuresAreShown()
     QFETCH(QString, failure);
     QFETCH(bool, dark);
     UseTheme(dark);
-    const QString folder = folders.filePath(QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = NewFolder(QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
+    QVERIFY(!folder.isEmpty());
     const QByteArray theirs = "a log of somebody else\n";
     if (failure == "file there") {
         QFile file(folder + "/log.txt");
@@ -588,8 +604,9 @@ void LogViewerTest::copyFailuresAreShown()
     if (failure != "nothing logged")
         UseLargeLog();
 
-    ViewAppLogWidgetWidgetDesktop* viewer = OpenViewer();
-    QVERIFY(WaitForDisplay(viewer));
+    ViewAppLogWidgetWidgetDesktop* viewer = ShowViewer();
+
+    QVERIFY(viewer);
     Share(viewer, folder, Answer::Choose, [&] {
         // Gone once the user has chosen it, before the copy begins.
         if (failure == "folder removed")
@@ -617,10 +634,10 @@ void LogViewerTest::copyFailuresAreShown()
 void LogViewerTest::cancelledDialogCopiesNothing()
 {
     UseLargeLog();
-    ViewAppLogWidgetWidgetDesktop* viewer = OpenViewer();
-    QVERIFY(WaitForDisplay(viewer));
-    const QString folder = folders.filePath("cancelled");
-    QVERIFY(QDir().mkpath(folder));
+    ViewAppLogWidgetWidgetDesktop* viewer = ShowViewer();
+    QVERIFY(viewer);
+    const QString folder = NewFolder("cancelled");
+    QVERIFY(!folder.isEmpty());
     const auto files = [this] {
         QStringList found;
         for (const QString& root : {QCoreApplication::applicationDirPath(), folders.path()}) {
@@ -644,14 +661,14 @@ void LogViewerTest::cancelledDialogCopiesNothing()
 void LogViewerTest::copyEndingAfterTheViewerWentReportsNothing()
 {
     UseLargeLog();
-    const QString folder = folders.filePath("taken");
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = NewFolder("taken");
+    QVERIFY(!folder.isEmpty());
     const QByteArray theirs = "kept\n";
     QFile file(folder + "/log.txt");
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size());
     file.close();
-    QPointer<ViewAppLogWidgetWidgetDesktop> viewer = OpenViewer();
-    QVERIFY(WaitForDisplay(viewer));
+    QPointer<ViewAppLogWidgetWidgetDesktop> viewer = ShowViewer();
+    QVERIFY(viewer);
     Share(viewer, folder);
     // Back before the event loop turns again, so before the copy can report: a click without
     // the mouse move that would let the loop run first.
