@@ -3,12 +3,9 @@ import QtQuick.Window 2.15
 import "../../../../controls"
 
 Rectangle {
-    id: root
-
     color: UiKit.screenSecondaryBackgroundColor
 
     ListInfoView {
-        id: objectCard
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
