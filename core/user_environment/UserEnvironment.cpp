@@ -376,6 +376,17 @@ void UserEnvironment::SetObjectExportedErrorListener(Core::ObjectExportedErrorLi
     objectExportedErrorListener = listener;
 }
 
+void UserEnvironment::RemoveErrorListeners(Core::UnauthorizedErrorListener* unauthorized,
+                                           Core::ObjectExportedErrorListener* objectExported)
+{
+    if (!sCurrentEnvironment)
+        return;
+    if (sCurrentEnvironment->unauthorizedErrorListener == unauthorized)
+        sCurrentEnvironment->unauthorizedErrorListener = nullptr;
+    if (sCurrentEnvironment->objectExportedErrorListener == objectExported)
+        sCurrentEnvironment->objectExportedErrorListener = nullptr;
+}
+
 // The listener may clear the environment before it returns. The account error would come again
 // with every timed check, so the checks end here.
 void UserEnvironment::OnWrongTokenError()

@@ -116,6 +116,11 @@ public:
 
     void SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener);
     void SetObjectExportedErrorListener(Core::ObjectExportedErrorListener* listener);
+    // For a listener that goes away: the current user environment forgets each of the two that
+    // is the one it holds, and keeps a listener registered since. Builds no user environment from
+    // the saved data; a cleared one calls no listener any more.
+    static void RemoveErrorListeners(Core::UnauthorizedErrorListener* unauthorized,
+                                     Core::ObjectExportedErrorListener* objectExported);
     void OnWrongTokenError() override;
     void OnAccountIsBlockedError() override;
     void OnObjectExportedError() override;

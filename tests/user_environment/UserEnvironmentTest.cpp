@@ -220,7 +220,7 @@ private slots:
     {
         QTest::addColumn<QString>("probe");
         for (const char* probe : {"notSignedIn", "signedInFromSavedData", "emptyCallbackBuildsNothing",
-                                  "builtOnceWhileTheSavedDataIsRead"})
+                                  "builtOnceWhileTheSavedDataIsRead", "errorListenersRemovedOnlyWhenTheirs"})
             QTest::newRow(probe) << probe;
     }
 
@@ -401,6 +401,49 @@ private slots:
         QCOMPARE(current, fromScreen);
         QTest::qWait(300);
         QCOMPARE(int(service->RequestsTo("/player_version").size()), 1);
+    }
+
+    // A screen that goes away unregisters itself, never a listener registered after it, and
+    // builds no user environment for that.
+    void errorListenersRemovedOnlyWhenTheirs()
+    {
+        RequestOutcome gone;
+        RequestOutcome newer;
+        QVERIFY(SaveSignIn(*service));
+        UserEnvironment::RemoveErrorListeners(&gone, &gone);
+        QTest::qWait(300);
+        QVERIFY(service->Requests().empty());
+
+        std::shared_ptr<UserEnvironment> environment;
+        UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<UserEnvironment> current) { environment = current; });
+        QVERIFY(environment);
+        QTRY_COMPARE(int(service->RequestsTo("/player_version").size()), 1);
+        const auto accountError = [&](int code) {
+            service->SetFaults({{"playback/version", QJsonObject{{"api_error", code}}}});
+            bool answered = false;
+            environment->LoadPlaybackConfiguration([&](bool, std::string) { answered = true; },
+                                                   [&](std::shared_ptr<Core::DataTypes::Error>) { answered = true; });
+            QTRY_VERIFY(answered);
+        };
+
+        // Each interface on its own: the newer screen holds one, the one going away the other.
+        environment->SetUnathorizedErrorListener(&newer);
+        environment->SetObjectExportedErrorListener(&gone);
+        UserEnvironment::RemoveErrorListeners(&gone, &gone);
+        accountError(403013);
+        accountError(403010);
+        QCOMPARE(gone.events, QStringList());
+        QCOMPARE(newer.events, QStringList{"wrongToken"});
+
+        environment->SetObjectExportedErrorListener(&newer);
+        UserEnvironment::RemoveErrorListeners(&gone, &gone);
+        accountError(403013);
+        QCOMPARE(newer.events, (QStringList{"wrongToken", "exported"}));
+        UserEnvironment::RemoveErrorListeners(&newer, &newer);
+        accountError(403013);
+        accountError(403003);
+        QCOMPARE(newer.events, (QStringList{"wrongToken", "exported"}));
+        QCOMPARE(gone.events, QStringList());
     }
 
     // A sign-out while the stored reports are under way, and a sign-in: the late answer does

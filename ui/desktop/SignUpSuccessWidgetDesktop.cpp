@@ -12,6 +12,7 @@ SignUpSuccessWidgetDesktop::SignUpSuccessWidgetDesktop(std::string city, QWidget
     ConnectQmlChild("okButton", SIGNAL(clicked()), this, SLOT(OkButtonClicked()));
 }
 
+// The registration screens stay below the shell.
 void SignUpSuccessWidgetDesktop::OkButtonClicked()
 {
     MainWindowDesktop::PushWidget(new PlayerWidgetDesktop(true));

@@ -6,7 +6,7 @@
 
 namespace UI::Desktop {
 
-// The end of registering: the account exists; one button opens the player.
+// The last screen of registration: the city on a card, and the way into the player.
 class SignUpSuccessWidgetDesktop : public BaseWidgetDesktop {
     Q_OBJECT
 

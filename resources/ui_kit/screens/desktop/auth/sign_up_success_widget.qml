@@ -3,14 +3,14 @@ import QtQuick.Window 2.15
 import "../../../controls"
 
 Rectangle {
-    id: root
-
     color: UiKit.screenBackgroundColor
 
     Column {
         anchors.verticalCenter: parent.verticalCenter
-        x: root.width / 3
-        width: root.width / 3
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: parent.width / 3
+        anchors.rightMargin: parent.width / 3
 
         HeaderText {
             width: parent.width

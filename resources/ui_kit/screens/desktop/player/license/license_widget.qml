@@ -1,0 +1,12 @@
+import QtQuick 2.15
+import "../../../../controls"
+
+Rectangle {
+    color: UiKit.screenBackgroundColor
+
+    FullScreenThrobber {
+        objectName: "fullScreenThrobber"
+        z: 1
+        visible: false
+    }
+}

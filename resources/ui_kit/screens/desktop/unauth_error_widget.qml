@@ -1,0 +1,50 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import "../../controls"
+
+Rectangle {
+    color: UiKit.screenBackgroundColor
+
+    Column {
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: Window.width / 3
+        anchors.rightMargin: Window.width / 3
+
+        HeaderText {
+            objectName: "headerText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Item {
+            width: 1
+            height: Window.height * 16 / 800
+        }
+
+        SubtitleText {
+            objectName: "subtitleText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Item {
+            width: 1
+            height: Window.height * 48 / 800
+        }
+
+        PrimaryButton {
+            objectName: "okButton"
+            width: parent.width
+            height: 56
+            text: "OK"
+        }
+    }
+
+    FullScreenThrobber {
+        objectName: "fullScreenThrobber"
+        z: 1
+        visible: false
+    }
+}

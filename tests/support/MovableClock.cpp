@@ -1,0 +1,59 @@
+#include "support/MovableClock.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QtGlobal>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace TestSupport {
+
+namespace {
+
+// The library itself rather than the faketime program, for the reasons in SpedUpClock.cpp.
+const char* const fakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+const char* const offsetFileVariable = "FAKETIME_TIMESTAMP_FILE";
+
+bool WriteOffset(const QByteArray& path, int seconds)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write((seconds < 0 ? "" : "+") + QByteArray::number(seconds) + "\n") > 0;
+}
+
+} // namespace
+
+void RunUnderMovableClock(char** argv)
+{
+    if (qEnvironmentVariableIsSet(offsetFileVariable))
+        return;
+    // In the test's own directory, which run-isolated has made the working directory.
+    const QByteArray path = QDir::current().absoluteFilePath("clock-offset").toLocal8Bit();
+    if (!WriteOffset(path, 0)) {
+        std::perror("clock offset file");
+        std::exit(1);
+    }
+    qputenv(offsetFileVariable, path);
+    // Read again at every reading of the clock.
+    qputenv("FAKETIME_NO_CACHE", "1");
+    qputenv("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    qputenv("LD_PRELOAD", fakeTimeLibrary);
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+    execv("/proc/self/exe", argv);
+    std::perror("exec under faketime");
+    std::exit(1);
+}
+
+void SetClockOffset(int seconds)
+{
+    if (!WriteOffset(qgetenv(offsetFileVariable), seconds))
+        qFatal("the clock offset cannot be written");
+}
+
+} // namespace TestSupport

@@ -1,0 +1,202 @@
+#include "support/ShellFixture.h"
+
+#include "core/database/DbManager.h"
+#include "support/Accounts.h"
+#include "support/AppLog.h"
+#include "support/PlayReports.h"
+#include "support/Screens.h"
+#include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
+#include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
+#include "ui/desktop/ChooseObjectWidgetDesktop.h"
+#include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
+#include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
+#include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/SideBarWidgetDesktop.h"
+#include "ui/desktop/SignInWidgetDesktop.h"
+#include "ui/desktop/SignUpSuccessWidgetDesktop.h"
+#include "ui/desktop/SkippableDialogWidgetDesktop.h"
+
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <functional>
+
+using UI::Desktop::MainWindowDesktop;
+using UI::Desktop::PlayerWidgetDesktop;
+using UI::Desktop::SideBarWidgetDesktop;
+
+namespace TestSupport {
+
+namespace {
+
+// The first item below `from` (itself included) for which `match` holds, in the visual tree.
+QQuickItem* ItemWhere(QQuickItem* from, const std::function<bool(QQuickItem*)>& match)
+{
+    if (!from || match(from))
+        return from;
+    for (QQuickItem* child : from->childItems()) {
+        if (QQuickItem* found = ItemWhere(child, match))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Core::DataTypes::Auth::Server ServerWithContacts(const StandInService& service, bool contacts)
+{
+    Core::DataTypes::Auth::Server server = StandInServer(service);
+    if (contacts) {
+        server.email = kSupportEmail;
+        server.phone = kSupportPhone;
+        server.landing_url = kSupportLanding;
+    }
+    return server;
+}
+
+QStackedWidget* MainStack(const MainWindowDesktop& window)
+{
+    return qobject_cast<QStackedWidget*>(window.centralWidget());
+}
+
+QStackedWidget* PageStack(PlayerWidgetDesktop* shell)
+{
+    return shell->findChild<QStackedWidget*>();
+}
+
+SideBarWidgetDesktop* SideBarOf(PlayerWidgetDesktop* shell)
+{
+    return shell->findChild<SideBarWidgetDesktop*>();
+}
+
+QQuickItem* SideBarRow(PlayerWidgetDesktop* shell, const QString& label)
+{
+    return ItemWhere(FindItem(SideBarOf(shell), "sideBar"), [&label](QQuickItem* item) {
+        return QString(item->metaObject()->className()).startsWith("SideBarItem_QMLTYPE_")
+            && item->property("label").toString() == label;
+    });
+}
+
+void ClickSideBar(PlayerWidgetDesktop* shell, const QString& label)
+{
+    QVERIFY(WaitForRendering(shell));
+    QQuickItem* row = SideBarRow(shell, label);
+    QVERIFY2(row, qPrintable("no side-bar row " + label));
+    Click(row);
+}
+
+QQuickItem* TextShown(QWidget* screen, const QString& text)
+{
+    QQuickWidget* view = QuickWidgetOf(screen);
+    return ItemWhere(view ? view->quickWindow()->contentItem() : nullptr, [&text](QQuickItem* item) {
+        return item->inherits("QQuickText") && item->isVisible() && item->property("text").toString() == text;
+    });
+}
+
+} // namespace TestSupport
+
+using namespace TestSupport;
+
+// As the fixture's own: keys reach the screens only in the active window.
+void ShellFixture::MakeWindow()
+{
+    window = std::make_unique<MainWindowDesktop>();
+    window->setMinimumSize(1024, 708);
+    window->resize(1280, 800);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+// The player version and the stored reports go out at every sign-in.
+void ShellFixture::ForgetStartRequests()
+{
+    QTest::qWaitFor([] { return LogEntries().size() >= 2; });
+    service->ClearRequests();
+    ClearLog();
+}
+
+PlayerWidgetDesktop* ShellFixture::StartSignedIn(const Core::DataTypes::Auth::Server& server)
+{
+    window.reset();
+    if (!Core::DataBase::DbManager::GetInstance()->SaveAuthData(StandInObject(), server, kLogin, kPassword,
+                                                                kStandInToken))
+        return nullptr;
+    MakeWindow();
+    ForgetStartRequests();
+    return TopAs<PlayerWidgetDesktop>();
+}
+
+PlayerWidgetDesktop* ShellFixture::SignIn()
+{
+    auto* signIn = TopAs<UI::Desktop::SignInWidgetDesktop>();
+    if (!signIn || !WaitForPreloader() || !WaitForRendering(signIn))
+        return nullptr;
+    TypeInto("loginTextInput", QString::fromStdString(kLogin));
+    TypeInto("passwordTextInput", QString::fromStdString(kPassword));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (!QTest::qWaitFor([this] { return TopAs<UI::Desktop::ChooseObjectWidgetDesktop>() != nullptr; })
+        || !QTest::qWaitFor([this] { return !FindItems(Top(), "checkMark").isEmpty(); }))
+        return nullptr;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (!QTest::qWaitFor([this] { return TopAs<PlayerWidgetDesktop>() != nullptr; }))
+        return nullptr;
+    ForgetStartRequests();
+    return TopAs<PlayerWidgetDesktop>();
+}
+
+UI::Desktop::SignUpSuccessWidgetDesktop* ShellFixture::Register(const QString& city)
+{
+    using namespace UI::Desktop;
+    const auto arrived = [this](auto* screen) {
+        return QTest::qWaitFor([this, screen] { return qobject_cast<decltype(screen)>(Top()) != nullptr; })
+            && WaitForRendering(Top());
+    };
+    auto* signIn = TopAs<SignInWidgetDesktop>();
+    if (!signIn || !WaitForPreloader())
+        return nullptr;
+    Click(FindItem(signIn, "signUpButton"));
+    if (!arrived(static_cast<EnterRegistrationDataWidgetDesktop*>(nullptr)))
+        return nullptr;
+    TypeInto("phoneInput", "9001234567");
+    TypeInto("cityTextInput", city);
+    QQuickItem* suggestion = nullptr;
+    if (!QTest::qWaitFor([&] {
+            suggestion = ItemWhere(FindItem(Top(), "citiesListView"), [&city](QQuickItem* item) {
+                return item->inherits("QQuickText") && item->isVisible() && item->property("text").toString() == city;
+            });
+            return suggestion != nullptr;
+        }))
+        return nullptr;
+    Click(suggestion);
+    Click(FindItem(Top(), "proceedButton"));
+    if (!arrived(static_cast<ConfirmPhoneNumberWidgetDesktop*>(nullptr)))
+        return nullptr;
+    TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
+    if (!arrived(static_cast<ChooseBusinessTypeWidgetDesktop*>(nullptr))
+        || !QTest::qWaitFor([this] { return TextShown(Top(), "Кафе и рестораны") != nullptr; }))
+        return nullptr;
+    Click(TextShown(Top(), "Кафе и рестораны"));
+    Click(FindItem(Top(), "proceedButton"));
+    if (!arrived(static_cast<ChooseMusicStyleWidgetDesktop*>(nullptr)))
+        return nullptr;
+    Click(FindItem(Top(), "skipButton"));
+    if (!arrived(static_cast<SignUpSuccessWidgetDesktop*>(nullptr)))
+        return nullptr;
+    ForgetStartRequests();
+    return TopAs<SignUpSuccessWidgetDesktop>();
+}
+
+bool ShellFixture::SignOut(PlayerWidgetDesktop* shell)
+{
+    ClickSideBar(shell, "Выход из аккаунта");
+    auto* dialog = TopAs<UI::Desktop::SkippableDialogWidgetDesktop>();
+    if (!dialog || !WaitForRendering(dialog))
+        return false;
+    Click(FindItem(dialog, "okButton"));
+    return QTest::qWaitFor([this] { return TopAs<UI::Desktop::SignInWidgetDesktop>() != nullptr; })
+        && WaitForPreloader();
+}
