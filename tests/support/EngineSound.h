@@ -16,6 +16,8 @@ public:
     EngineSound();
 
     bool IsReady() const;
+    // The sink's name: the stored device, until a test stores another.
+    QString Name() const;
     QVector<qint16> Record(int milliseconds);
     bool WaitForSound(int timeoutMs = 5000);
     // Waits until what was played before has left the recorder: the sink hands its sound on

@@ -16,7 +16,9 @@ PrivateSink::PrivateSink()
     static int count = 0;
     name = QStringLiteral("test%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
     // A rewind of a null sink (libVLC causes them) cuts holes into what its monitor records.
-    moduleIndex = Pactl({"load-module", "module-null-sink", "sink_name=" + name, "norewinds=1"});
+    // Named in its description too, so that a list of devices tells the sinks apart.
+    moduleIndex = Pactl({"load-module", "module-null-sink", "sink_name=" + name,
+                         "sink_properties=device.description=" + name, "norewinds=1"});
     if (!IsLoaded())
         return;
     QObject::connect(&recorder, &QProcess::readyReadStandardOutput,

@@ -18,7 +18,7 @@ public:
     PrivateSink& operator=(const PrivateSink&) = delete;
 
     bool IsLoaded() const;
-    // The sink's name, which libVLC lists as the device id.
+    // The sink's name, which libVLC lists as the device id and as its description.
     QString Name() const;
 
     // What reaches the sink during the next `milliseconds` (the event loop runs meanwhile),

@@ -73,6 +73,16 @@ QQuickItem* FindItem(QWidget* screen, const QString& objectName)
     return found.isEmpty() ? nullptr : found.first();
 }
 
+QList<QQuickItem*> ItemsOfType(QQuickItem* from, const QString& type)
+{
+    QList<QQuickItem*> found;
+    if (QString(from->metaObject()->className()).startsWith(type + "_QMLTYPE_"))
+        found << from;
+    for (QQuickItem* child : from->childItems())
+        found << ItemsOfType(child, type);
+    return found;
+}
+
 void Click(QQuickItem* item, Qt::MouseButton button)
 {
     ClickAt(item, QPointF(item->width() / 2, item->height() / 2), button);
@@ -85,6 +95,22 @@ void ClickAt(QQuickItem* item, QPointF offset, Qt::MouseButton button)
     const QPoint point = ScenePoint(item, offset);
     QTest::mouseMove(view, point);
     QTest::mouseClick(view, button, Qt::NoModifier, point);
+}
+
+void Drag(QQuickItem* item, QPointF from, QPointF to, int steps)
+{
+    QQuickWidget* view = ViewOf(item);
+    QVERIFY2(view, "the item is not shown by a quick widget");
+    const QPoint start = ScenePoint(item, from);
+    const QPoint end = ScenePoint(item, to);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(16);
+        const QPoint at = start + (end - start) * step / steps;
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
 }
 
 void PressKey(QQuickItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -146,6 +172,11 @@ QImage SaveScreenshot(QWidget* widget, const QString& name)
 
 QString ScreenshotProblem(const QImage& image)
 {
+    return ScreenshotProblem(image, UI::UiKit::GetInstance()->ScreenBackgroundColor());
+}
+
+QString ScreenshotProblem(const QImage& image, const QColor& expected)
+{
     if (image.isNull())
         return "no image";
     std::map<QRgb, int> counts;
@@ -155,7 +186,7 @@ QString ScreenshotProblem(const QImage& image)
         for (int x = 0; x < pixels.width(); ++x)
             ++counts[line[x] | 0xFF000000];
     }
-    const QRgb background = UI::UiKit::GetInstance()->ScreenBackgroundColor().rgb();
+    const QRgb background = expected.rgb();
     auto most = counts.begin();
     for (auto entry = counts.begin(); entry != counts.end(); ++entry) {
         if (entry->second > most->second)

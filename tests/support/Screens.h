@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -28,10 +29,17 @@ QList<QQuickItem*> FindItems(QWidget* screen, const QString& objectName);
 // The first of them; null when there is none.
 QQuickItem* FindItem(QWidget* screen, const QString& objectName);
 
+// The instances of a control below `from` (itself included), by the name of its QML document
+// ("SwitchView"), in the order of the visual tree.
+QList<QQuickItem*> ItemsOfType(QQuickItem* from, const QString& type);
+
 // Mouse and keys through the quick widget that shows the item: a click at the item's centre,
 // or at `offset` from its top left corner.
 void Click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
 void ClickAt(QQuickItem* item, QPointF offset, Qt::MouseButton button = Qt::LeftButton);
+// A press at `from`, moves in `steps` even steps 16 ms apart and a release at `to` (offsets from
+// the item's top left corner), as a hand drags.
+void Drag(QQuickItem* item, QPointF from, QPointF to, int steps = 10);
 void PressKey(QQuickItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeText(QQuickItem* item, const QString& text);
 
@@ -46,5 +54,7 @@ QImage SaveScreenshot(QWidget* widget, const QString& name);
 // Empty when the screenshot shows a screen of the current theme: the theme's background colour
 // is its most frequent colour and not its only one; else what is wrong with it.
 QString ScreenshotProblem(const QImage& image);
+// The same for a screen whose most frequent colour is `background`, a colour of the theme.
+QString ScreenshotProblem(const QImage& image, const QColor& background);
 
 } // namespace TestSupport
