@@ -1,6 +1,7 @@
 // Builds the chain of periods of a large configuration (14 days of 6 periods, music playlists of
 // 3,000 tracks, 40 advertising blocks a day) and prints the build time as a ratio to reading the
 // same configuration from its text, measured in this run, and the peak memory the build adds.
+// Exits with 1 when it misses a target.
 
 #include "core/content_playing/PlayablePeriod.h"
 #include "core/content_playing/PlayablePeriodBuilder.h"
@@ -85,10 +86,12 @@ int main(int argc, char** argv)
     const double building = BestMilliseconds([&] { return PlayablePeriodBuilder::BuildPlayablePeriods(configuration); });
 
     const double ratio = building / reading;
+    const bool fastEnough = ratio <= kTargetRatio;
+    const bool smallEnough = addedMb < kMemoryLimitMb;
     std::printf("BuildPlayablePeriods %8.2f ms  PlaybackConfigurationFromResponse %8.2f ms  ratio %5.2f  "
                 "(target %.2f) %s\n",
-                building, reading, ratio, kTargetRatio, ratio <= kTargetRatio ? "ok" : "MISSED");
+                building, reading, ratio, kTargetRatio, fastEnough ? "ok" : "MISSED");
     std::printf("peak memory added by the build %8.1f MB  (limit %.0f MB) %s\n", addedMb, kMemoryLimitMb,
-                addedMb < kMemoryLimitMb ? "ok" : "MISSED");
-    return periods == 0 ? 1 : 0;
+                smallEnough ? "ok" : "MISSED");
+    return periods > 0 && fastEnough && smallEnough ? 0 : 1;
 }

@@ -3,7 +3,8 @@
 // each change, and with crossfade when the next track starts and is first heard compared with
 // the planned point (I seconds before the end of the track) and how long both sound together.
 // The reference of the same run is one file that holds two of the tones back to back: what the
-// recording and its analysis read as a "gap" where there is none.
+// recording and its analysis read as a "gap" where there is none. Exits with 1 when it misses a
+// target.
 
 #include "core/content_playing/TrackListPlayer.h"
 #include "core/content_playing/TrackListPlayerObserver.h"
@@ -150,6 +151,6 @@ int main(int argc, char** argv)
         met = met && qAbs(Ms(nextStart - planned)) < kTargetMs;
     }
     std::printf("targets (gap < 300 ms, next track within 300 ms of the planned point): %s\n",
-                met ? "met" : "missed");
-    return 0;
+                met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Reads and writes a large configuration and prints the times of the converter as ratios to a
-// bare QJsonDocument parse and serialisation of the same text, measured in this run.
+// bare QJsonDocument parse and serialisation of the same text, measured in this run. Exits with 1
+// when it misses a target.
 
 #include "core/networking/JsonConverter.h"
 #include "support/LargeConfiguration.h"
@@ -33,11 +34,14 @@ double BestMilliseconds(const std::function<void()>& work)
     return best;
 }
 
-void PrintRatio(const char* what, double measured, double reference)
+// Whether the ratio meets its target.
+bool PrintRatio(const char* what, double measured, double reference)
 {
     const double ratio = measured / reference;
+    const bool met = ratio <= 3.0;
     std::printf("%-36s %8.2f ms  reference %8.2f ms  ratio %5.2f  (target 3.00) %s\n", what, measured, reference,
-                ratio, ratio <= 3.0 ? "ok" : "MISSED");
+                ratio, met ? "ok" : "MISSED");
+    return met;
 }
 
 } // namespace
@@ -60,8 +64,8 @@ int main()
     const double writing = BestMilliseconds(
         [&] { sink += JsonConverter::PlaybackConfigurationToString(configuration).size(); });
 
-    PrintRatio("PlaybackConfigurationFromResponse", reading, bareParse);
-    PrintRatio("PlaybackConfigurationFromStoredText", readingStored, bareParse);
-    PrintRatio("PlaybackConfigurationToString", writing, bareWrite);
-    return sink == 0 ? 1 : 0;
+    bool met = PrintRatio("PlaybackConfigurationFromResponse", reading, bareParse);
+    met = PrintRatio("PlaybackConfigurationFromStoredText", readingStored, bareParse) && met;
+    met = PrintRatio("PlaybackConfigurationToString", writing, bareWrite) && met;
+    return sink > 0 && met ? 0 : 1;
 }

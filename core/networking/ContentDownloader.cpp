@@ -314,7 +314,10 @@ QUrl ContentDownloader::DownloadUrl(const Track& track, const std::string& code)
 {
     if (StringUtils::StringStartsWith(track.path, "http:") || StringUtils::StringStartsWith(track.path, "https:"))
         return QUrl(QString::fromStdString(track.path), QUrl::TolerantMode);
-    const std::string url = currentDomain + code + "/" + ContentTypeToString(track.content_type) + "/" + track.path;
+    // The object code is outside input: one path segment, encoded as in the REST requests.
+    const std::string segment = QUrl::toPercentEncoding(QString::fromStdString(code)).toStdString();
+    const std::string url
+        = currentDomain + segment + "/" + ContentTypeToString(track.content_type) + "/" + track.path;
     return QUrl(QString::fromStdString(url), QUrl::TolerantMode);
 }
 

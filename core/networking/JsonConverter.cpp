@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -62,6 +63,15 @@ QJsonValue TextValue(const std::string& text)
 QJsonValue IntegerValue(int64_t value)
 {
     return static_cast<int32_t>(value);
+}
+
+bool IsArrayOf(const QJsonValue& value, QJsonValue::Type elementType)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray array = value.toArray();
+    return std::all_of(array.begin(), array.end(),
+                       [elementType](const QJsonValue& element) { return element.type() == elementType; });
 }
 
 bool IsNullOrMissing(const QJsonValue& value)
@@ -436,6 +446,40 @@ std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromB
     for (ContentType kind : AllContentTypes())
         configuration->content[kind] = TracksOfKind(content, kind, splitNames);
     return configuration;
+}
+
+QString JsonConverter::MalformedPlaybackConfigurationMember(const QString& body)
+{
+    const QJsonValue configuration = TopLevelObject(body).value(QLatin1String("configuration"));
+    if (!configuration.isObject())
+        return QStringLiteral("configuration");
+    const QJsonObject object = configuration.toObject();
+    if (!Value(object, "version").isDouble())
+        return QStringLiteral("configuration.version");
+    // The arrays of records the reader takes apart, and the array that each of their records holds.
+    struct Records {
+        const char* key;
+        const char* member;
+        QJsonValue::Type memberElements;
+    };
+    for (const Records& records : {Records{"schedule", "periods", QJsonValue::Object},
+                                   Records{"playlists", "tracks", QJsonValue::Double},
+                                   Records{"ads", "tracks", QJsonValue::Object},
+                                   Records{"content", "tracks", QJsonValue::Object}}) {
+        const QString name = QStringLiteral("configuration.") + QLatin1String(records.key);
+        const QJsonValue array = Value(object, records.key);
+        if (!IsArrayOf(array, QJsonValue::Object))
+            return name;
+        for (const QJsonValue& record : array.toArray()) {
+            if (!IsArrayOf(Value(record.toObject(), records.member), records.memberElements))
+                return name + "." + QLatin1String(records.member);
+        }
+    }
+    for (const QJsonValue& entry : Array(object, "content")) {
+        if (!Value(entry.toObject(), "type").isString())
+            return QStringLiteral("configuration.content.type");
+    }
+    return QString();
 }
 
 int JsonConverter::PlaybackConfigurationVersionFromResponse(const QString& body)

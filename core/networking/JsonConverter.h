@@ -43,6 +43,11 @@ public:
     // so splitting again would cut a title that holds " - " on every restart.
     static std::shared_ptr<Core::DataTypes::Playback::PlaybackConfiguration>
     PlaybackConfigurationFromStoredText(const QString& text);
+    // The first member under "configuration" that the reader would take for empty, being missing
+    // or of another type ("configuration.schedule", "configuration.content.tracks", ...); empty
+    // when the configuration is whole. Such a reply must not replace a stored configuration: it
+    // would read as one without days or tracks.
+    static QString MalformedPlaybackConfigurationMember(const QString& body);
     static int PlaybackConfigurationVersionFromResponse(const QString& body);
     // Sorted keys, Qt's indented form, "content" with one entry per kind.
     static QString PlaybackConfigurationToString(const Core::DataTypes::Playback::PlaybackConfiguration& configuration);

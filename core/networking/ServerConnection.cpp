@@ -197,6 +197,11 @@ std::shared_ptr<Auth::Server> ServerConnection::GetServer() const
     return server;
 }
 
+const std::string& ServerConnection::GetObjectCode() const
+{
+    return objectCode;
+}
+
 void ServerConnection::SetPlaybackObjectAndToken(const Auth::PlaybackObject& object,
                                                  const std::string& token)
 {
@@ -311,9 +316,18 @@ void ServerConnection::GetPlaybackConfiguration(
     ErrorCallback onError)
 {
     const std::string path = "/playback/configuration_v2?" + CurrentTimeStampUrlParam() + "&" + LangGetParam();
-    Send(Method::Get, CreateAuthorizedRequestForUrl(path), QByteArray(),
-         ReadWith(onSuccess, JsonConverter::PlaybackConfigurationFromResponse), onError,
-         {{"configuration", QJsonValue::Object}});
+    // A reply that is not whole would read as a configuration without days or tracks, and
+    // storing it would silence the player and drop its media.
+    auto onReply = [onSuccess, onError](const QString& body) {
+        const QString malformed = JsonConverter::MalformedPlaybackConfigurationMember(body);
+        if (!malformed.isEmpty()) {
+            if (onError)
+                onError(MissingKeyError(malformed));
+        } else if (onSuccess) {
+            onSuccess(JsonConverter::PlaybackConfigurationFromResponse(body));
+        }
+    };
+    Send(Method::Get, CreateAuthorizedRequestForUrl(path), QByteArray(), onReply, onError);
 }
 
 void ServerConnection::SendPlayerVersion(std::string version, std::string os, std::string platformInfo,
@@ -553,11 +567,13 @@ QString ServerConnection::ErrorMessageFromCode(int code) const
     return QString::fromUtf8(found == ErrorMessages().end() ? "Неизвестная ошибка" : found->second);
 }
 
-// A reader makes an empty result of a missing payload, and an empty configuration, for one,
-// would wipe the schedule and the media.
+// A reader makes an empty result of a missing payload, and an empty token, for one, would pass
+// for a sign-in.
 std::shared_ptr<NetworkError> ServerConnection::MissingPayloadError(const QString& body,
                                                                     const std::vector<RequiredValue>& required)
 {
+    if (required.empty())
+        return nullptr;
     const QJsonObject object = QJsonDocument::fromJson(body.toUtf8()).object();
     for (const auto& value : required) {
         const QJsonValue found = object.value(value.key);

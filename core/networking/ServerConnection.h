@@ -64,6 +64,8 @@ public:
         ErrorCallback onError, bool englishLanguage, bool plainHttp);
 
     std::shared_ptr<Core::DataTypes::Auth::Server> GetServer() const;
+    // The code of the playback object that the requests built from now on go to.
+    const std::string& GetObjectCode() const;
     void SetPlaybackObjectAndToken(const Core::DataTypes::Auth::PlaybackObject& object,
                                    const std::string& token);
     void SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener);

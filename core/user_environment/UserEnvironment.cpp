@@ -443,6 +443,7 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
                 onError(Error::CreateDataBaseError());
                 return;
             }
+            AbandonConfigurationUpdatesOfOldObject();
             if (player)
                 player->Stop(true);
             serverConnection.SetPlaybackObjectAndToken(object, token);
@@ -729,7 +730,8 @@ void UserEnvironment::LoadPlaybackConfiguration(std::function<void(bool, std::st
                                     player->UpdateConfiguration(configuration, false);
                                 onSuccess(true, updateTime);
                             },
-                            onError});
+                            onError},
+                           false);
 }
 
 void UserEnvironment::StoredPlaybackConfiguration(std::function<void(PlaybackConfiguration)> onSuccess,
@@ -797,38 +799,55 @@ void UserEnvironment::UpdateTimerFired()
                                 else if (player)
                                     player->UpdateConfiguration(configuration, false);
                             },
-                            failure});
+                            failure},
+                           true);
 }
 
 // The next update starts from the event loop, after the caller's callback of the previous one
 // has returned; it is dropped with the environment.
-void UserEnvironment::RunConfigurationUpdate(PlaybackConfigurationLoader::Handlers handlers)
+void UserEnvironment::RunConfigurationUpdate(PlaybackConfigurationLoader::Handlers handlers, bool timed)
 {
-    waitingConfigurationUpdates.push_back(std::move(handlers));
+    waitingConfigurationUpdates.push_back({std::move(handlers), timed});
     StartNextConfigurationUpdate();
 }
 
 void UserEnvironment::StartNextConfigurationUpdate()
 {
-    if (configurationUpdateRunning || waitingConfigurationUpdates.empty())
+    if (runningConfigurationUpdate || waitingConfigurationUpdates.empty())
         return;
-    const PlaybackConfigurationLoader::Handlers handlers = waitingConfigurationUpdates.front();
+    runningConfigurationUpdate = waitingConfigurationUpdates.front();
     waitingConfigurationUpdates.pop_front();
-    configurationUpdateRunning = true;
-    const auto finished = [this] {
-        configurationUpdateRunning = false;
+    const PlaybackConfigurationLoader::Handlers handlers = runningConfigurationUpdate->handlers;
+    // False for an update of an object that is no longer played.
+    const auto finished = [this, changes = objectChanges] {
+        if (changes != objectChanges)
+            return false;
+        runningConfigurationUpdate.reset();
         QTimer::singleShot(0, this, [this] { StartNextConfigurationUpdate(); });
+        return true;
     };
     PlaybackConfigurationLoader::UpdatePlaybackConfiguration(
         serverConnection,
         [handlers, finished](bool updated, std::string updateTime) {
-            finished();
-            handlers.onSuccess(updated, updateTime);
+            if (finished())
+                handlers.onSuccess(updated, updateTime);
         },
         [handlers, finished](std::shared_ptr<Error> error) {
-            finished();
-            handlers.onError(error);
+            if (finished())
+                handlers.onError(error);
         });
+}
+
+void UserEnvironment::AbandonConfigurationUpdatesOfOldObject()
+{
+    if (runningConfigurationUpdate && !runningConfigurationUpdate->timed)
+        waitingConfigurationUpdates.push_front(*runningConfigurationUpdate);
+    runningConfigurationUpdate.reset();
+    ++objectChanges;
+    waitingConfigurationUpdates.erase(std::remove_if(waitingConfigurationUpdates.begin(),
+                                                     waitingConfigurationUpdates.end(),
+                                                     [](const ConfigurationUpdate& update) { return update.timed; }),
+                                      waitingConfigurationUpdates.end());
 }
 
 // An observer that a previous one removed is not called any more.

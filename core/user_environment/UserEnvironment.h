@@ -28,6 +28,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,8 @@ public:
     std::shared_ptr<Core::ContentPlaying::Player> GetContentPlayer();
 
     // The other playback objects of the account, and the switch to one of them; after the switch
-    // the player is stopped and holds the new object's configuration.
+    // the player is stopped and holds the new object's configuration. Once the new sign-in is
+    // stored, no timed configuration update of the old object is heard or stored any more.
     void PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError);
     void ChoosePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object, std::function<void()> onSuccess,
                               ErrorCallback onError);
@@ -229,8 +231,17 @@ private:
     void ChoosePlaybackObjectAfterSigningOut(const Core::DataTypes::Auth::PlaybackObject& object,
                                              std::function<void()> onSuccess, ErrorCallback onError);
 
-    void RunConfigurationUpdate(Core::Utilities::PlaybackConfigurationLoader::Handlers handlers);
+    // A configuration update waiting or running; a timed one is the update timer's.
+    struct ConfigurationUpdate {
+        Core::Utilities::PlaybackConfigurationLoader::Handlers handlers;
+        bool timed = false;
+    };
+    void RunConfigurationUpdate(Core::Utilities::PlaybackConfigurationLoader::Handlers handlers, bool timed);
     void StartNextConfigurationUpdate();
+    // When the playback object changes: the timed updates, waiting or running, are dropped
+    // unheard; one that a screen asked for runs again for the new object when the next update is
+    // asked for, so that it is answered all the same.
+    void AbandonConfigurationUpdatesOfOldObject();
     void NotifyConfigurationUpdated(bool updated, const std::string& updateTime);
 
     static std::shared_ptr<UserEnvironment> sCurrentEnvironment;
@@ -246,8 +257,11 @@ private:
     Core::UnauthorizedErrorListener* unauthorizedErrorListener = nullptr;
     Core::ObjectExportedErrorListener* objectExportedErrorListener = nullptr;
     std::vector<Core::PlaybackConfigurationUpdatedObserver*> configurationUpdatedObservers;
-    std::deque<Core::Utilities::PlaybackConfigurationLoader::Handlers> waitingConfigurationUpdates;
-    bool configurationUpdateRunning = false;
+    std::deque<ConfigurationUpdate> waitingConfigurationUpdates;
+    std::optional<ConfigurationUpdate> runningConfigurationUpdate;
+    // Counts the changes of the playback object; an update that was running before the last one
+    // is not heard any more.
+    unsigned objectChanges = 0;
     // Set by ClearEnvironment: an operation that ran the event loop meanwhile ends quietly.
     bool cleared = false;
 };

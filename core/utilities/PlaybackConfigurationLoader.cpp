@@ -16,6 +16,21 @@ using Core::DataTypes::NetworkError;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::Networking::ServerConnection;
 
+namespace {
+
+// The reply handler `step`, run only while the connection still names the playback object that
+// the request was built for.
+template <typename Step>
+auto ForTheSameObject(ServerConnection& connection, Step step)
+{
+    return [&connection, objectCode = connection.GetObjectCode(), step](auto... reply) {
+        if (connection.GetObjectCode() == objectCode)
+            step(std::move(reply)...);
+    };
+}
+
+} // namespace
+
 void PlaybackConfigurationLoader::UpdatePlaybackConfiguration(
     ServerConnection& connection, std::function<void(bool, std::string)> onSuccess,
     std::function<void(std::shared_ptr<Error>)> onError)
@@ -47,7 +62,7 @@ void PlaybackConfigurationLoader::GetPlaybackConfigurationVersionFromApi(ServerC
 {
     Logger::Log("\tНачинаем запрос версии конфигурации с сервера");
     connection.PlaybackConfigurationVersion(
-        [&connection, handlers, storedVersion](long version) {
+        ForTheSameObject(connection, [&connection, handlers, storedVersion](long version) {
             Logger::Log("\tПолучена версия конфигурации воспроизведения с сервера: " + std::to_string(version));
             if (version == storedVersion) {
                 Logger::Log("\tВерсия сохраненной конфигурации совпадает с версией на сервере");
@@ -57,20 +72,20 @@ void PlaybackConfigurationLoader::GetPlaybackConfigurationVersionFromApi(ServerC
             }
             Logger::Log("\tВерсия сохраненной конфигурации НЕ совпадает с версией на сервере");
             LoadPlaybackConfigurationFromApi(connection, handlers);
-        },
-        [handlers](std::shared_ptr<NetworkError> error) {
+        }),
+        ForTheSameObject(connection, [handlers](std::shared_ptr<NetworkError> error) {
             Logger::Log("\tОшибка при получении версии конфигурации воспроизведения с сервера: " + error->message);
             Logger::Log("\tИспользуем локальную конфигурации воспроизведения, завершение процесса обновления "
                         "конфигурации");
             handlers.onSuccess(false, UserFacingUpdateTime());
-        });
+        }));
 }
 
 void PlaybackConfigurationLoader::LoadPlaybackConfigurationFromApi(ServerConnection& connection, Handlers handlers)
 {
     Logger::Log("Начинаем загрузку конфигурации воспроизведения с сервера");
     connection.GetPlaybackConfiguration(
-        [handlers](std::shared_ptr<PlaybackConfiguration> configuration) {
+        ForTheSameObject(connection, [handlers](std::shared_ptr<PlaybackConfiguration> configuration) {
             Logger::Log("\tКонфигурация воспроизведения успешно получена с сервера (версия "
                         + std::to_string(configuration->version) + ")");
             Logger::Log("\tСохранение конфигурации воспроизведения в локальную базу данных");
@@ -83,11 +98,11 @@ void PlaybackConfigurationLoader::LoadPlaybackConfigurationFromApi(ServerConnect
             Logger::Log("\tКонфигурация воспроизведения успешно сохранена в локальную базу данных");
             Logger::Log("\tПроцесс обновления конфигурации окончен");
             handlers.onSuccess(true, UserFacingUpdateTime());
-        },
-        [handlers](std::shared_ptr<NetworkError> error) {
+        }),
+        ForTheSameObject(connection, [handlers](std::shared_ptr<NetworkError> error) {
             Logger::Log("\tОшибка получения конфигурации воспроизведения с сервера, вызов обработчика ошибки");
             handlers.onError(error);
-        });
+        }));
 }
 
 } // namespace Core::Utilities

@@ -2,10 +2,12 @@
 
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
+#include "core/utilities/PlaybackConfigurationLoader.h"
 #include "support/ServedConfiguration.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 
 using Core::DataBase::DbManager;
 using Core::Networking::JsonConverter;
@@ -49,7 +51,7 @@ std::function<void(bool, std::string)> UpdateOutcome::OnSuccess()
 {
     return [this](bool updated, std::string time) {
         calls << (updated ? "updated" : "unchanged");
-        updateTime = time;
+        updateTime = QString::fromStdString(time);
     };
 }
 
@@ -67,4 +69,16 @@ int RequestsEndingWith(const StandInService& service, const QByteArray& suffix)
     for (const auto& request : service.Requests())
         count += request.Path().endsWith(suffix);
     return count;
+}
+
+QString UpdateTimeNow()
+{
+    return QString::fromStdString(Core::Utilities::PlaybackConfigurationLoader::UserFacingUpdateTime());
+}
+
+void VerifyUpdateTimeBetween(const QString& time, const QString& before, const QString& after)
+{
+    QVERIFY2(time == before || time == after,
+             qPrintable(QString("update time \"%1\", the clock read \"%2\" before and \"%3\" after")
+                            .arg(time, before, after)));
 }

@@ -5,6 +5,7 @@
 #include "support/StandInService.h"
 
 #include <QJsonObject>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -29,9 +30,15 @@ struct UpdateOutcome {
     std::function<void(std::shared_ptr<Core::DataTypes::Error>)> OnError();
 
     QStringList calls; // "updated", "unchanged" or "error"
-    std::string updateTime;
+    QString updateTime;
     std::shared_ptr<Core::DataTypes::Error> error;
 };
+
+// The update-time text of the clock now.
+QString UpdateTimeNow();
+// Fails unless `time` is one of the texts read just before and just after the update: a minute
+// may end between two readings of the clock.
+void VerifyUpdateTimeBetween(const QString& time, const QString& before, const QString& after);
 
 // The requests of the stand-in whose path ends with `suffix`.
 int RequestsEndingWith(const StandInService& service, const QByteArray& suffix);

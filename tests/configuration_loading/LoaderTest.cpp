@@ -35,8 +35,10 @@ void LoaderTest::sameVersionDownloadsNothing()
     ServeConfiguration(*service, ConfigurationJson(5));
     const auto connection = Connection(StandInServer(*service));
     UpdateOutcome outcome;
+    const QString before = UpdateTimeNow();
     PlaybackConfigurationLoader::UpdatePlaybackConfiguration(*connection, outcome.OnSuccess(), outcome.OnError());
     QTRY_COMPARE(outcome.calls, QStringList{"unchanged"});
+    const QString after = UpdateTimeNow();
 
     const QStringList expected = {
         Utf8("Начало обновления конфигурации воспроизведения"),
@@ -49,7 +51,7 @@ void LoaderTest::sameVersionDownloadsNothing()
     };
     QCOMPARE(LogEntries(), expected);
     QCOMPARE(RequestsEndingWith(*service, "/configuration_v2"), 0);
-    QCOMPARE(outcome.updateTime, PlaybackConfigurationLoader::UserFacingUpdateTime());
+    VerifyUpdateTimeBetween(outcome.updateTime, before, after);
 }
 
 void LoaderTest::otherVersionIsDownloadedAndStored_data()
@@ -151,7 +153,8 @@ void LoaderTest::storingFailsWithADataBaseError()
     PlaybackConfigurationLoader::UpdatePlaybackConfiguration(*connection, outcome.OnSuccess(), outcome.OnError());
     QTRY_COMPARE(outcome.calls, QStringList{"error"});
 
-    QCOMPARE(outcome.error->message, Core::DataTypes::Error::CreateDataBaseError()->message);
+    QCOMPARE(QString::fromStdString(outcome.error->message),
+             QString::fromStdString(Core::DataTypes::Error::CreateDataBaseError()->message));
     QCOMPARE(LogEntries().last(), Utf8("\tОшибка при сохранении конфигурации воспроизведения в локальную базу "
                                        "данных, вызов обработчика ошибки"));
 }
@@ -175,7 +178,7 @@ void LoaderTest::connectionWithoutServerAnswersAtOnce()
     PlaybackConfigurationLoader::UpdatePlaybackConfiguration(connection, outcome.OnSuccess(), outcome.OnError());
     QCOMPARE(outcome.calls, QStringList{result});
     if (outcome.error)
-        QCOMPARE(outcome.error->message, std::string("Сервер не выбран"));
+        QCOMPARE(QString::fromStdString(outcome.error->message), QString::fromUtf8("Сервер не выбран"));
 }
 
 void LoaderTest::answerAfterTheConnectionIsGoneCallsNothing()

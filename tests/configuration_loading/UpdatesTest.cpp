@@ -1,7 +1,11 @@
 #include "UpdatesTest.h"
 
 #include "Fixtures.h"
+#include "core/content_playing/ContentFilesHelper.h"
 #include "core/content_playing/Player.h"
+#include "core/data_types/JsonDeserializationError.h"
+#include "core/database/DbManager.h"
+#include "core/networking/JsonConverter.h"
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "support/AppLog.h"
@@ -10,9 +14,16 @@
 #include "support/RequestOutcome.h"
 #include "support/SelfProbe.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 using Core::Settings;
+using Core::ContentPlaying::ContentFilesHelper;
+using Core::DataTypes::Playback::PlaybackConfiguration;
+using Core::DataTypes::Playback::Track;
 using Core::UserEnvironment;
 using namespace TestSupport;
 
@@ -37,7 +48,7 @@ public:
     void PlaybackConfigurationUpdated(bool updated, std::string updateTime) override
     {
         calls << name + (updated ? " updated" : " unchanged");
-        this->updateTime = updateTime;
+        this->updateTime = QString::fromStdString(updateTime);
         logWhenCalled = LogEntries();
         if (then)
             then();
@@ -45,7 +56,7 @@ public:
 
     QStringList& calls;
     QString name;
-    std::string updateTime;
+    QString updateTime;
     QStringList logWhenCalled;
     std::function<void()> then;
 };
@@ -55,6 +66,31 @@ void WaitForTheVersionReport()
 {
     QTRY_VERIFY(LogEntries().join('\n').contains(QString::fromUtf8("Версия плеера успешно отправлена")));
     ClearLog();
+}
+
+QString StoredText()
+{
+    PlaybackConfiguration configuration;
+    if (!Core::DataBase::DbManager::GetInstance()->SavedPlaybackConfiguration(configuration))
+        return QString();
+    return Core::Networking::JsonConverter::PlaybackConfigurationToString(configuration);
+}
+
+std::vector<Track> StoredTracks()
+{
+    PlaybackConfiguration configuration;
+    Core::DataBase::DbManager::GetInstance()->SavedPlaybackConfiguration(configuration);
+    std::vector<Track> tracks;
+    for (const auto& [kind, kindTracks] : configuration.content)
+        tracks.insert(tracks.end(), kindTracks.begin(), kindTracks.end());
+    return tracks;
+}
+
+bool WriteMediaFile(const Track& track)
+{
+    QFile file(QString::fromStdString(ContentFilesHelper::FilenameForTrack(track)));
+    return QDir().mkpath(QFileInfo(file).absolutePath()) && file.open(QIODevice::WriteOnly)
+        && file.write("media") == 5;
 }
 
 int Count(const QStringList& entries, const QString& text)
@@ -133,14 +169,16 @@ void UpdatesTest::timedCheckTellsTheObserversFirst()
     environment->AddConfigurationUpdatedObserver(&second);
     WaitForTheVersionReport();
 
+    const QString before = UpdateTimeNow();
     environment->UpdateTimerFired();
     const QString suffix = updated ? " updated" : " unchanged";
     QTRY_COMPARE(calls, (QStringList{"first" + suffix, "second" + suffix}));
+    const QString after = UpdateTimeNow();
     QCOMPARE(StoredVersion(), long(servedVersion));
     QCOMPARE(LogEntries().first(), kTimerFired);
     QCOMPARE(second.logWhenCalled.last(), QString::fromUtf8("\tПроцесс обновления конфигурации окончен"));
     QCOMPARE(LogEntries().last(), updated ? kTimedUpdated : kTimedUnchanged);
-    QCOMPARE(first.updateTime, Core::Utilities::PlaybackConfigurationLoader::UserFacingUpdateTime());
+    VerifyUpdateTimeBetween(first.updateTime, before, after);
     QCOMPARE(second.updateTime, first.updateTime);
 }
 
@@ -185,6 +223,86 @@ void UpdatesTest::newConfigurationReachesThePlayer()
         QCOMPARE(outcome.calls, QStringList{"updated"});
         QVERIFY(calls.isEmpty());
     }
+    player->Stop(true);
+}
+
+// A reply that would read as a configuration without days or tracks is not stored: the player
+// plays on and keeps its media, and the next check downloads again. One that the service really
+// sends empty is applied.
+void UpdatesTest::incompleteReplyChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("whole");
+    const auto reply = [](const QJsonValue& configuration) {
+        return QJsonDocument(QJsonObject{{"success", true}, {"configuration", configuration}}).toJson();
+    };
+    const auto with = [](const char* key, const QJsonValue& value) {
+        QJsonObject configuration = ConfigurationJson(6);
+        configuration[key] = value;
+        return configuration;
+    };
+    QTest::newRow("schedule as text") << reply(with("schedule", "x")) << false;
+    QTest::newRow("content an object") << reply(with("content", QJsonObject())) << false;
+    QTest::newRow("ads null") << reply(with("ads", QJsonValue::Null)) << false;
+    QTest::newRow("version as text") << reply(with("version", "6")) << false;
+    QTest::newRow("only version") << reply(QJsonObject{{"version", 6}}) << false;
+    QTest::newRow("{}") << reply(QJsonObject()) << false;
+    QTest::newRow("truncated") << reply(ConfigurationJson(6)).chopped(40) << false;
+    QTest::newRow("empty, but whole") << reply(QJsonObject{{"version", 6}, {"domains", QJsonArray()},
+                                                           {"schedule", QJsonArray()}, {"playlists", QJsonArray()},
+                                                           {"ads", QJsonArray()}, {"content", QJsonArray()}})
+                                      << true;
+}
+
+void UpdatesTest::incompleteReplyChangesNothing()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, whole);
+    QVERIFY(StoreConfiguration(5));
+    const QString stored = StoredText();
+    const std::vector<Track> tracks = StoredTracks();
+    QCOMPARE(int(tracks.size()), 2);
+    for (const Track& track : tracks)
+        QVERIFY(WriteMediaFile(track));
+    ServeConfiguration(*service, ConfigurationJson(6));
+    service->SetFaults({{"/configuration_v2", QJsonObject{{"body", QString::fromUtf8(reply)}, {"times", 1}}}});
+    const auto environment = SignedIn(StandInServer(*service));
+    const auto player = environment->GetContentPlayer();
+    PlayerEvents events;
+    player->AddObserver(&events);
+    player->Start();
+    QCOMPARE(events.Texts(), QStringList{"last finished"});
+
+    UpdateOutcome outcome;
+    environment->LoadPlaybackConfiguration(outcome.OnSuccess(), outcome.OnError());
+    QTRY_VERIFY(!outcome.calls.isEmpty());
+    if (whole) {
+        QCOMPARE(outcome.calls, QStringList{"updated"});
+        QCOMPARE(StoredVersion(), 6L);
+        QTRY_COMPARE(events.Texts(), (QStringList{"last finished", "last finished"}));
+        QVERIFY(player->GetCurrentTracks(Core::DataTypes::Playback::Ads).empty());
+        for (const Track& track : tracks)
+            QVERIFY(!ContentFilesHelper::FileForTrackExists(track));
+        player->Stop(true);
+        return;
+    }
+    QCOMPARE(outcome.calls, QStringList{"error"});
+    QVERIFY2(std::dynamic_pointer_cast<Core::DataTypes::JsonDeserializationError>(outcome.error),
+             outcome.error->message.c_str());
+    QCOMPARE(StoredText(), stored);
+    QTest::qWait(100);
+    QCOMPARE(events.Texts(), QStringList{"last finished"});
+    QCOMPARE(player->GetCurrentTracks(Core::DataTypes::Playback::Ads).front().id, int64_t(205));
+    for (const Track& track : tracks)
+        QVERIFY(ContentFilesHelper::FileForTrackExists(track));
+
+    UpdateOutcome again;
+    environment->LoadPlaybackConfiguration(again.OnSuccess(), again.OnError());
+    QTRY_COMPARE(again.calls, QStringList{"updated"});
+    QCOMPARE(StoredVersion(), 6L);
+    QCOMPARE(RequestsEndingWith(*service, "/configuration_v2"), 2);
+    QTRY_COMPARE(events.Texts(), (QStringList{"last finished", "last finished"}));
+    QCOMPARE(player->GetCurrentTracks(Core::DataTypes::Playback::Ads).front().id, int64_t(206));
     player->Stop(true);
 }
 

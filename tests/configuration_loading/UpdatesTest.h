@@ -13,6 +13,8 @@ private slots:
     void timedCheckTellsTheObserversFirst();
     void newConfigurationReachesThePlayer_data();
     void newConfigurationReachesThePlayer();
+    void incompleteReplyChangesNothing_data();
+    void incompleteReplyChangesNothing();
     void failedTimedCheckIsOnlyLogged();
     void observersAreRegisteredOnce();
     void observerRemovedByAnEarlierOneIsNotCalled();

@@ -9,23 +9,33 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 namespace {
 
 // Under a frozen clock: the update-time text, also as a run hands it over.
 int UpdateTimeProbe()
 {
-    const std::string expected = "09:05 17.12.2026";
+    const QString expected = "09:05 17.12.2026";
     if (!Core::DataBase::DbManager::GetInstance()->InitEmptyDataBase())
         return 4;
-    if (Core::Utilities::PlaybackConfigurationLoader::UserFacingUpdateTime() != expected)
+    if (UpdateTimeNow() != expected) {
+        std::fprintf(stderr, "update time \"%s\", expected \"%s\"\n", qPrintable(UpdateTimeNow()),
+                     qPrintable(expected));
         return 1;
+    }
     if (!StoreConfiguration(5))
         return 2;
     Core::Networking::ServerConnection connection;
     UpdateOutcome outcome;
     Core::Utilities::PlaybackConfigurationLoader::UpdatePlaybackConfiguration(connection, outcome.OnSuccess(),
                                                                               outcome.OnError());
-    return outcome.updateTime == expected ? 0 : 3;
+    if (outcome.updateTime != expected) {
+        std::fprintf(stderr, "the run handed over \"%s\", expected \"%s\"\n", qPrintable(outcome.updateTime),
+                     qPrintable(expected));
+        return 3;
+    }
+    return 0;
 }
 
 } // namespace

@@ -133,7 +133,8 @@ private slots:
             files[name] = media.filePath("tone.mp3");
         files["large.bin"] = media.filePath("large.bin");
         files["music/a/b c.mp3"] = media.filePath("tone.mp3");
-        files["shop-1/music/a/b c.mp3"] = media.filePath("tone.mp3");
+        for (const QString& code : {"shop-1", "shop/1?x#y z", "%41"})
+            files[code + "/music/a/b c.mp3"] = media.filePath("tone.mp3");
         files["music/tone.mp3"] = media.filePath("tone.mp3");
         files["clip/spot.mp3"] = media.filePath("tone.mp3");
         service->SetState({{"media", files}});
@@ -523,7 +524,7 @@ private slots:
         std::vector<std::string> slowList;
         for (int k = 0; k < 20; ++k)
             slowList.push_back("http://old-" + std::to_string(k) + ".invalid/");
-        const QString oldDomain = QString("http://localhost:%1/media").arg(service->Port());
+        const QString oldDomain = QString("http://127.0.0.1:%1/old-media").arg(service->Port());
         slowList.push_back(oldDomain.toStdString());
         service->SetFaults({{"a/b%20c.mp3", QJsonObject{{"delay_ms", 200}}}});
         Recorder recorder;
@@ -541,7 +542,7 @@ private slots:
         const auto requests = service->Requests();
         QCOMPARE(int(requests.size()), 2);
         for (const auto& request : requests)
-            QCOMPARE(request.Header("Host"), QString("127.0.0.1:%1").arg(service->Port()).toUtf8());
+            QVERIFY2(request.Path().startsWith("/media/"), request.Path().constData());
     }
 
     // A period's tracks are queued with their own content types, and so with their priorities.
@@ -564,12 +565,25 @@ private slots:
         QVERIFY(ContentFilesHelper::FileForTrackExists(music));
     }
 
-    // Last of all: the user environment built here stays for the rest of the process.
+    // Last of all: the user environment built here stays for the rest of the process. The code
+    // is one path segment, whatever it holds.
+    void relativePathGoesBelowTheObjectCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("requested");
+        QTest::newRow("plain") << "shop-1" << "/media/shop-1/music/a/b%20c.mp3";
+        QTest::newRow("delimiters") << "shop/1?x#y z" << "/media/shop%2F1%3Fx%23y%20z/music/a/b%20c.mp3";
+        QTest::newRow("percent sign") << "%41" << "/media/%2541/music/a/b%20c.mp3";
+    }
+
     void relativePathGoesBelowTheObjectCode()
     {
+        QFETCH(QString, code);
+        QFETCH(QString, requested);
+        Core::DataTypes::Auth::PlaybackObject object = TestSupport::StandInObject();
+        object.code = code.toStdString();
         QVERIFY(DbManager::GetInstance()->InitEmptyDataBase());
-        QVERIFY(DbManager::GetInstance()->SaveAuthData(TestSupport::StandInObject(),
-                                                       TestSupport::StandInServer(*service), "login",
+        QVERIFY(DbManager::GetInstance()->SaveAuthData(object, TestSupport::StandInServer(*service), "login",
                                                        "password", TestSupport::kStandInToken));
         Recorder recorder;
         ContentDownloader downloader(&recorder);
@@ -580,7 +594,7 @@ private slots:
         for (const QString& path : RequestedPaths())
             if (path.startsWith("/media/"))
                 media << path;
-        QCOMPARE(media, QStringList{"/media/shop-1/music/a/b%20c.mp3"});
+        QCOMPARE(media, QStringList{requested});
     }
 
 private:

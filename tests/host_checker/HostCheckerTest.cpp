@@ -14,7 +14,9 @@ namespace {
 // Names under ".invalid" never resolve; inside the test's network namespace they fail at once.
 const std::string unknownA = "https://first.invalid/api/";
 const std::string unknownB = "http://second.invalid/";
-const std::string loopbackName = "http://localhost:8080/media/";
+// The loopback-only namespace has no DNS, and a minimal system may have no /etc/hosts: only
+// addresses resolve.
+const std::string loopbackMedia = "http://127.0.0.1:8080/media/";
 const std::string loopbackAddress = "https://127.0.0.1/api/player/legacy/v1/";
 
 // Counts the calls of the handlers of one check.
@@ -55,9 +57,9 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("available");
-        QTest::newRow("loopback name") << QString::fromStdString(loopbackName) << true;
+        QTest::newRow("loopback with port") << QString::fromStdString(loopbackMedia) << true;
         QTest::newRow("loopback address") << QString::fromStdString(loopbackAddress) << true;
-        QTest::newRow("name without scheme") << "localhost" << false;
+        QTest::newRow("address without scheme") << "127.0.0.1" << false;
         QTest::newRow("unknown name") << QString::fromStdString(unknownA) << false;
         QTest::newRow("empty") << "" << false;
     }
@@ -80,7 +82,7 @@ private slots:
     {
         HostChecker checker;
         Calls later;
-        checker.CheckHostAvailability(loopbackName, nullptr, nullptr);
+        checker.CheckHostAvailability(loopbackMedia, nullptr, nullptr);
         checker.CheckHostAvailability(unknownA, nullptr, nullptr);
         checker.CheckHostAvailability(unknownB, later.Available(), later.Unavailable());
         QTRY_COMPARE(later.unavailable, 1);
@@ -91,15 +93,15 @@ private slots:
     {
         HostChecker checker;
         Calls calls;
-        checker.CheckHostsAvailability({unknownA, unknownB, loopbackName, loopbackAddress},
+        checker.CheckHostsAvailability({unknownA, unknownB, loopbackMedia, loopbackAddress},
                                        calls.Found(), calls.None());
         QTRY_COMPARE(calls.Total(), 1);
-        QCOMPARE(calls.found, std::vector<std::string>{loopbackName});
+        QCOMPARE(calls.found, std::vector<std::string>{loopbackMedia});
         const QString log = LogText();
         const int started = log.indexOf(QString::fromUtf8(
             "Поиск доступного хоста начат, хосты для проверки (4):\n\t"));
         QVERIFY(started >= 0);
-        QVERIFY(log.indexOf(QString::fromUtf8("Хост доступен: ") + QString::fromStdString(loopbackName))
+        QVERIFY(log.indexOf(QString::fromUtf8("Хост доступен: ") + QString::fromStdString(loopbackMedia))
                 > started);
         QVERIFY(!log.contains(QString::fromUtf8("Ни один хост")));
     }
@@ -131,7 +133,7 @@ private slots:
         HostChecker checker;
         Calls firstSingle, secondSingle, firstSearch, secondSearch;
         checker.CheckHostAvailability(unknownA, firstSingle.Available(), firstSingle.Unavailable());
-        checker.CheckHostsAvailability({unknownA, unknownB, loopbackName}, firstSearch.Found(),
+        checker.CheckHostsAvailability({unknownA, unknownB, loopbackMedia}, firstSearch.Found(),
                                        firstSearch.None());
         checker.CheckHostAvailability(loopbackAddress, secondSingle.Available(),
                                       secondSingle.Unavailable());
@@ -140,7 +142,7 @@ private slots:
                     && firstSearch.Total() == 1 && secondSearch.Total() == 1);
         QCOMPARE(firstSingle.unavailable, 1);
         QCOMPARE(secondSingle.available, 1);
-        QCOMPARE(firstSearch.found, std::vector<std::string>{loopbackName});
+        QCOMPARE(firstSearch.found, std::vector<std::string>{loopbackMedia});
         QCOMPARE(secondSearch.none, 1);
         QTest::qWait(50);
         QVERIFY(firstSingle.Total() == 1 && secondSingle.Total() == 1
@@ -151,7 +153,7 @@ private slots:
     {
         auto checker = std::make_unique<HostChecker>();
         int calls = 0;
-        checker->CheckHostsAvailability({unknownA, loopbackName}, [&](std::string) {
+        checker->CheckHostsAvailability({unknownA, loopbackMedia}, [&](std::string) {
             ++calls;
             checker.reset();
         }, nullptr);
@@ -164,8 +166,8 @@ private slots:
         Calls calls;
         {
             HostChecker checker;
-            checker.CheckHostAvailability(loopbackName, calls.Available(), calls.Unavailable());
-            checker.CheckHostsAvailability({unknownA, loopbackName}, calls.Found(), calls.None());
+            checker.CheckHostAvailability(loopbackMedia, calls.Available(), calls.Unavailable());
+            checker.CheckHostsAvailability({unknownA, loopbackMedia}, calls.Found(), calls.None());
         }
         QTest::qWait(200);
         QCOMPARE(calls.Total(), 0);

@@ -19,6 +19,36 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// Every array the reader takes apart holds one record.
+QJsonObject WholeConfiguration()
+{
+    return {
+        {"version", 6},
+        {"domains", QJsonArray{"http://cdn.example.com/"}},
+        {"schedule",
+         QJsonArray{QJsonObject{{"date", "04.03.2024"}, {"periods", QJsonArray{QJsonObject{{"name", "Утро"}}}}}}},
+        {"playlists", QJsonArray{QJsonObject{{"id", 1}, {"tracks", QJsonArray{10}}}}},
+        {"ads", QJsonArray{QJsonObject{{"name", "Акция"}, {"tracks", QJsonArray{QJsonObject{{"track", 20}}}}}}},
+        {"content", QJsonArray{QJsonObject{{"type", "music"}, {"tracks", QJsonArray{QJsonObject{{"id", 10}}}}}}},
+    };
+}
+
+QString Body(const QJsonObject& configuration)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"configuration", configuration}}).toJson());
+}
+
+// WholeConfiguration() with `key` replaced, or taken out when `value` is undefined.
+QString WholeWith(const char* key, const QJsonValue& value)
+{
+    QJsonObject configuration = WholeConfiguration();
+    if (value.isUndefined())
+        configuration.remove(key);
+    else
+        configuration[key] = value;
+    return Body(configuration);
+}
+
 PlaybackPeriod FirstPeriod(const QString& body)
 {
     const auto configuration = JsonConverter::PlaybackConfigurationFromResponse(body);
@@ -385,4 +415,58 @@ void ConfigurationReaderTest::version()
     QFETCH(int, version);
 
     QCOMPARE(JsonConverter::PlaybackConfigurationVersionFromResponse(body), version);
+}
+
+void ConfigurationReaderTest::malformedMember_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("member"); // empty: the configuration is whole
+
+    const QJsonValue missing(QJsonValue::Undefined);
+    QTest::newRow("whole") << Body(WholeConfiguration()) << "";
+    QTest::newRow("empty, but whole")
+        << Body({{"version", 0}, {"domains", QJsonArray()}, {"schedule", QJsonArray()}, {"playlists", QJsonArray()},
+                 {"ads", QJsonArray()}, {"content", QJsonArray()}})
+        << "";
+    QTest::newRow("as the writer writes it")
+        << JsonConverter::PlaybackConfigurationToString(PlaybackConfiguration()) << "";
+    // Without download domains nothing is wiped: the files wait for the next configuration.
+    QTest::newRow("without domains") << WholeWith("domains", missing) << "";
+    QTest::newRow("content of an unknown kind")
+        << WholeWith("content", QJsonArray{QJsonObject{{"type", "image"}, {"tracks", QJsonArray()}}}) << "";
+
+    QTest::newRow("empty body") << "" << "configuration";
+    QTest::newRow("truncated") << Body(WholeConfiguration()).chopped(30) << "configuration";
+    QTest::newRow("configuration an array") << R"({"configuration": []})" << "configuration";
+    QTest::newRow("{}") << Body({}) << "configuration.version";
+    QTest::newRow("only version") << Body({{"version", 6}}) << "configuration.schedule";
+    QTest::newRow("version as text") << WholeWith("version", "6") << "configuration.version";
+    QTest::newRow("schedule as text") << WholeWith("schedule", "x") << "configuration.schedule";
+    QTest::newRow("a day that is a number") << WholeWith("schedule", QJsonArray{1}) << "configuration.schedule";
+    QTest::newRow("a day without periods") << WholeWith("schedule", QJsonArray{QJsonObject{{"date", "04.03.2024"}}})
+                                           << "configuration.schedule.periods";
+    QTest::newRow("a period that is text")
+        << WholeWith("schedule", QJsonArray{QJsonObject{{"periods", QJsonArray{"x"}}}})
+        << "configuration.schedule.periods";
+    QTest::newRow("playlists null") << WholeWith("playlists", QJsonValue::Null) << "configuration.playlists";
+    QTest::newRow("a playlist track as text")
+        << WholeWith("playlists", QJsonArray{QJsonObject{{"tracks", QJsonArray{"10"}}}})
+        << "configuration.playlists.tracks";
+    QTest::newRow("ads an object") << WholeWith("ads", QJsonObject()) << "configuration.ads";
+    QTest::newRow("a block without tracks") << WholeWith("ads", QJsonArray{QJsonObject{{"name", "Акция"}}})
+                                            << "configuration.ads.tracks";
+    QTest::newRow("content missing") << WholeWith("content", missing) << "configuration.content";
+    QTest::newRow("content tracks as text")
+        << WholeWith("content", QJsonArray{QJsonObject{{"type", "music"}, {"tracks", "x"}}})
+        << "configuration.content.tracks";
+    QTest::newRow("content without a type") << WholeWith("content", QJsonArray{QJsonObject{{"tracks", QJsonArray()}}})
+                                            << "configuration.content.type";
+}
+
+void ConfigurationReaderTest::malformedMember()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, member);
+
+    QCOMPARE(JsonConverter::MalformedPlaybackConfigurationMember(body), member);
 }

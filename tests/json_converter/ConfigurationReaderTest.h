@@ -25,4 +25,6 @@ private slots:
     void playlistContentTypeAndTracks();
     void version_data();
     void version();
+    void malformedMember_data();
+    void malformedMember();
 };

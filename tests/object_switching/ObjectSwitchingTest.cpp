@@ -11,6 +11,7 @@
 #include "support/ServedConfiguration.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QFile>
 #include <QJsonDocument>
@@ -19,8 +20,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using Core::UserEnvironment;
 using Core::ContentPlaying::Player;
@@ -70,9 +73,16 @@ PlaybackConfiguration Stored()
     return configuration;
 }
 
-// Every object of the account serves a configuration of its own: version 7 with the
+struct Served {
+    std::string code;
+    int version;
+    int advertisement; // the id of the configuration's one track
+};
+
+// Every object of the account serves a configuration of its own, by default version 7 with the
 // advertisement 907 for "shop-2", version 3 with 903 for "shop-1".
-QJsonObject ServingConfigurations()
+QJsonObject ServingConfigurations(const std::vector<Served>& configurations = {{kStandInObjectCode, 3, 903},
+                                                                               {SecondObject().code, 7, 907}})
 {
     QFile file("ad.mp3");
     file.open(QIODevice::WriteOnly);
@@ -80,9 +90,9 @@ QJsonObject ServingConfigurations()
     file.close();
     QJsonObject state = AccountsState();
     QJsonObject objects = state["objects"].toObject();
-    for (const auto& [code, version] : {std::pair{kStandInObjectCode, 3}, std::pair{SecondObject().code, 7}}) {
+    for (const auto& [code, version, advertisement] : configurations) {
         ServedConfiguration served(version, "http://127.0.0.1:9/");
-        served.AddTrack(Ads, 900 + version, file.fileName());
+        served.AddTrack(Ads, advertisement, file.fileName());
         QJsonObject object = objects[QString::fromStdString(code)].toObject();
         object["configuration"] = served.Json();
         objects[QString::fromStdString(code)] = object;
@@ -110,6 +120,24 @@ private:
     const StandInService& service;
 };
 
+// The timed configuration checks it hears of.
+class ConfigurationScreen : public Core::PlaybackConfigurationUpdatedObserver {
+public:
+    void PlaybackConfigurationUpdated(bool updated, std::string) override
+    {
+        checks << (updated ? "updated" : "unchanged");
+    }
+    QStringList checks;
+};
+
+QList<qint64> Ids(const std::vector<Core::DataTypes::Playback::Track>& tracks)
+{
+    QList<qint64> ids;
+    for (const auto& track : tracks)
+        ids << track.id;
+    return ids;
+}
+
 std::string SavedToken()
 {
     PlaybackObject object;
@@ -125,6 +153,15 @@ class ObjectSwitchingTest : public AccountsFixture {
     Q_OBJECT
 
 private slots:
+    // The version report is never answered: signing in from the saved data fails the test there,
+    // rather than going on as if the environment had announced itself.
+    void silentEnvironmentFailsTheSignIn()
+    {
+        service->SetFaults({{"player_version", QJsonObject{{"stall", true}}}});
+        QEXPECT_FAIL("", "the environment never announces itself", Abort);
+        SignInFromSavedData();
+    }
+
     void playbackObjectsOfTheSignedInAccount()
     {
         const auto environment = SignInFromSavedData();
@@ -315,6 +352,61 @@ private slots:
         QCOMPARE(load.events, QStringList{"updated"});
         QCOMPARE(RequestLog(*service), QStringList{"GET shop-2/playback/configuration_v2"});
         QCOMPARE(int(Stored().version), 7);
+    }
+
+    // A timed check of the old object is downloading, slowly, when the switch begins, and another
+    // one waits behind it. Both objects serve version 5: the new object's configuration is stored
+    // and handed to the player, the old one's never, and the switch waits for neither check. A
+    // load that a screen asked for is answered all the same, with the new object's configuration.
+    void checksOfTheOldObjectAreDropped_data()
+    {
+        QTest::addColumn<QJsonObject>("slowDownload");
+        QTest::addColumn<bool>("timed");
+        QTest::newRow("timed, answered after the switch") << QJsonObject{{"delay_ms", 1500}} << true;
+        QTest::newRow("timed, never answered") << QJsonObject{{"stall", true}} << true;
+        QTest::newRow("asked for by a screen") << QJsonObject{{"delay_ms", 1500}} << false;
+    }
+
+    void checksOfTheOldObjectAreDropped()
+    {
+        QFETCH(QJsonObject, slowDownload);
+        QFETCH(bool, timed);
+        service->SetState(ServingConfigurations({{kStandInObjectCode, 5, 501}, {SecondObject().code, 5, 502}}));
+        service->SetFaults({{"shop-1/playback/configuration_v2", slowDownload}});
+        const auto environment = SignInFromSavedData();
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration({}));
+        const std::shared_ptr<Player> player = environment->GetContentPlayer();
+        player->Start();
+        ConfigurationScreen screen;
+        environment->AddConfigurationUpdatedObserver(&screen);
+        const auto detach = qScopeGuard([&] { environment->RemoveConfigurationUpdatedObserver(&screen); });
+        Outcome load;
+        if (timed) {
+            environment->UpdateTimerFired();
+            environment->UpdateTimerFired();
+        } else {
+            environment->LoadPlaybackConfiguration(
+                [&](bool updated, std::string) { load.events << (updated ? "updated" : "unchanged"); },
+                load.OnError());
+        }
+        QTRY_COMPARE(int(service->RequestsTo("shop-1/playback/configuration_v2").size()), 1);
+        QElapsedTimer sinceOldDownload;
+        sinceOldDownload.start();
+
+        Outcome outcome;
+        environment->ChoosePlaybackObject(SecondObject(), outcome.OnSuccess(), outcome.OnError());
+        QTRY_VERIFY(outcome.Finished());
+        QCOMPARE(outcome.events, QStringList{"success"});
+        QCOMPARE(load.events, timed ? QStringList() : QStringList{"updated"});
+        // The late answer has come meanwhile.
+        QTest::qWait(std::max(0, 2500 - int(sinceOldDownload.elapsed())));
+        QCOMPARE(Ids(Stored().content[Ads]), QList<qint64>{502});
+        QCOMPARE(Ids(player->GetCurrentTracks(Ads)), QList<qint64>{502});
+        QCOMPARE(screen.checks, QStringList());
+        QCOMPARE(load.events, timed ? QStringList() : QStringList{"updated"});
+        QCOMPARE(int(service->RequestsTo("shop-1/playback/configuration_v2").size()), 1);
+        QCOMPARE(int(service->RequestsTo("shop-2/playback/configuration_v2").size()), 1);
+        QVERIFY(!LogEntries().join('\n').contains(QString::fromUtf8("Обновление по времени")));
     }
 
     // Signed out meanwhile: the answers of the switch reach neither the environment nor the caller.

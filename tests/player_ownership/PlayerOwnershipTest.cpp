@@ -213,10 +213,12 @@ private slots:
         const auto environment = SignedIn(*service);
         environment->HandleTrackStarted(ShopTrack(1, Music), 50, false);
         QTest::qWait(59000);
-        const QString startOfB = Now();
+        // The report's time is read between these two: a second may end in between.
+        const QString beforeB = Now();
         QElapsedTimer sinceB;
         sinceB.start();
         environment->HandleTrackStarted(ShopTrack(2, Music), 50, false);
+        const QString afterB = Now();
         QTest::qWait(20000);
         environment->HandleTrackStarted(ShopTrack(3, Ads), 99, false);
         QTRY_COMPARE(ReportsReceived(*service).size(), 1);
@@ -226,7 +228,9 @@ private slots:
         QCOMPARE(ReportsReceived(*service).size(), 1);
 
         QTRY_COMPARE_WITH_TIMEOUT(ReportsReceived(*service).size(), 2, 4000);
-        QCOMPARE(ReportsReceived(*service).last(), "2 " + startOfB);
+        const QString reportB = ReportsReceived(*service).last();
+        QVERIFY2(reportB >= "2 " + beforeB && reportB <= "2 " + afterB,
+                 qPrintable(reportB + ", read between " + beforeB + " and " + afterB));
         QTest::qWait(70000);
         QCOMPARE(ReportsReceived(*service).size(), 2);
     }

@@ -292,9 +292,17 @@ void RepliesTest::successWithoutPayloadIsAnError_data()
     QTest::newRow("configuration not an object") << configuration << "/playback/configuration_v2"
                                                  << QJsonObject{{"success", true}, {"configuration", QJsonArray()}}
                                                  << "configuration";
+    // Read, it would be a configuration without days and tracks.
     QTest::newRow("configuration empty") << configuration << "/playback/configuration_v2"
                                          << QJsonObject{{"success", true}, {"configuration", QJsonObject()}}
-                                         << "";
+                                         << "configuration.version";
+    QTest::newRow("configuration whole and empty")
+        << configuration << "/playback/configuration_v2"
+        << QJsonObject{{"success", true},
+                       {"configuration", QJsonObject{{"version", 1}, {"schedule", QJsonArray()},
+                                                     {"playlists", QJsonArray()}, {"ads", QJsonArray()},
+                                                     {"content", QJsonArray()}}}}
+        << "";
     QTest::newRow("token missing") << signIn << "auth/sign_in" << QJsonObject{{"success", true}} << "token";
     QTest::newRow("token empty") << signIn << "auth/sign_in" << QJsonObject{{"success", true}, {"token", ""}}
                                  << "token";

@@ -15,7 +15,8 @@ protected:
 
     // Signed in for StandInObject() from the saved data, as at start-up. The player version it
     // sends on its own has been answered, and is gone from the request log and the application
-    // log. The caller's copy is the only one besides the current environment.
+    // log. The caller's copy is the only one besides the current environment. When the sign-in
+    // cannot be saved (null) or the environment does not announce itself, the test has failed.
     std::shared_ptr<Core::UserEnvironment> SignInFromSavedData();
 
 protected slots:

@@ -18,7 +18,8 @@
 //   "accounts":          [{"login", "password", "blocked": bool, "objects": [object codes]}]
 //   "objects":           {code: {"record": playback-object JSON as the service sends it,
 //                                "token": the object's token,
-//                                "configuration": the configuration object (with "version"),
+//                                "configuration": the configuration object (with "version");
+//                                                 absent: a valid one with no days and no tracks,
 //                                "playlists": {"stock_music"|"music"|"video"|"photo": [playlists]},
 //                                "playlist_tracks": {"<playlist id>": [tracks]},
 //                                "playlists_settings": {...}, "recommended": [playlists],

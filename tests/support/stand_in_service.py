@@ -24,6 +24,9 @@ API_PREFIX = "/api/player/legacy/v1/"
 MEDIA_PREFIX = "/media/"
 CONTROL_PREFIX = "/_control/"
 
+# What an object without a configuration of its own is sent: valid, with no days and no tracks.
+EMPTY_CONFIGURATION = {"version": 0, "domains": [], "schedule": [], "playlists": [], "ads": [], "content": []}
+
 # Playlist sections as they appear in request paths.
 SECTIONS = ("stock_music", "music", "video", "photo")
 
@@ -127,7 +130,7 @@ class Service:
         raise ApiFailure(404000, status=404)
 
     def answer_object(self, method, path, fields, state):
-        configuration = state.get("configuration", {})
+        configuration = state.get("configuration", EMPTY_CONFIGURATION)
         if method == "GET" and path == "/playback/version":
             return {"version": configuration.get("version", 0)}
         if method == "GET" and path == "/playback/configuration_v2":
