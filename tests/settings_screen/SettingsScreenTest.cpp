@@ -7,7 +7,7 @@
 #include "support/SettingsPageFixture.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SettingsWidgetDesktop.h"
-#include "ui/desktop/SettingsWriter.h"
+#include "ui/desktop/ViewAppLogWidgetWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QElapsedTimer>
@@ -16,7 +16,6 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSettings>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,8 +27,7 @@
 
 using Core::Settings;
 using UI::Desktop::PlayerWidgetDesktop;
-using UI::Desktop::SettingsWidgetDesktop;
-using UI::Desktop::SettingsWriter;
+using UI::Desktop::ViewAppLogWidgetWidgetDesktop;
 using namespace TestSupport;
 
 namespace {
@@ -299,6 +297,12 @@ void SettingsScreenTest::controlDisabled()
     Click(PageItem("chooseAudioOutput"));
     QVERIFY(PageItem("audioOutputsRectangle")->isVisible());
     Click(PageItem("chooseAudioOutput"));
+    Click(PageItem("openLogButton"));
+    auto* viewer = TopAs<ViewAppLogWidgetWidgetDesktop>();
+    QVERIFY(viewer);
+    QVERIFY(WaitForRendering(viewer));
+    Click(FindItem(viewer, "backButton"));
+    QTRY_VERIFY(TopAs<PlayerWidgetDesktop>() == shell);
     QVERIFY(OpenEqualizer());
 
     object.disable_player_control = false;

@@ -5,7 +5,9 @@
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "ui/desktop/Equalizer.h"
+#include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/SettingsWriter.h"
+#include "ui/desktop/ViewAppLogWidgetWidgetDesktop.h"
 
 #include <string>
 
@@ -237,6 +239,7 @@ void SettingsWidgetDesktop::PhotosDurationSliderChanged(int value)
 
 void SettingsWidgetDesktop::ViewLogButtonClicked()
 {
+    MainWindowDesktop::PushWidget(new ViewAppLogWidgetWidgetDesktop());
 }
 
 void SettingsWidgetDesktop::OpenEqualizerClicked()
