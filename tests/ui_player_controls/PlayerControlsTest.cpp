@@ -36,14 +36,6 @@ QList<QQuickItem*> ItemsWhere(QQuickItem* from, const std::function<bool(QQuickI
     return found;
 }
 
-// Instances of a control, by the name of its QML document.
-QList<QQuickItem*> ItemsOfType(QQuickItem* from, const QString& type)
-{
-    return ItemsWhere(from, [&type](QQuickItem* item) {
-        return QString(item->metaObject()->className()).startsWith(type + "_QMLTYPE_");
-    });
-}
-
 // The texts a user reads: visible text items with exactly this text.
 QList<QQuickItem*> TextsShown(QQuickItem* from, const QString& text)
 {
