@@ -262,9 +262,7 @@ void SettingsWidgetDesktop::OpenListAudioOutputsClicked()
     std::vector<std::string> names;
     for (const auto& output : audioOutputs)
         names.push_back(output.description);
-    audioOutputsModel.LoadStrings(names);
-    SetPropertyOfChild("audioOutputsListView", "model", QVariant::fromValue<QObject*>(&audioOutputsModel));
-    SetPropertyOfChild("audioOutputsRectangle", "visible", true);
+    OpenList(audioOutputsModel, names, "audioOutputsListView", "audioOutputsRectangle");
 }
 
 // The button keeps naming the device shown last until the page is shown again; the test sound
@@ -299,9 +297,16 @@ void SettingsWidgetDesktop::OpenListVideoOutputsClicked()
     std::vector<std::string> names;
     for (const auto& output : videoOutputs)
         names.push_back(VideoOutputText(output));
-    videoOutputsModel.LoadStrings(names);
-    SetPropertyOfChild("videoOutputsListView", "model", QVariant::fromValue<QObject*>(&videoOutputsModel));
-    SetPropertyOfChild("videoOutputsRectangle", "visible", true);
+    OpenList(videoOutputsModel, names, "videoOutputsListView", "videoOutputsRectangle");
+}
+
+// The lists show what was read at the last showing, not a fresh reading.
+void SettingsWidgetDesktop::OpenList(UI::ListModels::StringsModel& model, const std::vector<std::string>& names,
+                                     const QString& list, const QString& rectangle)
+{
+    model.LoadStrings(names);
+    SetPropertyOfChild(list, "model", QVariant::fromValue<QObject*>(&model));
+    SetPropertyOfChild(rectangle, "visible", true);
 }
 
 // The button names the chosen screen at once, as the file will once the write has arrived.

@@ -6,6 +6,7 @@
 #include "ui/list_models/StringsModel.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Core {
@@ -60,6 +61,8 @@ private:
     void DisplayPhotosDuration();
     void DisplayVideoOutput();
     void DisplayControlAllowed();
+    void OpenList(UI::ListModels::StringsModel& model, const std::vector<std::string>& names, const QString& list,
+                  const QString& rectangle);
 
     std::unique_ptr<Equalizer> equalizer;
     std::vector<Core::Vendor::AudioOutput> audioOutputs;
