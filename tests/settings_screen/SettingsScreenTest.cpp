@@ -121,6 +121,7 @@ private slots:
     void presetIndexOfTheCountIsIgnored();
 
     void writesNeverWaitForTheFile();
+    void writesStillWaitingAtQuitAreMade();
 
 private:
     QString Screenshot(const QString& name) const;
@@ -513,18 +514,24 @@ void SettingsScreenTest::presetMovesTheSlidersUntilSaved()
     QCOMPARE(Doubles(Stored("equalizer_bands")), OneDecimal(Doubles(chosen.bands)));
 }
 
+// The panel reports the index of a row; one past the last, or below the first, changes nothing.
 void SettingsScreenTest::presetIndexOfTheCountIsIgnored()
 {
     const auto presets = Settings::GetAudioPresets();
     QVERIFY(OpenSettings());
     QQuickItem* equalizer = OpenEqualizer();
     QVERIFY(equalizer);
+    const QList<QQuickItem*> sliders = EqualizerSliders();
+    // The stored amplification, the default, and flat bands.
+    QTRY_COMPARE(sliders.first()->property("sliderValue").toDouble(), 5.0);
     QMetaObject::invokeMethod(equalizer, "presetClicked", Q_ARG(int, int(presets.size())));
     QMetaObject::invokeMethod(equalizer, "presetClicked", Q_ARG(int, -1));
     QCOMPARE(PageProperty("showPresets", "text").toString(), QString("Эквалайзер"));
+    // Longer than the sliders' animation.
     QTest::qWait(300);
-    for (QQuickItem* slider : EqualizerSliders())
-        QCOMPARE(slider->property("sliderValue").toDouble(), slider == EqualizerSliders().first() ? 5.0 : 0.0);
+    QCOMPARE(sliders.first()->property("sliderValue").toDouble(), 5.0);
+    for (QQuickItem* band : sliders.mid(1))
+        QCOMPARE(band->property("sliderValue").toDouble(), 0.0);
 }
 
 // While another process holds the file's lock, every write waits; the clicks and moves do not,
@@ -588,6 +595,19 @@ void SettingsScreenTest::writesNeverWaitForTheFile()
     QCOMPARE(PageProperty("photoDuration", "sliderValue").toInt(), 2);
     QCOMPARE(PageProperty("scheduleUpdate", "sliderValue").toInt(), 0);
     QCOMPARE(PageProperty("shuffleMusicSwitch", "isSelected").toBool(), true);
+}
+
+// A choice made just before the program quits reaches the file before the program goes, also
+// while the file's lock holds the write up.
+void SettingsScreenTest::writesStillWaitingAtQuitAreMade()
+{
+    QVERIFY(OpenSettings());
+    HeldLock lock(SettingsPath() + ".lock", 500);
+    QVERIFY(lock.IsHeld());
+    ClickSwitchOf("autoPlayOnAppStart");
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QVERIFY(SettingsFileText().contains("auto_play_on_app_start=true"));
 }
 
 int main(int argc, char** argv)

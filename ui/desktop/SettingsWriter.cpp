@@ -13,24 +13,16 @@ namespace {
 // Writes queued and not yet made; only the GUI thread adds to it.
 std::atomic<int> sWaiting{0};
 
-// The writes still waiting when the application object goes are made while it can still name
-// the file's directory.
-void FinishWrites();
-
+// The writes still waiting when the program quits are made before it goes on to close down.
 QThreadPool& Worker()
 {
     static QThreadPool* const worker = [] {
         auto* pool = new QThreadPool;
         pool->setMaxThreadCount(1);
-        qAddPostRoutine(FinishWrites);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [pool] { pool->waitForDone(); });
         return pool;
     }();
     return *worker;
-}
-
-void FinishWrites()
-{
-    Worker().waitForDone();
 }
 
 } // namespace
