@@ -1,5 +1,6 @@
 #include "support/PrivateSink.h"
 
+#include "core/settings/Settings.h"
 #include "support/Pactl.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,19 @@ double PrivateSink::Rms(const QVector<qint16>& samples)
     for (qint16 sample : samples)
         sum += static_cast<double>(sample) * sample;
     return std::sqrt(sum / samples.size()) / 32768.0;
+}
+
+bool WaitUntilListed(const PrivateSink& sink)
+{
+    return QTest::qWaitFor(
+        [&] {
+            for (const auto& device : Core::Settings::GetAudioOutputs()) {
+                if (device.device == sink.Name().toStdString())
+                    return true;
+            }
+            return false;
+        },
+        3000);
 }
 
 } // namespace TestSupport

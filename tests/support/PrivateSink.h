@@ -43,4 +43,8 @@ private:
     QByteArray received;
 };
 
+// Until libVLC lists the sink, which it learns of from the sound server a moment after it was
+// loaded; false after a time-out.
+bool WaitUntilListed(const PrivateSink& sink);
+
 } // namespace TestSupport

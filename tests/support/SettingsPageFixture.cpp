@@ -1,7 +1,6 @@
 #include "support/SettingsPageFixture.h"
 
 #include "core/settings/Settings.h"
-#include "support/PrivateSink.h"
 #include "support/Screens.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SettingsWidgetDesktop.h"
@@ -46,19 +45,6 @@ bool WaitForSettingsWrites()
     bool done = false;
     UI::Desktop::SettingsWriter::AfterWrites(&context, [&done] { done = true; });
     return QTest::qWaitFor([&done] { return done; }, 10000);
-}
-
-bool WaitUntilListed(const PrivateSink& sink)
-{
-    return QTest::qWaitFor(
-        [&] {
-            for (const auto& device : Core::Settings::GetAudioOutputs()) {
-                if (device.device == sink.Name().toStdString())
-                    return true;
-            }
-            return false;
-        },
-        3000);
 }
 
 QQuickItem* RowShowing(QQuickItem* list, const QString& text)

@@ -17,8 +17,6 @@ class SettingsWidgetDesktop;
 
 namespace TestSupport {
 
-class PrivateSink;
-
 QString SettingsPath();
 // A key of the settings file, read as the program reads it; invalid when it is absent.
 QVariant Stored(const QString& key);
@@ -27,9 +25,6 @@ QByteArray SettingsFileText();
 void Store(const QVariantMap& values);
 // Runs the event loop until every write the settings screens queued so far has been made.
 bool WaitForSettingsWrites();
-// Until libVLC lists the sink, which it learns of from the sound server a moment after it was
-// loaded; false after a time-out.
-bool WaitUntilListed(const PrivateSink& sink);
 // The row of a drop-down list of StringDelegate rows that reads `text`; null when none does.
 QQuickItem* RowShowing(QQuickItem* list, const QString& text);
 
