@@ -2,18 +2,16 @@
 // confirmed with a click on OK, which pops them, after 20 of warm-up. The reference of the same
 // run is the resident memory after the warm-up; the growth over the 200 must stay under 4 MB.
 
+#include "support/ResidentMemory.h"
 #include "support/Screens.h"
 #include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QTest>
-
-#include <malloc.h>
 
 #include <cstdio>
 
@@ -25,20 +23,6 @@ namespace {
 constexpr int kWarmUp = 20;
 constexpr int kCycles = 200;
 constexpr double kTargetMb = 4;
-
-double ResidentMb()
-{
-    // Freed memory that the allocator still holds is not growth.
-    malloc_trim(0);
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
 
 bool ShowAndConfirm(int cycle)
 {
@@ -71,14 +55,14 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const double before = ResidentMb();
+    const double before = TestSupport::ResidentMb();
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         if (!ShowAndConfirm(cycle)) {
             fprintf(stderr, "a dialog did not show\n");
             return 1;
         }
     }
-    const double growth = ResidentMb() - before;
+    const double growth = TestSupport::ResidentMb() - before;
     printf("resident memory after %d warm-up dialogs %.1f MB; growth over %d more %.2f MB, ratio %.3f (target under "
            "%.0f MB)\n",
            kWarmUp, before, kCycles, growth, growth / before, kTargetMb);

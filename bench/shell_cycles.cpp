@@ -7,6 +7,7 @@
 #include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
 #include "support/PlayReports.h"
+#include "support/ResidentMemory.h"
 #include "support/Screens.h"
 #include "support/ShellFixture.h"
 #include "support/StandInService.h"
@@ -18,12 +19,9 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QQuickItem>
 #include <QStackedWidget>
 #include <QTest>
-
-#include <malloc.h>
 
 #include <cstdio>
 
@@ -35,20 +33,6 @@ namespace {
 constexpr int kWarmUp = 3;
 constexpr int kCycles = 20;
 constexpr double kTargetMb = 4;
-
-double ResidentMb()
-{
-    // Freed memory that the allocator still holds is not growth.
-    malloc_trim(0);
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
 
 template <typename Screen>
 bool WaitForTop(const MainWindowDesktop& window)

@@ -36,15 +36,6 @@ NonskippableDialogWidgetDesktop* NewDialog(const QString& header)
     return new NonskippableDialogWidgetDesktop(header, "Подзаголовок");
 }
 
-template <typename Screen>
-int LiveScreens()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::allWidgets())
-        count += qobject_cast<Screen*>(widget) != nullptr;
-    return count;
-}
-
 // Lets the screens released by the stack go.
 void ReleasePoppedScreens()
 {

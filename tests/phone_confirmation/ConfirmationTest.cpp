@@ -1,13 +1,12 @@
+#include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
-#include "support/MovableClock.h"
 #include "support/RegistrationScreens.h"
 #include "support/Screens.h"
+#include "support/SpedUpClock.h"
 #include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
 #include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
 #include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
-#include "ui/ui_kit/UiKit.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QStackedWidget>
@@ -22,6 +21,8 @@ QString Countdown(int seconds)
 {
     return QString("Запросить повторно через %1 секунд").arg(seconds);
 }
+
+const QString kCode = QString::fromStdString(kConfirmationCode);
 
 } // namespace
 
@@ -40,17 +41,15 @@ private slots:
     void failedNewCodeShowsTheButtonAgain();
     void backKeepsNumberAndCity_data();
     void backKeepsNumberAndCity();
-    void look_data();
     void look();
 
 private:
-    // The countdown has run out: the button shows.
-    void RunOutCountdown(ConfirmPhoneNumberWidgetDesktop* screen)
+    // The countdown has run out: the button shows where the column has put it.
+    void RunOutCountdown()
     {
         SetClockOffset(90);
-        QTRY_VERIFY_WITH_TIMEOUT(FindItem(screen, "sendAgainButton")->isVisible(), 1500);
-        // The column has laid out the button where it shows.
-        QVERIFY(WaitForRendering(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(IsShown("sendAgainButton"), 1500);
+        QVERIFY(WaitForRendering(Top()));
     }
 };
 
@@ -65,25 +64,24 @@ void ConfirmationTest::codeTypedToItsLastDigitRegisters()
     service->SetFaults({{"auth/sign_up", QJsonObject{{"delay_ms", 300}}}});
     auto* screen = OpenConfirmation();
     QVERIFY(screen);
-    QCOMPARE(Text(FindItem(screen, "phoneNumberText")), QString("Отправлен на телефон 79161234567"));
-    QQuickItem* code = FindItem(screen, "codeInput");
-    const QString right = QString::fromStdString(kConfirmationCode);
-    TypeInto(code, right.left(right.size() - 1));
+    QCOMPARE(TextOf("phoneNumberText"), QString("Отправлен на телефон 79161234567"));
+    TypeInto("codeInput", kCode.left(kCode.size() - 1));
     QTest::qWait(100);
-    QVERIFY(RequestsTo("auth/sign_up").empty());
-    QVERIFY(!FindItem(screen, "errorText")->isVisible());
+    QVERIFY(service->RequestsTo("auth/sign_up").empty());
+    QVERIFY(!IsShown("errorText"));
 
-    TypeInto(code, right.right(1));
-    QTRY_COMPARE(int(RequestsTo("auth/sign_up").size()), 1);
-    QVERIFY(code->property("isSuccess").toBool());
-    QVERIFY(FindItem(screen, "fullscreenThrobber")->isVisible());
-    const auto request = RequestsTo("auth/sign_up")[0];
+    // On from where the typing stopped.
+    TypeText(Field("codeInput"), kCode.right(1));
+    QTRY_COMPARE(int(service->RequestsTo("auth/sign_up").size()), 1);
+    QVERIFY(Item("codeInput")->property("isSuccess").toBool());
+    QVERIFY(IsShown("fullscreenThrobber"));
+    const auto request = service->RequestsTo("auth/sign_up")[0];
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(FormValue(request, "phone"), QString("79161234567"));
     QCOMPARE(FormValue(request, "city"), QString("Москва"));
     QVERIFY(!request.body.contains(kConfirmationCode.c_str()));
 
-    QTRY_VERIFY(CurrentAs<ChooseBusinessTypeWidgetDesktop>());
+    QTRY_VERIFY(TopAs<ChooseBusinessTypeWidgetDesktop>());
     QVERIFY(!FindItem(screen, "fullscreenThrobber")->isVisible());
     // The new account is the signed-in one.
     std::string object;
@@ -98,7 +96,7 @@ void ConfirmationTest::wrongOrMissingCode_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("error");
     QTest::newRow("empty") << "" << "Введите код подтверждения";
-    QTest::newRow("a blank before the code") << " " + QString::fromStdString(kConfirmationCode) << "Неправильный код";
+    QTest::newRow("a blank before the code") << " " + kCode << "Неправильный код";
     QTest::newRow("another code") << "48152" << "Неправильный код";
 }
 
@@ -108,38 +106,35 @@ void ConfirmationTest::wrongOrMissingCode()
     QFETCH(QString, error);
     auto* screen = OpenConfirmation();
     QVERIFY(screen);
-    QQuickItem* code = FindItem(screen, "codeInput");
-    TypeInto(code, typed);
-    Click(FindItem(screen, "proceedButton"));
-    QCOMPARE(Text(FindItem(screen, "errorText")), error);
-    QVERIFY(FindItem(screen, "errorText")->isVisible());
-    QVERIFY(code->property("isError").toBool());
+    TypeInto("codeInput", typed);
+    Click(Item("proceedButton"));
+    QCOMPARE(TextOf("errorText"), error);
+    QVERIFY(IsShown("errorText"));
+    QVERIFY(Item("codeInput")->property("isError").toBool());
     QTest::qWait(100);
-    QVERIFY(RequestsTo("auth/sign_up").empty());
-    QCOMPARE(Current(), screen);
+    QVERIFY(service->RequestsTo("auth/sign_up").empty());
+    QCOMPARE(Top(), screen);
 }
 
-// While the registration runs, a code typed again and every button start nothing: one request,
+// While the registration runs, a code typed again and the buttons start nothing: one request,
 // one business-type screen.
 void ConfirmationTest::codeTypedWhileRegisteringStartsNothing()
 {
     service->SetFaults({{"auth/sign_up", QJsonObject{{"delay_ms", 500}}}});
     auto* screen = OpenConfirmation();
     QVERIFY(screen);
-    QQuickItem* code = FindItem(screen, "codeInput");
-    const QString right = QString::fromStdString(kConfirmationCode);
-    TypeInto(code, right);
-    QTRY_COMPARE(int(RequestsTo("auth/sign_up").size()), 1);
-    ClearField(code);
-    TypeInto(code, right);
-    QCOMPARE(Text(code), right);
+    TypeInto("codeInput", kCode);
+    QTRY_COMPARE(int(service->RequestsTo("auth/sign_up").size()), 1);
+    ClearField("codeInput");
+    TypeInto("codeInput", kCode);
+    QCOMPARE(TextOf("codeInput"), kCode);
     for (const char* button : {"proceedButton", "changeNumberButton"})
-        PressWithKeyboard(FindItem(screen, button));
-    QCOMPARE(Current(), screen);
-    QTRY_VERIFY(CurrentAs<ChooseBusinessTypeWidgetDesktop>());
+        PressWithKeyboard(Item(button));
+    QCOMPARE(Top(), screen);
+    QTRY_VERIFY(TopAs<ChooseBusinessTypeWidgetDesktop>());
     QTest::qWait(700);
-    QCOMPARE(int(RequestsTo("auth/sign_up").size()), 1);
-    QVERIFY(RequestsTo("auth/send_confirmation_code").empty());
+    QCOMPARE(int(service->RequestsTo("auth/sign_up").size()), 1);
+    QVERIFY(service->RequestsTo("auth/send_confirmation_code").empty());
     QCOMPARE(Stack()->count(), 4);
 }
 
@@ -148,96 +143,93 @@ void ConfirmationTest::codeTypedWhileRegisteringStartsNothing()
 // system clock's seconds.
 void ConfirmationTest::countdownByTheSystemClock()
 {
-    auto* data = OpenRegistration();
-    TypeInto(FindItem(data, "phoneInput"), "9161234567");
-    EnterCity(data, "Москва");
-    Click(FindItem(data, "proceedButton"));
-    QTRY_VERIFY(CurrentAs<ConfirmPhoneNumberWidgetDesktop>());
-    auto* screen = CurrentAs<ConfirmPhoneNumberWidgetDesktop>();
-    QQuickItem* line = FindItem(screen, "sendAgainText");
-    QQuickItem* button = FindItem(screen, "sendAgainButton");
-    QCOMPARE(Text(line), Countdown(90));
-    QVERIFY(line->isVisible());
-    QVERIFY(!button->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(Text(line), Countdown(89), 1600);
+    QVERIFY(OpenRegistration());
+    TypeInto("phoneInput", "9161234567");
+    EnterCity("Москва");
+    // The line as the screen comes up, before any tick of its timer.
+    QString first;
+    const auto shown = connect(Stack(), &QStackedWidget::currentChanged, this, [&] { first = TextOf("sendAgainText"); });
+    Click(Item("proceedButton"));
+    QTRY_VERIFY(TopAs<ConfirmPhoneNumberWidgetDesktop>());
+    disconnect(shown);
+    QCOMPARE(first, Countdown(90));
+    QVERIFY(IsShown("sendAgainText"));
+    QVERIFY(!IsShown("sendAgainButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf("sendAgainText"), Countdown(89), 1600);
 
     // Just after a turn: the next tick comes before the next turn.
-    QTRY_COMPARE_WITH_TIMEOUT(Text(line), Countdown(88), 1600);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf("sendAgainText"), Countdown(88), 1600);
     SetClockOffset(87);
-    QTRY_COMPARE_WITH_TIMEOUT(Text(line), Countdown(1), 600);
-    QVERIFY(!button->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf("sendAgainText"), Countdown(1), 600);
+    QVERIFY(!IsShown("sendAgainButton"));
     SetClockOffset(90);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 600);
-    QVERIFY(!line->isVisible());
-    QCOMPARE(Text(FindItem(screen, "noCodeReceivedText")), QString("Не приходит код?"));
-    QCOMPARE(Text(button), QString("Запросить повторно"));
+    QTRY_VERIFY_WITH_TIMEOUT(IsShown("sendAgainButton"), 600);
+    QVERIFY(!IsShown("sendAgainText"));
+    QCOMPARE(TextOf("noCodeReceivedText"), QString("Не приходит код?"));
+    QCOMPARE(TextOf("sendAgainButton"), QString("Запросить повторно"));
 
     // Stopped: a clock set back later brings no countdown back.
     SetClockOffset(-60);
     QTest::qWait(1100);
-    QVERIFY(button->isVisible());
-    QVERIFY(!line->isVisible());
+    QVERIFY(IsShown("sendAgainButton"));
+    QVERIFY(!IsShown("sendAgainText"));
 }
 
 void ConfirmationTest::clockSetBack()
 {
-    auto* screen = OpenConfirmation();
-    QVERIFY(screen);
-    QQuickItem* line = FindItem(screen, "sendAgainText");
+    QVERIFY(OpenConfirmation());
     SetClockOffset(-30);
-    // 120 less the seconds gone by.
-    QTRY_VERIFY_WITH_TIMEOUT(Text(line) == Countdown(120) || Text(line) == Countdown(119), 600);
-    QVERIFY(!FindItem(screen, "sendAgainButton")->isVisible());
+    // 120 less the seconds gone by since the screen came up.
+    auto remaining = [&] { return TextOf("sendAgainText").section(' ', 3, 3).toInt(); };
+    QTRY_VERIFY_WITH_TIMEOUT(remaining() > 110, 600);
+    QCOMPARE(TextOf("sendAgainText"), Countdown(remaining()));
+    QVERIFY(!IsShown("sendAgainButton"));
 }
 
 void ConfirmationTest::newCodeReplacesTheOld()
 {
-    auto* screen = OpenConfirmation();
-    QVERIFY(screen);
-    RunOutCountdown(screen);
+    QVERIFY(OpenConfirmation());
+    RunOutCountdown();
     QJsonObject state = ServiceState();
     state["confirmation_code"] = "27182";
     service->SetState(state);
     service->SetFaults({{"auth/send_confirmation_code", QJsonObject{{"delay_ms", 300}}}});
 
-    QQuickItem* button = FindItem(screen, "sendAgainButton");
-    Click(button);
-    QVERIFY(!button->isVisible());
-    QVERIFY(FindItem(screen, "throbberRectangle")->isVisible());
-    QTRY_COMPARE(int(RequestsTo("auth/send_confirmation_code").size()), 1);
-    QCOMPARE(FormValue(RequestsTo("auth/send_confirmation_code")[0], "phone"), QString("79161234567"));
-    QTRY_VERIFY(!FindItem(screen, "throbberRectangle")->isVisible());
-    QVERIFY(!button->isVisible());
-    QCOMPARE(Text(FindItem(screen, "sendAgainText")), Countdown(90));
+    Click(Item("sendAgainButton"));
+    QVERIFY(!IsShown("sendAgainButton"));
+    QVERIFY(IsShown("throbberRectangle"));
+    QTRY_COMPARE(int(service->RequestsTo("auth/send_confirmation_code").size()), 1);
+    QCOMPARE(FormValue(service->RequestsTo("auth/send_confirmation_code")[0], "phone"), QString("79161234567"));
+    QTRY_VERIFY(!IsShown("throbberRectangle"));
+    QVERIFY(!IsShown("sendAgainButton"));
+    QCOMPARE(TextOf("sendAgainText"), Countdown(90));
 
-    QQuickItem* code = FindItem(screen, "codeInput");
-    TypeInto(code, QString::fromStdString(kConfirmationCode));
+    TypeInto("codeInput", kCode);
     QTest::qWait(100);
-    QVERIFY(RequestsTo("auth/sign_up").empty());
-    ClearField(code);
-    TypeInto(code, "27182");
-    QTRY_COMPARE(int(RequestsTo("auth/sign_up").size()), 1);
-    QTRY_VERIFY(CurrentAs<ChooseBusinessTypeWidgetDesktop>());
+    QVERIFY(service->RequestsTo("auth/sign_up").empty());
+    ClearField("codeInput");
+    TypeInto("codeInput", "27182");
+    QTRY_COMPARE(int(service->RequestsTo("auth/sign_up").size()), 1);
+    QTRY_VERIFY(TopAs<ChooseBusinessTypeWidgetDesktop>());
 }
 
 void ConfirmationTest::failedNewCodeShowsTheButtonAgain()
 {
-    auto* screen = OpenConfirmation();
-    QVERIFY(screen);
-    RunOutCountdown(screen);
+    QVERIFY(OpenConfirmation());
+    RunOutCountdown();
     service->SetFaults({{"auth/send_confirmation_code", QJsonObject{{"api_error", 403011}}}});
-    Click(FindItem(screen, "sendAgainButton"));
-    QTRY_VERIFY(FindItem(screen, "errorText")->isVisible());
-    QCOMPARE(Text(FindItem(screen, "errorText")), QString("Слишком частая отправка"));
-    QVERIFY(!FindItem(screen, "throbberRectangle")->isVisible());
-    QVERIFY(FindItem(screen, "sendAgainButton")->isVisible());
+    Click(Item("sendAgainButton"));
+    QTRY_VERIFY(IsShown("errorText"));
+    QCOMPARE(TextOf("errorText"), QString("Слишком частая отправка"));
+    QVERIFY(!IsShown("throbberRectangle"));
+    QVERIFY(IsShown("sendAgainButton"));
 
     service->SetFaults({});
-    QVERIFY(WaitForRendering(screen));
-    Click(FindItem(screen, "sendAgainButton"));
-    QTRY_VERIFY(FindItem(screen, "sendAgainText")->isVisible());
-    QCOMPARE(Text(FindItem(screen, "sendAgainText")), Countdown(90));
-    QCOMPARE(int(RequestsTo("auth/send_confirmation_code").size()), 2);
+    QVERIFY(WaitForRendering(Top()));
+    Click(Item("sendAgainButton"));
+    QTRY_VERIFY(IsShown("sendAgainText"));
+    QCOMPARE(TextOf("sendAgainText"), Countdown(90));
+    QCOMPARE(int(service->RequestsTo("auth/send_confirmation_code").size()), 2);
 }
 
 void ConfirmationTest::backKeepsNumberAndCity_data()
@@ -254,45 +246,33 @@ void ConfirmationTest::backKeepsNumberAndCity()
     QFETCH(QString, button);
     QPointer<ConfirmPhoneNumberWidgetDesktop> screen = OpenConfirmation("9031112233", "Казань");
     QVERIFY(screen);
-    Click(FindItem(screen, button));
-    auto* data = CurrentAs<EnterRegistrationDataWidgetDesktop>();
-    QVERIFY(data);
-    QCOMPARE(Text(FindItem(data, "phoneInput")), QString("9031112233"));
-    QCOMPARE(Text(FindItem(data, "cityTextInput")), QString("Казань"));
+    Click(Item(button));
+    QVERIFY(TopAs<EnterRegistrationDataWidgetDesktop>());
+    QCOMPARE(TextOf("phoneInput"), QString("9031112233"));
+    QCOMPARE(TextOf("cityTextInput"), QString("Казань"));
     ReleasePoppedScreens();
     QVERIFY(!screen);
     QVERIFY(service->Requests().empty());
 
     // Once more: a new code and a new confirmation screen.
-    Click(FindItem(data, "proceedButton"));
-    QTRY_VERIFY(CurrentAs<ConfirmPhoneNumberWidgetDesktop>());
-    QCOMPARE(int(RequestsTo("auth/send_confirmation_code").size()), 1);
-}
-
-void ConfirmationTest::look_data()
-{
-    AddThemeRows();
+    Click(Item("proceedButton"));
+    QTRY_VERIFY(TopAs<ConfirmPhoneNumberWidgetDesktop>());
+    QCOMPARE(int(service->RequestsTo("auth/send_confirmation_code").size()), 1);
 }
 
 void ConfirmationTest::look()
 {
-    QFETCH(bool, dark);
-    UseTheme(dark);
-    auto* screen = OpenConfirmation();
-    QVERIFY(screen);
-    TypeInto(FindItem(screen, "codeInput"), "481");
-    CheckScreenshot("phone_confirmation");
+    QVERIFY(OpenConfirmation());
+    TypeInto("codeInput", "481");
+    const QString problem = ScreenshotsOfBothThemes("phone_confirmation");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 int main(int argc, char** argv)
 {
-    // The confirmation screen counts down by the system clock, which the tests set forward and back.
+    // The screen counts down by the system clock, which the tests set forward and back.
     RunUnderMovableClock(argv);
-    QApplication app(argc, argv);
-    UI::UiKit::GetInstance();
-    ConfirmationTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunAuthScreensTest<ConfirmationTest>(argc, argv);
 }
-
 
 #include "ConfirmationTest.moc"

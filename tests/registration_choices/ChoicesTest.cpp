@@ -1,14 +1,13 @@
+#include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
 #include "support/RegistrationScreens.h"
 #include "support/Screens.h"
 #include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
 #include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
-#include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SignUpSuccessWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -50,22 +49,28 @@ private slots:
     void buttonsWaitForTheReply();
     void backShowsTheBusinessTypeChosen();
     void successOpensThePlayer();
-    void look_data();
     void look();
 
 private:
-    QStringList SelectedStyles(ChooseMusicStyleWidgetDesktop* screen)
+    bool TypeChecked(const QString& name)
     {
-        QStringList selected;
-        for (const QString& name : kStyles) {
-            QQuickItem* chip = FindText(FindItem(screen, "stylesFlow"), name)->parentItem();
-            if (chip->property("color") == UI::UiKit::GetInstance()->property("musicStyleViewSelectedBackgroundColor"))
-                selected << name;
-        }
-        return selected;
+        QQuickItem* checkMark = CheckMarkOf(FindText(Item("businessTypesListView"), name));
+        return checkMark && checkMark->isVisible();
     }
 
-    // No request ever names the business type.
+    // The chips shown in the selected colour.
+    QStringList SelectedStyles()
+    {
+        const QVariant selected = UI::UiKit::GetInstance()->property("musicStyleViewSelectedBackgroundColor");
+        QStringList names;
+        for (const QString& name : kStyles) {
+            if (FindText(Item("stylesFlow"), name)->parentItem()->property("color") == selected)
+                names << name;
+        }
+        return names;
+    }
+
+    // No request names the business type.
     void CheckBusinessTypeNeverSent()
     {
         for (const auto& request : service->Requests()) {
@@ -79,20 +84,18 @@ private:
 void ChoicesTest::businessTypesOfTheServer()
 {
     service->SetFaults({{"auth/business_types", QJsonObject{{"delay_ms", 300}}}});
-    auto* confirmation = OpenConfirmation();
-    QVERIFY(confirmation);
-    TypeInto(FindItem(confirmation, "codeInput"), QString::fromStdString(kConfirmationCode));
-    QTRY_VERIFY(CurrentAs<ChooseBusinessTypeWidgetDesktop>());
-    auto* screen = CurrentAs<ChooseBusinessTypeWidgetDesktop>();
-    QVERIFY(FindItem(screen, "fullScreenThrobber")->isVisible());
-    QTRY_VERIFY(!FindItem(screen, "fullScreenThrobber")->isVisible());
-    QVERIFY(WaitForRendering(screen));
-    QCOMPARE(RowTexts(FindItem(screen, "businessTypesListView")), kTypes);
-    const auto requests = RequestsTo("auth/business_types");
+    QVERIFY(OpenConfirmation());
+    TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
+    QTRY_VERIFY(TopAs<ChooseBusinessTypeWidgetDesktop>());
+    QVERIFY(IsShown("fullScreenThrobber"));
+    QTRY_VERIFY(!IsShown("fullScreenThrobber"));
+    QVERIFY(WaitForRendering(Top()));
+    QCOMPARE(RowTexts(Item("businessTypesListView")), kTypes);
+    const auto requests = service->RequestsTo("auth/business_types");
     QCOMPARE(int(requests.size()), 1);
     QCOMPARE(requests[0].method, QByteArray("GET"));
     QVERIFY(requests[0].target.contains("lang=ru"));
-    QVERIFY(!FindItem(screen, "errorText")->isVisible());
+    QVERIFY(!IsShown("errorText"));
 }
 
 // A click toggles its row, one row at most is chosen; "Далее" takes it on without a request.
@@ -100,26 +103,25 @@ void ChoicesTest::oneBusinessTypeGoesOn()
 {
     auto* screen = OpenBusinessTypes();
     QVERIFY(screen);
-    QQuickItem* list = FindItem(screen, "businessTypesListView");
-    QQuickItem* error = FindItem(screen, "errorText");
-    Click(FindItem(screen, "proceedButton"));
-    QCOMPARE(Text(error), QString("Выберите тип бизнеса"));
-    QVERIFY(error->isVisible());
+    QQuickItem* list = Item("businessTypesListView");
+    Click(Item("proceedButton"));
+    QCOMPARE(TextOf("errorText"), QString("Выберите тип бизнеса"));
+    QVERIFY(IsShown("errorText"));
 
     Click(FindText(list, kTypes[2]));
-    QVERIFY(CheckMarkOf(FindText(list, kTypes[2]))->isVisible());
+    QVERIFY(TypeChecked(kTypes[2]));
     Click(FindText(list, kTypes[1]));
-    QVERIFY(CheckMarkOf(FindText(list, kTypes[1]))->isVisible());
-    QVERIFY(!CheckMarkOf(FindText(list, kTypes[2]))->isVisible());
+    QVERIFY(TypeChecked(kTypes[1]));
+    QVERIFY(!TypeChecked(kTypes[2]));
     Click(FindText(list, kTypes[1]));
-    QVERIFY(!CheckMarkOf(FindText(list, kTypes[1]))->isVisible());
-    Click(FindItem(screen, "proceedButton"));
-    QCOMPARE(Current(), screen);
+    QVERIFY(!TypeChecked(kTypes[1]));
+    Click(Item("proceedButton"));
+    QCOMPARE(Top(), screen);
 
     Click(FindText(list, kTypes[1]));
-    Click(FindItem(screen, "proceedButton"));
-    QVERIFY(CurrentAs<ChooseMusicStyleWidgetDesktop>());
-    QTRY_COMPARE(RowTexts(FindItem(Current(), "stylesFlow")), kStyles);
+    Click(Item("proceedButton"));
+    QVERIFY(TopAs<ChooseMusicStyleWidgetDesktop>());
+    QTRY_COMPARE(RowTexts(Item("stylesFlow")), kStyles);
     QCOMPARE(RequestLog(*service), QStringList{"GET auth/music_styles"});
     CheckBusinessTypeNeverSent();
 }
@@ -145,21 +147,21 @@ void ChoicesTest::musicStylesSent()
     auto* screen = OpenMusicStyles();
     QVERIFY(screen);
     service->ClearRequests();
-    ClickStyles(screen, clicks);
-    Click(FindItem(screen, "chooseButton"));
+    ClickStyles(clicks);
+    Click(Item("chooseButton"));
     if (!error.isEmpty()) {
-        QCOMPARE(Text(FindItem(screen, "errorText")), error);
-        QVERIFY(FindItem(screen, "errorText")->isVisible());
+        QCOMPARE(TextOf("errorText"), error);
+        QVERIFY(IsShown("errorText"));
         QTest::qWait(100);
         QVERIFY(service->Requests().empty());
-        QCOMPARE(Current(), screen);
+        QCOMPARE(Top(), screen);
         return;
     }
-    QVERIFY(FindItem(screen, "fullScreenThrobber")->isVisible());
-    QTRY_VERIFY(CurrentAs<SignUpSuccessWidgetDesktop>());
+    QVERIFY(IsShown("fullScreenThrobber"));
+    QTRY_VERIFY(TopAs<SignUpSuccessWidgetDesktop>());
     QVERIFY(!FindItem(screen, "fullScreenThrobber")->isVisible());
     QCOMPARE(RequestLog(*service), QStringList{"POST " + QString::fromStdString(kRegisteredCode) + "/set_music_styles"});
-    const auto request = RequestsTo("/set_music_styles")[0];
+    const auto request = service->RequestsTo("/set_music_styles")[0];
     QCOMPARE(request.Header("token"), QByteArray(kRegisteredToken.c_str()));
     QList<int> ids;
     for (const QJsonValue& id : QJsonDocument::fromJson(FormValue(request, "music_styles").toUtf8()).array())
@@ -174,17 +176,17 @@ void ChoicesTest::failedSendingKeepsTheChoice()
     auto* screen = OpenMusicStyles();
     QVERIFY(screen);
     service->SetFaults({{"/set_music_styles", QJsonObject{{"api_error", 404004}, {"times", 1}}}});
-    ClickStyles(screen, {"Поп", "Рок", "Лаунж"});
-    Click(FindItem(screen, "chooseButton"));
-    QTRY_VERIFY(FindItem(screen, "errorText")->isVisible());
-    QCOMPARE(Text(FindItem(screen, "errorText")), QString("Музыкальный стиль не найден"));
-    QVERIFY(!FindItem(screen, "fullScreenThrobber")->isVisible());
-    QCOMPARE(Current(), screen);
-    QCOMPARE(SelectedStyles(screen), (QStringList{"Поп", "Рок", "Лаунж"}));
+    ClickStyles({"Поп", "Рок", "Лаунж"});
+    Click(Item("chooseButton"));
+    QTRY_VERIFY(IsShown("errorText"));
+    QCOMPARE(TextOf("errorText"), QString("Музыкальный стиль не найден"));
+    QVERIFY(!IsShown("fullScreenThrobber"));
+    QCOMPARE(Top(), screen);
+    QCOMPARE(SelectedStyles(), (QStringList{"Поп", "Рок", "Лаунж"}));
 
-    Click(FindItem(screen, "chooseButton"));
-    QTRY_VERIFY(CurrentAs<SignUpSuccessWidgetDesktop>());
-    QCOMPARE(int(RequestsTo("/set_music_styles").size()), 2);
+    Click(Item("chooseButton"));
+    QTRY_VERIFY(TopAs<SignUpSuccessWidgetDesktop>());
+    QCOMPARE(int(service->RequestsTo("/set_music_styles").size()), 2);
 }
 
 void ChoicesTest::skipSendsNothing_data()
@@ -199,21 +201,19 @@ void ChoicesTest::skipSendsNothing()
     QFETCH(bool, listFails);
     if (listFails)
         service->SetFaults({{"auth/music_styles", QJsonObject{{"api_error", 500000}}}});
-    auto* types = OpenBusinessTypes();
-    QVERIFY(types);
-    Click(FindText(FindItem(types, "businessTypesListView"), kTypes[0]));
-    Click(FindItem(types, "proceedButton"));
-    auto* screen = CurrentAs<ChooseMusicStyleWidgetDesktop>();
-    QVERIFY(screen);
-    QTRY_VERIFY(!FindItem(screen, "fullScreenThrobber")->isVisible());
-    QVERIFY(WaitForRendering(screen));
+    QVERIFY(OpenBusinessTypes());
+    Click(FindText(Item("businessTypesListView"), kTypes[0]));
+    Click(Item("proceedButton"));
+    QVERIFY(TopAs<ChooseMusicStyleWidgetDesktop>());
+    QTRY_VERIFY(!IsShown("fullScreenThrobber"));
+    QVERIFY(WaitForRendering(Top()));
     if (listFails)
-        QCOMPARE(Text(FindItem(screen, "errorText")), QString("Ошибка на сервере"));
+        QCOMPARE(TextOf("errorText"), QString("Ошибка на сервере"));
     else
-        ClickStyles(screen, {"Поп", "Рок", "Лаунж"});
+        ClickStyles({"Поп", "Рок", "Лаунж"});
     service->ClearRequests();
-    Click(FindItem(screen, "skipButton"));
-    QVERIFY(CurrentAs<SignUpSuccessWidgetDesktop>());
+    Click(Item("skipButton"));
+    QVERIFY(TopAs<SignUpSuccessWidgetDesktop>());
     QTest::qWait(100);
     QVERIFY(service->Requests().empty());
 }
@@ -223,16 +223,16 @@ void ChoicesTest::nothingSentWithoutSignedInUser()
 {
     auto* screen = OpenMusicStyles();
     QVERIFY(screen);
-    ClickStyles(screen, {"Поп", "Рок", "Лаунж"});
+    ClickStyles({"Поп", "Рок", "Лаунж"});
     Core::UserEnvironment::GetSignedInEnvironment([](std::shared_ptr<Core::UserEnvironment> environment) {
         environment->ClearStoredEnvironmentWithoutSigningOut();
     });
     service->ClearRequests();
-    Click(FindItem(screen, "chooseButton"));
-    QVERIFY(!FindItem(screen, "fullScreenThrobber")->isVisible());
+    Click(Item("chooseButton"));
+    QVERIFY(!IsShown("fullScreenThrobber"));
     QTest::qWait(100);
     QVERIFY(service->Requests().empty());
-    QCOMPARE(Current(), screen);
+    QCOMPARE(Top(), screen);
 }
 
 // While the styles are sent, the buttons start nothing: one request, one success screen.
@@ -241,85 +241,70 @@ void ChoicesTest::buttonsWaitForTheReply()
     auto* screen = OpenMusicStyles();
     QVERIFY(screen);
     service->SetFaults({{"/set_music_styles", QJsonObject{{"delay_ms", 500}}}});
-    ClickStyles(screen, {"Поп", "Рок", "Лаунж"});
-    Click(FindItem(screen, "chooseButton"));
-    QTRY_COMPARE(int(RequestsTo("/set_music_styles").size()), 1);
+    ClickStyles({"Поп", "Рок", "Лаунж"});
+    Click(Item("chooseButton"));
+    QTRY_COMPARE(int(service->RequestsTo("/set_music_styles").size()), 1);
     for (const char* button : {"chooseButton", "skipButton"})
-        PressWithKeyboard(FindItem(screen, button));
-    QCOMPARE(Current(), screen);
-    QTRY_VERIFY(CurrentAs<SignUpSuccessWidgetDesktop>());
+        PressWithKeyboard(Item(button));
+    QCOMPARE(Top(), screen);
+    QTRY_VERIFY(TopAs<SignUpSuccessWidgetDesktop>());
     QTest::qWait(700);
-    QCOMPARE(int(RequestsTo("/set_music_styles").size()), 1);
+    QCOMPARE(int(service->RequestsTo("/set_music_styles").size()), 1);
     QCOMPARE(Stack()->count(), 6);
 }
 
 void ChoicesTest::backShowsTheBusinessTypeChosen()
 {
-    auto* screen = OpenMusicStyles(2);
-    QVERIFY(screen);
-    Click(FindItem(screen, "backButton"));
-    auto* types = CurrentAs<ChooseBusinessTypeWidgetDesktop>();
-    QVERIFY(types);
-    QVERIFY(WaitForRendering(types));
-    QQuickItem* list = FindItem(types, "businessTypesListView");
-    QVERIFY(CheckMarkOf(FindText(list, kTypes[2]))->isVisible());
-    QVERIFY(!CheckMarkOf(FindText(list, kTypes[0]))->isVisible());
+    QVERIFY(OpenMusicStyles(2));
+    Click(Item("backButton"));
+    QVERIFY(TopAs<ChooseBusinessTypeWidgetDesktop>());
+    QVERIFY(WaitForRendering(Top()));
+    QVERIFY(TypeChecked(kTypes[2]));
+    QVERIFY(!TypeChecked(kTypes[0]));
     // A new music-style screen asks for its list again.
     service->ClearRequests();
-    Click(FindItem(types, "proceedButton"));
+    Click(Item("proceedButton"));
     QTRY_COMPARE(RequestLog(*service), QStringList{"GET auth/music_styles"});
 }
 
 void ChoicesTest::successOpensThePlayer()
 {
-    auto* screen = OpenMusicStyles();
-    QVERIFY(screen);
-    Click(FindItem(screen, "skipButton"));
-    auto* success = CurrentAs<SignUpSuccessWidgetDesktop>();
+    QVERIFY(OpenMusicStyles());
+    Click(Item("skipButton"));
+    auto* success = TopAs<SignUpSuccessWidgetDesktop>();
     QVERIFY(success);
     QVERIFY(WaitForRendering(success));
-    QCOMPARE(FindItem(success, "signUpSuccessView")->property("cityText").toString(), QString("г.Москва"));
-    QVERIFY(FindText(FindItem(success, "signUpSuccessView"), "г.Москва"));
+    QCOMPARE(Item("signUpSuccessView")->property("cityText").toString(), QString("г.Москва"));
+    QVERIFY(FindText(Item("signUpSuccessView"), "г.Москва"));
     QVERIFY(FindText(QuickWidgetOf(success)->rootObject(), "Регистрация прошла успешно!"));
     const int below = Stack()->count();
-    Click(FindItem(success, "okButton"));
-    QVERIFY(CurrentAs<PlayerWidgetDesktop>());
+    Click(Item("okButton"));
+    QVERIFY(TopAs<PlayerWidgetDesktop>());
     QCOMPARE(Stack()->count(), below + 1);
 }
 
-void ChoicesTest::look_data()
-{
-    AddThemeRows();
-}
-
-// One screenshot of each screen with a choice made.
+// Each screen with a choice made, in both themes.
 void ChoicesTest::look()
 {
-    QFETCH(bool, dark);
-    UseTheme(dark);
-    auto* types = OpenBusinessTypes();
-    QVERIFY(types);
-    Click(FindText(FindItem(types, "businessTypesListView"), kTypes[1]));
-    CheckScreenshot("business_type");
-    Click(FindItem(types, "proceedButton"));
-    QTRY_VERIFY(CurrentAs<ChooseMusicStyleWidgetDesktop>()
-                && !RowTexts(FindItem(Current(), "stylesFlow")).isEmpty());
-    auto* styles = CurrentAs<ChooseMusicStyleWidgetDesktop>();
-    QVERIFY(WaitForRendering(styles));
-    ClickStyles(styles, {"Поп", "Классика"});
-    Click(FindItem(styles, "chooseButton"));
-    CheckScreenshot("music_styles");
-    Click(FindItem(styles, "skipButton"));
-    CheckScreenshot("sign_up_success");
+    QVERIFY(OpenBusinessTypes());
+    Click(FindText(Item("businessTypesListView"), kTypes[1]));
+    QString problem = ScreenshotsOfBothThemes("business_type");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    Click(Item("proceedButton"));
+    QTRY_VERIFY(TopAs<ChooseMusicStyleWidgetDesktop>() && !RowTexts(Item("stylesFlow")).isEmpty());
+    QVERIFY(WaitForRendering(Top()));
+    ClickStyles({"Поп", "Классика"});
+    Click(Item("chooseButton"));
+    problem = ScreenshotsOfBothThemes("music_styles");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    Click(Item("skipButton"));
+    problem = ScreenshotsOfBothThemes("sign_up_success");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    UI::UiKit::GetInstance();
-    ChoicesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunAuthScreensTest<ChoicesTest>(argc, argv);
 }
-
 
 #include "ChoicesTest.moc"

@@ -1,16 +1,11 @@
 #include "support/Accounts.h"
-#include "support/MovableClock.h"
 #include "support/RegistrationScreens.h"
 #include "support/Screens.h"
+#include "support/SpedUpClock.h"
 #include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
 #include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
-#include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
-#include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
-#include "ui/ui_kit/UiKit.h"
 
-#include <QApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -18,14 +13,6 @@ using namespace TestSupport;
 using namespace UI::Desktop;
 
 namespace {
-
-// What the core reports for a reply that is no JSON, read here on its own.
-QString UnreadableReplyMessage()
-{
-    QJsonParseError error;
-    QJsonDocument::fromJson("<html>", &error);
-    return error.errorString();
-}
 
 QJsonObject Fault(const char* path, QJsonObject fault)
 {
@@ -54,45 +41,45 @@ void ErrorMessagesTest::cleanup()
 void ErrorMessagesTest::messages_data()
 {
     QTest::addColumn<QString>("step");
-    QTest::addColumn<int>("server");
+    QTest::addColumn<QString>("region");
     QTest::addColumn<QJsonObject>("faults");
     QTest::addColumn<QString>("emptyList");
     QTest::addColumn<QString>("message");
 
     const QJsonObject none;
     QTest::newRow("code request: API error")
-        << "code" << 0 << Fault("auth/send_confirmation_code", {{"api_error", 403002}}) << ""
+        << "code" << "" << Fault("auth/send_confirmation_code", {{"api_error", 403002}}) << ""
         << "Неправильный номер телефона";
-    QTest::newRow("code request: connection refused") << "code" << 2 << none << "" << "Отсутствует связь с сервером";
+    QTest::newRow("code request: connection refused") << "code" << "Казахстан" << none << "" << "Отсутствует связь с сервером";
     QTest::newRow("code request: unreadable reply")
-        << "code" << 0 << Fault("auth/send_confirmation_code", {{"body", "<html>"}}) << "" << UnreadableReplyMessage();
+        << "code" << "" << Fault("auth/send_confirmation_code", {{"body", "<html>"}}) << "" << ReadingError("<html>");
     QTest::newRow("registration: number taken")
-        << "registration" << 0 << Fault("auth/sign_up", {{"api_error", 403000}}) << ""
+        << "registration" << "" << Fault("auth/sign_up", {{"api_error", 403000}}) << ""
         << "Пользователь с таким номером уже существует";
     QTest::newRow("registration: unreadable reply")
-        << "registration" << 0 << Fault("auth/sign_up", {{"body", "<html>"}}) << "" << UnreadableReplyMessage();
+        << "registration" << "" << Fault("auth/sign_up", {{"body", "<html>"}}) << "" << ReadingError("<html>");
     QTest::newRow("new code: sent too often")
-        << "new code" << 0 << Fault("auth/send_confirmation_code", {{"api_error", 403011}, {"skip", 1}}) << ""
+        << "new code" << "" << Fault("auth/send_confirmation_code", {{"api_error", 403011}, {"skip", 1}}) << ""
         << "Слишком частая отправка";
     QTest::newRow("business types: server error")
-        << "business types" << 0 << Fault("auth/business_types", {{"api_error", 500000}}) << ""
+        << "business types" << "" << Fault("auth/business_types", {{"api_error", 500000}}) << ""
         << "Ошибка на сервере";
-    QTest::newRow("business types: none") << "business types" << 0 << none << "business_types"
+    QTest::newRow("business types: none") << "business types" << "" << none << "business_types"
                                           << "Не загружены типы бизнеса";
     QTest::newRow("music styles: bad request")
-        << "music styles" << 0 << Fault("auth/music_styles", {{"api_error", 400000}}) << ""
+        << "music styles" << "" << Fault("auth/music_styles", {{"api_error", 400000}}) << ""
         << "Неправильно построенный запрос";
-    QTest::newRow("music styles: none") << "music styles" << 0 << none << "music_styles"
+    QTest::newRow("music styles: none") << "music styles" << "" << none << "music_styles"
                                         << "Не загружены музыкальные жанры";
     QTest::newRow("styles sent: unknown style")
-        << "styles sent" << 0 << Fault("/set_music_styles", {{"api_error", 404004}}) << ""
+        << "styles sent" << "" << Fault("/set_music_styles", {{"api_error", 404004}}) << ""
         << "Музыкальный стиль не найден";
 }
 
 void ErrorMessagesTest::messages()
 {
     QFETCH(QString, step);
-    QFETCH(int, server);
+    QFETCH(QString, region);
     QFETCH(QJsonObject, faults);
     QFETCH(QString, emptyList);
     QFETCH(QString, message);
@@ -103,46 +90,40 @@ void ErrorMessagesTest::messages()
     }
     service->SetFaults(faults);
 
-    QWidget* screen = nullptr;
     if (step == "code") {
-        screen = OpenRegistration(server);
-        TypeInto(FindItem(screen, "phoneInput"), "9161234567");
-        EnterCity(screen, "Москва");
-        Click(FindItem(screen, "proceedButton"));
-    } else if (step == "registration" || step == "new code") {
-        screen = OpenConfirmation();
-        QVERIFY(screen);
-        if (step == "new code") {
-            SetClockOffset(90);
-            QTRY_VERIFY(FindItem(screen, "sendAgainButton")->isVisible());
-            QVERIFY(WaitForRendering(screen));
-            Click(FindItem(screen, "sendAgainButton"));
-        } else {
-            TypeInto(FindItem(screen, "codeInput"), QString::fromStdString(kConfirmationCode));
-        }
+        QVERIFY(OpenRegistration());
+        if (!region.isEmpty())
+            ChooseRegion(region);
+        TypeInto("phoneInput", "9161234567");
+        EnterCity("Москва");
+        Click(Item("proceedButton"));
+    } else if (step == "registration") {
+        QVERIFY(OpenConfirmation());
+        TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
+    } else if (step == "new code") {
+        QVERIFY(OpenConfirmation());
+        SetClockOffset(90);
+        QTRY_VERIFY(IsShown("sendAgainButton"));
+        QVERIFY(WaitForRendering(Top()));
+        Click(Item("sendAgainButton"));
     } else if (step == "business types") {
-        auto* confirmation = OpenConfirmation();
-        QVERIFY(confirmation);
-        TypeInto(FindItem(confirmation, "codeInput"), QString::fromStdString(kConfirmationCode));
-        QTRY_VERIFY(CurrentAs<ChooseBusinessTypeWidgetDesktop>());
-        screen = Current();
+        QVERIFY(OpenConfirmation());
+        TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
+        QTRY_VERIFY(TopAs<ChooseBusinessTypeWidgetDesktop>());
     } else if (step == "music styles") {
-        auto* types = OpenBusinessTypes();
-        QVERIFY(types);
-        Click(FindText(FindItem(types, "businessTypesListView"), "Салон красоты"));
-        Click(FindItem(types, "proceedButton"));
-        screen = CurrentAs<ChooseMusicStyleWidgetDesktop>();
+        QVERIFY(OpenBusinessTypes());
+        Click(FindText(Item("businessTypesListView"), "Салон красоты"));
+        Click(Item("proceedButton"));
+        QVERIFY(TopAs<ChooseMusicStyleWidgetDesktop>());
     } else {
-        screen = OpenMusicStyles();
-        QVERIFY(screen);
-        ClickStyles(static_cast<ChooseMusicStyleWidgetDesktop*>(screen), {"Джаз", "Поп", "Рок"});
-        Click(FindItem(screen, "chooseButton"));
+        QVERIFY(OpenMusicStyles());
+        ClickStyles({"Джаз", "Поп", "Рок"});
+        Click(Item("chooseButton"));
     }
-    QVERIFY(screen);
-    QQuickItem* error = FindItem(screen, "errorText");
-    QTRY_VERIFY(error->isVisible());
-    QCOMPARE(Text(error), message);
-    QCOMPARE(Current(), screen);
+    QWidget* screen = Top();
+    QTRY_VERIFY(IsShown("errorText"));
+    QCOMPARE(TextOf("errorText"), message);
+    QCOMPARE(Top(), screen);
     for (const char* preloader : {"fullscreenThrobber", "fullScreenThrobber", "throbberRectangle"}) {
         for (QQuickItem* item : FindItems(screen, preloader))
             QVERIFY2(!item->isVisible(), preloader);
@@ -151,13 +132,9 @@ void ErrorMessagesTest::messages()
 
 int main(int argc, char** argv)
 {
-    // The confirmation screen counts down by the system clock, which the tests set forward and back.
+    // The screen counts down by the system clock, which the tests set forward and back.
     RunUnderMovableClock(argv);
-    QApplication app(argc, argv);
-    UI::UiKit::GetInstance();
-    ErrorMessagesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunAuthScreensTest<ErrorMessagesTest>(argc, argv);
 }
-
 
 #include "ErrorMessagesTest.moc"

@@ -24,7 +24,6 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
-#include <QJsonArray>
 #include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -111,21 +110,6 @@ class ShellExitsTest : public ShellFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        ShellFixture::initTestCase();
-    }
-
-    void init()
-    {
-        ShellFixture::init();
-    }
-
-    void cleanup()
-    {
-        ShellFixture::cleanup();
-    }
-
     void dialogsLook_data();
     void dialogsLook();
     void signOutConfirmed();
@@ -317,17 +301,20 @@ void ShellExitsTest::signOutWithTheEnvironmentGone()
 void ShellExitsTest::accountErrors_data()
 {
     QTest::addColumn<AccountError>("error");
-    QTest::addColumn<bool>("contacts");
+    QTest::addColumn<QString>("contacts");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("subtitle");
-    QTest::newRow("wrong token") << AccountError::WrongToken << true << "Ошибка авторизации"
+    QTest::newRow("wrong token") << AccountError::WrongToken << "all" << "Ошибка авторизации"
                                  << "Выполнен вход на другом устройстве";
-    QTest::newRow("blocked, phone saved") << AccountError::Blocked << true << "Ваш аккаунт заблокирован"
+    QTest::newRow("blocked, phone saved") << AccountError::Blocked << "all" << "Ваш аккаунт заблокирован"
                                           << "Свяжитесь с нами по номеру +7 900 000 00 00";
-    QTest::newRow("blocked, no phone") << AccountError::Blocked << false << "Ваш аккаунт заблокирован" << "";
-    QTest::newRow("exported, contacts") << AccountError::Exported << true << "Ошибка"
+    QTest::newRow("blocked, no phone") << AccountError::Blocked << "none" << "Ваш аккаунт заблокирован" << "";
+    QTest::newRow("exported, contacts") << AccountError::Exported << "all" << "Ошибка"
                                         << kExportedText + "- help@player.test\n- +7 900 000 00 00\n- https://player.test\n";
-    QTest::newRow("exported, no contacts") << AccountError::Exported << false << "Ошибка" << kExportedText;
+    QTest::newRow("exported, no e-mail") << AccountError::Exported << "no e-mail" << "Ошибка"
+                                         << kExportedText + "- +7 900 000 00 00\n- https://player.test\n";
+    QTest::newRow("exported, no contacts") << AccountError::Exported << "none" << "Ошибка" << kExportedText;
+    QTest::newRow("exported, nothing saved") << AccountError::Exported << "nothing saved" << "Ошибка" << kExportedText;
 }
 
 // One dialog, however often and in whatever kind the errors come; its OK ends the signed-in state
@@ -335,11 +322,16 @@ void ShellExitsTest::accountErrors_data()
 void ShellExitsTest::accountErrors()
 {
     QFETCH(AccountError, error);
-    QFETCH(bool, contacts);
+    QFETCH(QString, contacts);
     QFETCH(QString, header);
     QFETCH(QString, subtitle);
-    QPointer<PlayerWidgetDesktop> shell = StartSignedIn(ServerWithContacts(*service, contacts));
+    Core::DataTypes::Auth::Server server = ServerWithContacts(*service, contacts != "none");
+    if (contacts == "no e-mail")
+        server.email.clear();
+    QPointer<PlayerWidgetDesktop> shell = StartSignedIn(server);
     QVERIFY(shell);
+    if (contacts == "nothing saved")
+        QVERIFY(Core::DataBase::DbManager::GetInstance()->ClearDataBase());
     Provoke(error);
     LoadConfiguration();
     QList<QWidget*> dialogs = AccountDialogs(Stack());
@@ -351,7 +343,12 @@ void ShellExitsTest::accountErrors()
     const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), QString("account_error_") + QTest::currentDataTag()));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
-    LoadConfiguration();
+    // Again from the update timer, as on an unattended player, and in the other kinds.
+    const size_t asked = service->Requests().size();
+    UserEnvironment::GetSignedInEnvironment(
+        [](std::shared_ptr<UserEnvironment> environment) { environment->UpdateTimerFired(); });
+    QTRY_VERIFY(service->Requests().size() > asked);
+    QTest::qWait(200);
     for (AccountError other : {AccountError::Exported, AccountError::Blocked}) {
         Provoke(other);
         LoadConfiguration();
@@ -482,18 +479,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // The program's font resolution, so that texts take the room they take for the user.
-    qputenv("QT_FONT_DPI", "84");
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion("3.13");
-    UI::UiKit::GetInstance();
-    if (!ProbeName().isEmpty()) {
-        StartProbes probes;
-        return ExecProbeTest(&probes);
-    }
-    ShellExitsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunShellTest<ShellExitsTest, StartProbes>(argc, argv);
 }
 
 #include "ShellExitsTest.moc"

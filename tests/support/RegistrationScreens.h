@@ -1,19 +1,13 @@
 #pragma once
 
-#include "core/data_types/Server.h"
-#include "support/AccountsFixture.h"
-#include "support/LoopbackCertificate.h"
-#include "ui/desktop/MainWindowDesktop.h"
+#include "support/AuthScreensFixture.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-#include <vector>
-
 class QQuickItem;
-class QStackedWidget;
 class QWidget;
 
 namespace UI::Desktop {
@@ -23,68 +17,48 @@ class ChooseBusinessTypeWidgetDesktop;
 class ChooseMusicStyleWidgetDesktop;
 } // namespace UI::Desktop
 
-// The registration screens in the real main window against the stand-in service, which serves
-// over plain HTTP and over TLS with a trusted loopback certificate. The sign-in screen's servers:
-//   0 "Россия", "+7", the stand-in over HTTP (chosen on the sign-in screen);
-//   1 "Армения", "+374", the stand-in over TLS;
-//   2 "Казахстан", no country code, a port that refuses connections.
-class RegistrationScreens : public AccountsFixture {
+// The registration screens, reached from the sign-in screen of the main window. The service
+// lists three servers:
+//   "Россия", "+7", the stand-in over HTTP, primary: the sign-in screen's choice;
+//   "Армения", "+374", the stand-in over TLS;
+//   "Казахстан", no country code, a port that refuses connections.
+// It offers three business types and six music styles.
+class RegistrationScreens : public AuthScreensFixture {
     Q_OBJECT
 
 protected:
-    // The accounts of the stand-in with three business types and six music styles.
     QJsonObject ServiceState() const override;
 
-    QStackedWidget* Stack() const;
-    QWidget* Current() const;
     template <typename Screen>
-    Screen* CurrentAs() const { return qobject_cast<Screen*>(Current()); }
+    Screen* TopAs() const { return qobject_cast<Screen*>(Top()); }
 
-    // Pushes the first registration screen as the sign-in screen does, and waits until it shows.
-    UI::Desktop::EnterRegistrationDataWidgetDesktop* OpenRegistration(int chosenServer = 0);
-    // Through the first screen with this number and city: the confirmation screen, shown.
+    // "Зарегистрироваться" on the sign-in screen: the registration-data screen, shown.
+    UI::Desktop::EnterRegistrationDataWidgetDesktop* OpenRegistration();
+    // Through the first screen with this number and city: the confirmation screen, shown, with
+    // the stand-in's log emptied.
     UI::Desktop::ConfirmPhoneNumberWidgetDesktop* OpenConfirmation(const QString& digits = "9161234567",
                                                                    const QString& city = "Москва");
-    // Registered through the confirmation screen: the business-type screen, its list shown.
+    // Registered with the right code: the business-type screen, its list shown, the log emptied.
     UI::Desktop::ChooseBusinessTypeWidgetDesktop* OpenBusinessTypes();
     // With the business type of this row chosen: the music-style screen, its chips shown.
     UI::Desktop::ChooseMusicStyleWidgetDesktop* OpenMusicStyles(int businessType = 0);
-    static void ClickStyles(UI::Desktop::ChooseMusicStyleWidgetDesktop* screen, const QStringList& names);
 
-    // The text fields of the screens have no name of their own: a click on the control gives its
-    // field the keyboard, as a user's click does.
-    static void TypeInto(QQuickItem* control, const QString& text);
-    static void ClearField(QQuickItem* control);
+    // The region of that name, chosen in the popup of the registration-data screen.
+    void ChooseRegion(const QString& name);
+    // Types the city and, when suggestions show, picks the one that is this city, as a user
+    // does to close them.
+    void EnterCity(const QString& city);
+    void ClickStyles(const QStringList& names);
+    // Selects all the text of the field and deletes it.
+    void ClearField(const QString& objectName);
     // A button pressed with the keyboard, as Tab and Space reach it behind a preloader.
-    static void PressWithKeyboard(QQuickItem* button);
-    // Types the city into the registration-data screen and, when suggestions show, picks the
-    // one that is this city, as a user does to close them.
-    static void EnterCity(QWidget* screen, const QString& city);
+    void PressWithKeyboard(QQuickItem* button);
+
     // The first visible text item below `item` that shows exactly `text`; null when none does.
     static QQuickItem* FindText(QQuickItem* item, const QString& text);
-    // The texts of the visible rows of a list or flow, top to bottom and left to right.
+    // The texts shown inside a list or flow, top to bottom and left to right.
     static QStringList RowTexts(QQuickItem* view);
-    static QString Text(QQuickItem* item);
 
-    // Saves the screenshot of the window and checks that it shows a screen of the theme.
-    void CheckScreenshot(const QString& name);
-
-    // The requests whose path ends with `suffix`.
-    std::vector<StandInService::Request> RequestsTo(const QByteArray& suffix) const;
+    // A field of a form-encoded request body.
     static QString FormValue(const StandInService::Request& request, const QString& key);
-
-    std::vector<std::shared_ptr<Core::DataTypes::Auth::Server>> servers;
-    std::unique_ptr<UI::Desktop::MainWindowDesktop> window;
-
-protected slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
-
-private:
-    TestSupport::LoopbackCertificate certificate;
 };
-
-// Lets the screens released by the stack go.
-void ReleasePoppedScreens();

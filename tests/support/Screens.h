@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -13,6 +14,16 @@ class QWidget;
 // Driving QML screens as a user would: items found by objectName, clicks and keys at their place
 // through the QQuickWidget, and screenshots. Screens render under Xvfb (the test's own display).
 namespace TestSupport {
+
+// The live widgets of a screen class, shown or not.
+template <typename Screen>
+int LiveScreens()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        count += qobject_cast<Screen*>(widget) != nullptr;
+    return count;
+}
 
 // Adds the column "dark" (bool) with the rows "dark" and "light" to a _data() table.
 void AddThemeRows();

@@ -2,9 +2,9 @@
 
 #include "core/data_types/Server.h"
 #include "support/AuthScreensFixture.h"
+#include "support/SelfProbe.h"
 #include "ui/desktop/MainWindowDesktop.h"
 
-#include <QApplication>
 #include <QString>
 
 #include <string>
@@ -18,25 +18,15 @@ class SideBarWidgetDesktop;
 class SignUpSuccessWidgetDesktop;
 } // namespace UI::Desktop
 
-// The support contacts of the stand-in's server as the account dialogs show them.
 namespace TestSupport {
 
+// The support contacts of the stand-in's server as the account dialogs show them.
 const std::string kSupportEmail = "help@player.test";
 const std::string kSupportPhone = "+7 900 000 00 00";
 const std::string kSupportLanding = "https://player.test";
 
 // The stand-in's server with these contacts; with `contacts` false, with none.
 Core::DataTypes::Auth::Server ServerWithContacts(const StandInService& service, bool contacts = true);
-
-// The live widgets of a screen class, shown or not.
-template <typename Screen>
-int LiveScreens()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::allWidgets())
-        count += qobject_cast<Screen*>(widget) != nullptr;
-    return count;
-}
 
 QStackedWidget* MainStack(const UI::Desktop::MainWindowDesktop& window);
 // The page stack of a shell and its side bar.
@@ -82,3 +72,21 @@ private:
     void MakeWindow();
     void ForgetStartRequests();
 };
+
+// The main function of a shell test, as RunAuthScreensTest's; started as a probe, it runs the
+// probe of that name among the functions of `Probes`.
+template <typename Test, typename Probes>
+int RunShellTest(int argc, char** argv)
+{
+    qputenv("QT_FONT_DPI", "84");
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion("3.13");
+    UI::UiKit::GetInstance();
+    if (!TestSupport::ProbeName().isEmpty()) {
+        Probes probes;
+        return TestSupport::ExecProbeTest(&probes);
+    }
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -1,6 +1,8 @@
 #include "support/SpedUpClock.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -16,6 +18,28 @@ namespace {
 // /dev/shm named by its process id, which a killed run leaves behind and a later run with the
 // same id then fails on ("sem_open: File exists").
 const char* const fakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+const char* const offsetFileVariable = "FAKETIME_TIMESTAMP_FILE";
+
+// With the clock's variables set.
+[[noreturn]] void ExecUnderFakeTime(char** argv)
+{
+    qputenv("LD_PRELOAD", fakeTimeLibrary);
+    // The preloaded library comes ahead of AddressSanitizer's runtime, which a build with the
+    // sanitizer would otherwise refuse.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+    execv("/proc/self/exe", argv);
+    std::perror("exec under faketime");
+    std::exit(1);
+}
+
+bool WriteOffset(const QByteArray& path, int seconds)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write((seconds < 0 ? "" : "+") + QByteArray::number(seconds) + "\n") > 0;
+}
 
 } // namespace
 
@@ -25,14 +49,30 @@ void RunUnderSpedUpClock(char** argv, const char* speedUp)
         return;
     qputenv("QTEST_FUNCTION_TIMEOUT", "30000000");
     qputenv("FAKETIME", speedUp);
-    qputenv("LD_PRELOAD", fakeTimeLibrary);
-    // The preloaded library comes ahead of AddressSanitizer's runtime, which a build with the
-    // sanitizer would otherwise refuse.
-    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
-    qputenv("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
-    execv("/proc/self/exe", argv);
-    std::perror("exec under faketime");
-    std::exit(1);
+    ExecUnderFakeTime(argv);
+}
+
+void RunUnderMovableClock(char** argv)
+{
+    if (qEnvironmentVariableIsSet(offsetFileVariable))
+        return;
+    // In the test's own directory, which run-isolated has made the working directory.
+    const QByteArray path = QDir::current().absoluteFilePath("clock-offset").toLocal8Bit();
+    if (!WriteOffset(path, 0)) {
+        std::perror("clock offset file");
+        std::exit(1);
+    }
+    qputenv(offsetFileVariable, path);
+    // Read again at every reading of the clock.
+    qputenv("FAKETIME_NO_CACHE", "1");
+    qputenv("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    ExecUnderFakeTime(argv);
+}
+
+void SetClockOffset(int seconds)
+{
+    if (!WriteOffset(qgetenv(offsetFileVariable), seconds))
+        qFatal("the clock offset cannot be written");
 }
 
 } // namespace TestSupport

@@ -1,10 +1,20 @@
 #pragma once
 
+// Clocks of a whole test executable, through libfaketime.
 namespace TestSupport {
 
 // Starts this test executable again with libfaketime at `speedUp` ("+0 x100": a hundred times as
 // fast), so that Qt's timers and the monotonic clock run that much faster; returns only in the
 // process that already runs so. Qt Test's watchdog keeps its five minutes of wall time.
 void RunUnderSpedUpClock(char** argv, const char* speedUp);
+
+// Starts this test executable again with libfaketime reading the offset of the system clock from
+// a file, so that a test can set the clock forward or back while it runs; returns only in the
+// process that already runs so. The monotonic clock stays real: Qt's timers keep real time.
+void RunUnderMovableClock(char** argv);
+
+// Under RunUnderMovableClock: sets the system clock `seconds` ahead of real time (behind when
+// negative); the next reading of the clock sees it.
+void SetClockOffset(int seconds);
 
 } // namespace TestSupport
