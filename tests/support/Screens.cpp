@@ -175,7 +175,7 @@ QString ScreenshotProblem(const QImage& image)
     return ScreenshotProblem(image, UI::UiKit::GetInstance()->ScreenBackgroundColor());
 }
 
-QString ScreenshotProblem(const QImage& image, const QColor& expected)
+QString ScreenshotProblem(const QImage& image, const QColor& expected, int tolerance)
 {
     if (image.isNull())
         return "no image";
@@ -192,7 +192,9 @@ QString ScreenshotProblem(const QImage& image, const QColor& expected)
         if (entry->second > most->second)
             most = entry;
     }
-    if (most->first != background)
+    const auto near = [tolerance](int a, int b) { return qAbs(a - b) <= tolerance; };
+    if (!near(qRed(most->first), qRed(background)) || !near(qGreen(most->first), qGreen(background))
+        || !near(qBlue(most->first), qBlue(background)))
         return QString("most frequent colour %1, not the background %2")
             .arg(QColor(most->first).name(), QColor(background).name());
     if (counts.size() == 1)

@@ -65,7 +65,8 @@ QImage SaveScreenshot(QWidget* widget, const QString& name);
 // Empty when the screenshot shows a screen of the current theme: the theme's background colour
 // is its most frequent colour and not its only one; else what is wrong with it.
 QString ScreenshotProblem(const QImage& image);
-// The same for a screen whose most frequent colour is `background`, a colour of the theme.
-QString ScreenshotProblem(const QImage& image, const QColor& background);
+// The same for a screen whose most frequent colour is `background`, a colour of the theme, or
+// shows it as it is (under a veil, say): each channel within `tolerance` of it.
+QString ScreenshotProblem(const QImage& image, const QColor& background, int tolerance = 0);
 
 } // namespace TestSupport

@@ -119,10 +119,11 @@ void ShellFixture::ForgetStartRequests()
     ClearLog();
 }
 
-PlayerWidgetDesktop* ShellFixture::StartSignedIn(const Core::DataTypes::Auth::Server& server)
+PlayerWidgetDesktop* ShellFixture::StartSignedIn(const Core::DataTypes::Auth::Server& server,
+                                                 const Core::DataTypes::Auth::PlaybackObject& object)
 {
     window.reset();
-    if (!Core::DataBase::DbManager::GetInstance()->SaveAuthData(StandInObject(), server, kLogin, kPassword,
+    if (!Core::DataBase::DbManager::GetInstance()->SaveAuthData(object, server, kLogin, kPassword,
                                                                 kStandInToken))
         return nullptr;
     MakeWindow();

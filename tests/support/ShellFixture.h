@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/data_types/PlaybackObject.h"
 #include "core/data_types/Server.h"
 #include "support/AuthScreensFixture.h"
+#include "support/PlayReports.h"
 #include "support/SelfProbe.h"
 #include "ui/desktop/MainWindowDesktop.h"
 
@@ -47,10 +49,13 @@ class ShellFixture : public AuthScreensFixture {
     Q_OBJECT
 
 protected:
-    // A start of the program with the sign-in saved for StandInObject() on `server`: a new window
-    // whose first screen is the shell. The requests of the start have been answered and are gone
-    // from the stand-in's log and from the application log. Null when that fails.
-    UI::Desktop::PlayerWidgetDesktop* StartSignedIn(const Core::DataTypes::Auth::Server& server);
+    // A start of the program with the sign-in saved for `object` (of the code StandInObject() has)
+    // on `server`: a new window whose first screen is the shell. The requests of the start have
+    // been answered and are gone from the stand-in's log and from the application log. Null when
+    // that fails.
+    UI::Desktop::PlayerWidgetDesktop* StartSignedIn(const Core::DataTypes::Auth::Server& server,
+                                                    const Core::DataTypes::Auth::PlaybackObject& object
+                                                    = TestSupport::StandInObject());
     // Signs in from the sign-in screen on top as a user does, with the keyboard, choosing the
     // first object; the new shell on top, or null. Its requests are gone from the logs as above.
     UI::Desktop::PlayerWidgetDesktop* SignIn();

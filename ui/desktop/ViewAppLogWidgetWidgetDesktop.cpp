@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QTextStream>
+#include <QTimer>
 #include <QtConcurrent>
 
 namespace UI::Desktop {
@@ -110,12 +111,16 @@ void ViewAppLogWidgetWidgetDesktop::DisplayData()
     connect(watcher, &QFutureWatcher<LogPart>::finished, this, [this, watcher] {
         watcher->deleteLater();
         const LogPart part = watcher->result();
-        if (part.opened) {
+        if (part.opened)
             logModel.loadAppLog(part.text, false);
-            SetPropertyOfChild("listView", "model", QVariant::fromValue<QObject*>(&logModel));
-        }
-        SetPropertyOfRoot("partShown", part.cut);
-        SetPropertyOfRoot("state", "display");
+        // The list takes the rows at the next turn of the event loop: loading them and laying out
+        // the first screen of them are not one long wait of the GUI thread.
+        QTimer::singleShot(0, this, [this, part] {
+            if (part.opened)
+                SetPropertyOfChild("listView", "model", QVariant::fromValue<QObject*>(&logModel));
+            SetPropertyOfRoot("partShown", part.cut);
+            SetPropertyOfRoot("state", "display");
+        });
     });
     watcher->setFuture(QtConcurrent::run(ReadLastPart, path));
 }

@@ -57,6 +57,7 @@ Rectangle {
         anchors.bottom: shareButton.top
         anchors.bottomMargin: 16
         clip: true
+        reuseItems: true
 
         header: TextBodySmall {
             objectName: "partNoteText"
