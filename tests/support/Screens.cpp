@@ -122,6 +122,22 @@ void ClickAt(QQuickItem* item, QPointF offset, Qt::MouseButton button)
     QTest::mouseClick(view, button, Qt::NoModifier, point);
 }
 
+void Drag(QQuickItem* item, QPointF from, QPointF to, int steps)
+{
+    QQuickWidget* view = ViewOf(item);
+    QVERIFY2(view, "the item is not shown by a quick widget");
+    const QPoint start = ScenePoint(item, from);
+    const QPoint end = ScenePoint(item, to);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(16);
+        const QPoint at = start + (end - start) * step / steps;
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
+}
+
 void PressKey(QQuickItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QQuickWidget* view = ViewOf(item);

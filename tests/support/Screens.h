@@ -53,6 +53,9 @@ QStringList VisibleTexts(QQuickItem* root);
 // or at `offset` from its top left corner.
 void Click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
 void ClickAt(QQuickItem* item, QPointF offset, Qt::MouseButton button = Qt::LeftButton);
+// A press at `from`, moves in `steps` even steps 16 ms apart and a release at `to` (offsets from
+// the item's top left corner), as a hand drags.
+void Drag(QQuickItem* item, QPointF from, QPointF to, int steps = 10);
 void PressKey(QQuickItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeText(QQuickItem* item, const QString& text);
 

@@ -137,9 +137,8 @@ QJsonObject ServedConfiguration::State() const
     return StateServing(Json(), Media(QString::fromStdString(kStandInObjectCode)));
 }
 
-QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media)
+QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media, QJsonObject state)
 {
-    QJsonObject state = StandInState();
     QJsonObject objects = state["objects"].toObject();
     const QString code = QString::fromStdString(kStandInObjectCode);
     QJsonObject object = objects[code].toObject();

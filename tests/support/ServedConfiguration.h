@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data_types/ContentType.h"
+#include "support/PlayReports.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -56,7 +57,9 @@ private:
     QJsonArray ads;
 };
 
-// StandInState() whose playback object is sent `configuration`, and the stand-in's `media`.
-QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media = QJsonObject());
+// `state` (by default StandInState()) whose playback object is sent `configuration`, and the
+// stand-in's `media`.
+QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media = QJsonObject(),
+                         QJsonObject state = StandInState());
 
 } // namespace TestSupport
