@@ -364,9 +364,7 @@ void MusicPanelTest::notPlaying()
 // away for good.
 void MusicPanelTest::noCurrentPeriod()
 {
-    ServedConfiguration configuration(1, service->MediaUrl());
-    configuration.AddTrack(Music, 1, Source("m1.wav"));
-    configuration.AddPlaylist(1, Music, {1});
+    ServedConfiguration configuration = MusicTracks();
     configuration.AddPeriod(QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"), "yesterday", "00:00", "00:00", 1);
     configuration.AddPeriod(QDate::currentDate().addDays(1).toString("dd.MM.yyyy"), "tomorrow", "00:00", "00:00", 1);
     ShowPage(configuration);
@@ -392,10 +390,7 @@ void MusicPanelTest::noCurrentPeriod()
 // loads the configuration gives the page its play button back.
 void MusicPanelTest::lastPeriodFinished()
 {
-    ServedConfiguration configuration(1, service->MediaUrl());
-    configuration.AddTrack(Music, 1, Source("m1.wav"));
-    configuration.AddPlaylist(1, Music, {1});
-    ShowPage(configuration);
+    ShowPage(MusicTracks());
     QVERIFY(WaitForLoad());
     Click("playButton");
     QTRY_VERIFY(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>());

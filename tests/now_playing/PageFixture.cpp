@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStyleHints>
@@ -73,12 +74,18 @@ QString PageFixture::Today()
     return QDate::currentDate().toString("dd.MM.yyyy");
 }
 
-ServedConfiguration PageFixture::MusicConfiguration(const ServedConfiguration::Playlists& playlists) const
+ServedConfiguration PageFixture::MusicTracks() const
 {
     ServedConfiguration configuration(1, service->MediaUrl());
     for (int id = 1; id <= 3; ++id)
         configuration.AddTrack(Music, id, Source(QStringLiteral("m%1.wav").arg(id)));
     configuration.AddPlaylist(1, Music, {1, 2, 3});
+    return configuration;
+}
+
+ServedConfiguration PageFixture::MusicConfiguration(const ServedConfiguration::Playlists& playlists) const
+{
+    ServedConfiguration configuration = MusicTracks();
     configuration.AddPeriod(Today(), "day", "00:00", "00:00", playlists);
     return configuration;
 }
@@ -94,20 +101,33 @@ void PageFixture::AddVisualContent(ServedConfiguration& configuration)
     configuration.AddPlaylist(5, Photo, {});
 }
 
-void PageFixture::initTestCase()
+bool PageFixture::MakeSources()
 {
-    ShellFixture::initTestCase();
+    // Made once for the test and the probes it starts, which share its directory.
+    if (QFileInfo::exists(Source("p42.png")))
+        return true;
     QDir().mkpath(SourcesDir());
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(!ToneFiles::Tone(SourcesDir(), QStringLiteral("m%1.wav").arg(i + 1), 6.5, kMusicFrequencies[i]).isEmpty());
-    QVERIFY(!ToneFiles::Tone(SourcesDir(), "a21.wav", 3, kAdFrequency).isEmpty());
-    QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "v31.mp4", 4).isEmpty());
-    QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "a22.mp4", 4).isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        if (ToneFiles::Tone(SourcesDir(), QStringLiteral("m%1.wav").arg(i + 1), 6.5, kMusicFrequencies[i]).isEmpty())
+            return false;
+    }
+    if (ToneFiles::Tone(SourcesDir(), "a21.wav", 3, kAdFrequency).isEmpty()
+        || ToneFiles::VideoClip(SourcesDir(), "v31.mp4", 4).isEmpty()
+        || ToneFiles::VideoClip(SourcesDir(), "a22.mp4", 4).isEmpty())
+        return false;
     for (const auto& [name, colour] : {std::pair{"p41.png", Qt::yellow}, std::pair{"p42.png", Qt::cyan}}) {
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(colour);
-        QVERIFY(picture.save(Source(name)));
+        if (!picture.save(Source(name)))
+            return false;
     }
+    return true;
+}
+
+void PageFixture::initTestCase()
+{
+    ShellFixture::initTestCase();
+    QVERIFY(MakeSources());
     sound = std::make_unique<EngineSound>();
     QVERIFY(sound->IsReady());
 }
@@ -137,7 +157,7 @@ void PageFixture::ShowPage(const ServedConfiguration& configuration, const QJson
 
 void PageFixture::Serve(const ServedConfiguration& configuration, const QJsonObject& faults)
 {
-    QJsonObject state = AccountsState();
+    QJsonObject state = ServiceState();
     QJsonObject objects = state["objects"].toObject();
     const QString code = QString::fromStdString(kStandInObjectCode);
     QJsonObject object = objects[code].toObject();
@@ -151,8 +171,13 @@ void PageFixture::Serve(const ServedConfiguration& configuration, const QJsonObj
 
 void PageFixture::StartProgram(bool showLocalTimeWarning)
 {
-    if (showLocalTimeWarning)
+    if (showLocalTimeWarning) {
+        // The keys of the sign-in go to the window's focus: a full-screen window before may have
+        // taken it.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         SignIn();
+    }
     else
         StartSignedIn(StandInServer(*service));
     // An account dialog of the shell may stand above it already.

@@ -288,6 +288,10 @@ void NowPlayingWidgetDesktop::PlayerDidChangeState(const Player&, PlayerState st
         DisableTabs();
     if (!state.playingNow) {
         currentMusicTrackId = -1;
+        // A stop that did not come from the play button (the end of the schedule, no current
+        // period, an account error) must not leave the page showing a track that plays.
+        HideMusicTracksContainer();
+        MoveToPlayerNotStartedState();
         return;
     }
     CallQmlFunction("moveToPlayerStartedState");
