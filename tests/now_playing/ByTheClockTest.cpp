@@ -160,9 +160,7 @@ void ByTheClockProbes::unscheduledPeriodAfterScheduled()
     configuration.AddPeriod(Today(), "A", "10:00", "10:01", {1, 0, 0, true});
     configuration.AddPeriod(Today(), "B", "10:01", "10:05", {1, 0, 0, false});
     ShowPage(configuration);
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     QTRY_COMPARE(Rows().size(), 3);
     QTRY_COMPARE_WITH_TIMEOUT(Title(), QString("Расписание не установлено"), 30000);
     QCOMPARE(Rows().size(), 0);
@@ -180,9 +178,7 @@ void ByTheClockProbes::lastPeriodEnds()
     ServedConfiguration configuration = MusicTracks();
     configuration.AddPeriod(Today(), "A", "10:00", "10:01", 1);
     ShowPage(configuration);
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     QTRY_VERIFY_WITH_TIMEOUT(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>(), 30000);
     QVERIFY(!Player()->CurrentState().playingNow);
     QCOMPARE(Title(), QString("Плеер ещё не запущен"));

@@ -157,15 +157,7 @@ void PageFixture::ShowPage(const ServedConfiguration& configuration, const QJson
 
 void PageFixture::Serve(const ServedConfiguration& configuration, const QJsonObject& faults)
 {
-    QJsonObject state = ServiceState();
-    QJsonObject objects = state["objects"].toObject();
-    const QString code = QString::fromStdString(kStandInObjectCode);
-    QJsonObject object = objects[code].toObject();
-    object["configuration"] = configuration.Json();
-    objects[code] = object;
-    state["objects"] = objects;
-    state["media"] = configuration.Media(code);
-    service->SetState(state);
+    service->SetState(configuration.ServedIn(ServiceState()));
     service->SetFaults(faults);
 }
 
@@ -193,6 +185,16 @@ void PageFixture::StartProgram(bool showLocalTimeWarning)
 bool PageFixture::WaitForLoad()
 {
     return QTest::qWaitFor([this] { return Item("playButton")->isEnabled(); }, 5000);
+}
+
+bool PageFixture::PlayFirstTrack()
+{
+    if (!WaitForLoad())
+        return false;
+    Click("playButton");
+    return QTest::qWaitFor([this] {
+        return Title() == "track 1" && Item("playerControlView")->property("likeButtonsEnabled").toBool();
+    });
 }
 
 std::shared_ptr<Core::ContentPlaying::Player> PageFixture::Player() const

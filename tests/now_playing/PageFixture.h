@@ -59,6 +59,8 @@ protected:
     void StartProgram(bool showLocalTimeWarning = false);
     // Until the page's configuration load has ended: its play button is enabled again.
     bool WaitForLoad();
+    // Waits for the load, clicks play and waits until music 1 plays and can be rated.
+    bool PlayFirstTrack();
     std::shared_ptr<Core::ContentPlaying::Player> Player() const;
 
     QQuickItem* Item(const QString& objectName) const;

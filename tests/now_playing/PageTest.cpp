@@ -270,9 +270,7 @@ void PageTest::tabs()
     for (const QString& file : slowFiles)
         faults[file] = QJsonObject{{"delay_ms", 3000}};
     ShowPage(configuration, faults);
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     if (slowFiles.isEmpty() && tab != 0) {
         const auto type = tab == 1 ? Video : Photo;
         QTRY_VERIFY(!Player()->CurrentState().downloadsInfos[type].waitingDownload);
@@ -319,9 +317,7 @@ void PageTest::waitingPopupCancelled()
     ServedConfiguration configuration = MusicConfiguration({1, 2, 0, true});
     AddVisualContent(configuration);
     ShowPage(configuration, {{"v31.mp4", QJsonObject{{"delay_ms", 1500}}}});
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     Click(ItemWithText(Item("contentTabsView"), "Видео")->parentItem());
     QCOMPARE(PopupHeader(), QString("Видео-контент ещё не загружен, подождите, пожалуйста"));
     Click("crossButton");
@@ -397,9 +393,7 @@ void PageTest::pageGone()
         faults["/playback/configuration_v2"] = QJsonObject{{"status", 500}, {"times", 1}};
     ShowPage(MusicConfiguration(), faults);
     if (callback == "like") {
-        QVERIFY(WaitForLoad());
-        Click("playButton");
-        QTRY_VERIFY(Item("playerControlView")->property("likeButtonsEnabled").toBool());
+        QVERIFY(PlayFirstTrack());
         service->SetFaults({{"/likes_dislikes", QJsonObject{{"delay_ms", 1000}}}});
         Click("likeButton");
     }

@@ -134,12 +134,21 @@ QJsonObject ServedConfiguration::Media(const QString& objectCode) const
 
 QJsonObject ServedConfiguration::State() const
 {
-    return StateServing(Json(), Media(QString::fromStdString(kStandInObjectCode)));
+    return ServedIn(StandInState());
+}
+
+QJsonObject ServedConfiguration::ServedIn(const QJsonObject& state) const
+{
+    return StateServing(state, Json(), Media(QString::fromStdString(kStandInObjectCode)));
 }
 
 QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media)
 {
-    QJsonObject state = StandInState();
+    return StateServing(StandInState(), configuration, media);
+}
+
+QJsonObject StateServing(QJsonObject state, const QJsonObject& configuration, const QJsonObject& media)
+{
     QJsonObject objects = state["objects"].toObject();
     const QString code = QString::fromStdString(kStandInObjectCode);
     QJsonObject object = objects[code].toObject();

@@ -45,6 +45,8 @@ public:
     QJsonObject Media(const QString& objectCode) const;
     // The stand-in's state: StandInState() with this configuration and its media.
     QJsonObject State() const;
+    // `state`, a stand-in state that knows the object, with this configuration and its media.
+    QJsonObject ServedIn(const QJsonObject& state) const;
 
 private:
     int version;
@@ -58,5 +60,7 @@ private:
 
 // StandInState() whose playback object is sent `configuration`, and the stand-in's `media`.
 QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media = QJsonObject());
+// The same with `state` in place of StandInState().
+QJsonObject StateServing(QJsonObject state, const QJsonObject& configuration, const QJsonObject& media);
 
 } // namespace TestSupport

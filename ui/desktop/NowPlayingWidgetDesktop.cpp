@@ -23,7 +23,6 @@
 namespace UI::Desktop {
 
 using Core::UserEnvironment;
-using Core::ContentPlaying::DownloadsInfo;
 using Core::ContentPlaying::PlaybackState;
 using Core::ContentPlaying::Player;
 using Core::ContentPlaying::PlayerState;
@@ -282,10 +281,6 @@ void NowPlayingWidgetDesktop::PlayerDidChangePeriod(const Player& player,
 
 void NowPlayingWidgetDesktop::PlayerDidChangeState(const Player&, PlayerState state)
 {
-    if (state.playingNow)
-        EnableTabs();
-    else
-        DisableTabs();
     if (!state.playingNow) {
         currentMusicTrackId = -1;
         // A stop that did not come from the play button (the end of the schedule, no current
@@ -294,6 +289,7 @@ void NowPlayingWidgetDesktop::PlayerDidChangeState(const Player&, PlayerState st
         MoveToPlayerNotStartedState();
         return;
     }
+    EnableTabs();
     CallQmlFunction("moveToPlayerStartedState");
     if (periodInfo.scheduleId == -1)
         return;
