@@ -152,6 +152,9 @@ QQuickItem* TextFieldIn(QQuickItem* control)
 
 int main(int argc, char** argv)
 {
+    // The program's font resolution, so that the rows take the room they take for the user.
+    qputenv("QT_FONT_DPI", "84");
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication app(argc, argv);
     UI::UiKit::GetInstance()->SetDeviceType(UI::UiKit::Desktop);
     int cities = 0;

@@ -6,9 +6,7 @@
 #include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
 #include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
 #include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
-#include "ui/ui_kit/UiKit.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QStackedWidget>
@@ -274,10 +272,7 @@ int main(int argc, char** argv)
 {
     // The screen counts down by the system clock, which the tests set forward and back.
     RunUnderMovableClock(argv);
-    QApplication app(argc, argv);
-    UI::UiKit::GetInstance();
-    ConfirmationTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunAuthScreensTest<ConfirmationTest>(argc, argv);
 }
 
 #include "ConfirmationTest.moc"

@@ -1,16 +1,11 @@
 #include "core/settings/Settings.h"
-#include "core/user_environment/UserEnvironment.h"
-#include "support/Accounts.h"
-#include "support/PlayReports.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
 #include "support/ShellFixture.h"
-#include "ui/desktop/LicenseWidgetDesktop.h"
 #include "ui/desktop/MusicPlaylistsWidgetDesktop.h"
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/desktop/ObjectsWidgetDesktop.h"
-#include "ui/desktop/PhotoPlaylistsWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/ScheduleWidgetDesktop.h"
 #include "ui/desktop/SettingsWidgetDesktop.h"
@@ -18,19 +13,16 @@
 #include "ui/desktop/SignInWidgetDesktop.h"
 #include "ui/desktop/SignUpSuccessWidgetDesktop.h"
 #include "ui/desktop/SkippableDialogWidgetDesktop.h"
-#include "ui/desktop/VideoPlaylistsWidgetDesktop.h"
 #include "ui/ui_kit/SideBar.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QQuickItem>
-#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 using Core::DataTypes::Playback::UserFacingSchedule;
@@ -136,20 +128,11 @@ class PlayerShellTest : public ShellFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        ShellFixture::initTestCase();
-    }
-
+    // The width test resizes the window.
     void init()
     {
         ShellFixture::init();
         window->resize(1280, 800);
-    }
-
-    void cleanup()
-    {
-        ShellFixture::cleanup();
     }
 
     void startWithSavedSignIn_data();
@@ -515,18 +498,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // The program's font resolution, so that texts take the room they take for the user.
-    qputenv("QT_FONT_DPI", "84");
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion("3.13");
-    UI::UiKit::GetInstance();
-    if (!ProbeName().isEmpty()) {
-        StartProbes probes;
-        return ExecProbeTest(&probes);
-    }
-    PlayerShellTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunShellTest<PlayerShellTest, StartProbes>(argc, argv);
 }
 
 #include "PlayerShellTest.moc"

@@ -8,7 +8,6 @@
 #include "ui/desktop/SignUpSuccessWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -305,10 +304,7 @@ void ChoicesTest::look()
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    UI::UiKit::GetInstance();
-    ChoicesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunAuthScreensTest<ChoicesTest>(argc, argv);
 }
 
 #include "ChoicesTest.moc"

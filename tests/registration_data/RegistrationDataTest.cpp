@@ -5,9 +5,7 @@
 #include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
 #include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
 #include "ui/desktop/SignInWidgetDesktop.h"
-#include "ui/ui_kit/UiKit.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPointer>
 #include <QQuickItem>
@@ -314,10 +312,7 @@ void RegistrationDataTest::look()
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    UI::UiKit::GetInstance();
-    RegistrationDataTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunAuthScreensTest<RegistrationDataTest>(argc, argv);
 }
 
 #include "RegistrationDataTest.moc"

@@ -4,9 +4,7 @@
 #include "support/SpedUpClock.h"
 #include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
 #include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
-#include "ui/ui_kit/UiKit.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QtTest>
@@ -134,12 +132,9 @@ void ErrorMessagesTest::messages()
 
 int main(int argc, char** argv)
 {
-    // The confirmation screen counts down by the system clock, which the tests set forward and back.
+    // The screen counts down by the system clock, which the tests set forward and back.
     RunUnderMovableClock(argv);
-    QApplication app(argc, argv);
-    UI::UiKit::GetInstance();
-    ErrorMessagesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunAuthScreensTest<ErrorMessagesTest>(argc, argv);
 }
 
 #include "ErrorMessagesTest.moc"

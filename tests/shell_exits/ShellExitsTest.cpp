@@ -24,7 +24,6 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
-#include <QJsonArray>
 #include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -111,21 +110,6 @@ class ShellExitsTest : public ShellFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        ShellFixture::initTestCase();
-    }
-
-    void init()
-    {
-        ShellFixture::init();
-    }
-
-    void cleanup()
-    {
-        ShellFixture::cleanup();
-    }
-
     void dialogsLook_data();
     void dialogsLook();
     void signOutConfirmed();
@@ -495,18 +479,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // The program's font resolution, so that texts take the room they take for the user.
-    qputenv("QT_FONT_DPI", "84");
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion("3.13");
-    UI::UiKit::GetInstance();
-    if (!ProbeName().isEmpty()) {
-        StartProbes probes;
-        return ExecProbeTest(&probes);
-    }
-    ShellExitsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunShellTest<ShellExitsTest, StartProbes>(argc, argv);
 }
 
 #include "ShellExitsTest.moc"

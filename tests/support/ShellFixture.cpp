@@ -151,16 +151,20 @@ PlayerWidgetDesktop* ShellFixture::SignIn()
 UI::Desktop::SignUpSuccessWidgetDesktop* ShellFixture::Register(const QString& city)
 {
     using namespace UI::Desktop;
+    const auto stopped = [](const char* step) -> SignUpSuccessWidgetDesktop* {
+        qWarning("the registration stopped %s", step);
+        return nullptr;
+    };
     const auto arrived = [this](auto* screen) {
         return QTest::qWaitFor([this, screen] { return qobject_cast<decltype(screen)>(Top()) != nullptr; })
             && WaitForRendering(Top());
     };
     auto* signIn = TopAs<SignInWidgetDesktop>();
     if (!signIn || !WaitForPreloader())
-        return nullptr;
+        return stopped("before the sign-in screen had loaded");
     Click(FindItem(signIn, "signUpButton"));
     if (!arrived(static_cast<EnterRegistrationDataWidgetDesktop*>(nullptr)))
-        return nullptr;
+        return stopped("at the sign-in screen");
     TypeInto("phoneInput", "9001234567");
     TypeInto("cityTextInput", city);
     QQuickItem* suggestion = nullptr;
@@ -170,22 +174,30 @@ UI::Desktop::SignUpSuccessWidgetDesktop* ShellFixture::Register(const QString& c
             });
             return suggestion != nullptr;
         }))
-        return nullptr;
+        return stopped("without the city among the suggestions");
     Click(suggestion);
+    if (!QTest::qWaitFor([this] { return !FindItem(Top(), "citiesRectangle")->isVisible(); }))
+        return stopped("with the suggestions open");
     Click(FindItem(Top(), "proceedButton"));
     if (!arrived(static_cast<ConfirmPhoneNumberWidgetDesktop*>(nullptr)))
-        return nullptr;
+        return stopped("at the phone and city");
     TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
     if (!arrived(static_cast<ChooseBusinessTypeWidgetDesktop*>(nullptr))
-        || !QTest::qWaitFor([this] { return TextShown(Top(), "Кафе и рестораны") != nullptr; }))
-        return nullptr;
+        || !QTest::qWaitFor([this] { return TextShown(Top(), "Кафе и рестораны") != nullptr; })
+        || !WaitForRendering(Top()))
+        return stopped("at the confirmation code");
     Click(TextShown(Top(), "Кафе и рестораны"));
     Click(FindItem(Top(), "proceedButton"));
-    if (!arrived(static_cast<ChooseMusicStyleWidgetDesktop*>(nullptr)))
-        return nullptr;
+    // The styles load behind a preloader, which takes the click; the buttons move down once the
+    // styles are laid out, at the next frame.
+    if (!arrived(static_cast<ChooseMusicStyleWidgetDesktop*>(nullptr))
+        || !QTest::qWaitFor([this] { return TextShown(Top(), "Джаз") != nullptr; })
+        || !QTest::qWaitFor([this] { return !FindItem(Top(), "fullScreenThrobber")->isVisible(); })
+        || !WaitForRendering(Top()))
+        return stopped("at the business type");
     Click(FindItem(Top(), "skipButton"));
     if (!arrived(static_cast<SignUpSuccessWidgetDesktop*>(nullptr)))
-        return nullptr;
+        return stopped("at the music styles");
     ForgetStartRequests();
     return TopAs<SignUpSuccessWidgetDesktop>();
 }

@@ -2,6 +2,7 @@
 
 #include "core/data_types/Server.h"
 #include "support/AuthScreensFixture.h"
+#include "support/SelfProbe.h"
 #include "ui/desktop/MainWindowDesktop.h"
 
 #include <QString>
@@ -17,9 +18,9 @@ class SideBarWidgetDesktop;
 class SignUpSuccessWidgetDesktop;
 } // namespace UI::Desktop
 
-// The support contacts of the stand-in's server as the account dialogs show them.
 namespace TestSupport {
 
+// The support contacts of the stand-in's server as the account dialogs show them.
 const std::string kSupportEmail = "help@player.test";
 const std::string kSupportPhone = "+7 900 000 00 00";
 const std::string kSupportLanding = "https://player.test";
@@ -71,3 +72,21 @@ private:
     void MakeWindow();
     void ForgetStartRequests();
 };
+
+// The main function of a shell test, as RunAuthScreensTest's; started as a probe, it runs the
+// probe of that name among the functions of `Probes`.
+template <typename Test, typename Probes>
+int RunShellTest(int argc, char** argv)
+{
+    qputenv("QT_FONT_DPI", "84");
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion("3.13");
+    UI::UiKit::GetInstance();
+    if (!TestSupport::ProbeName().isEmpty()) {
+        Probes probes;
+        return TestSupport::ExecProbeTest(&probes);
+    }
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

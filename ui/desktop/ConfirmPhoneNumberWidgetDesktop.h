@@ -24,7 +24,7 @@ public:
 
 public slots:
     void BackButtonClicked();
-    void CodeChanged(QString code);
+    void CodeChanged(QString typed);
     void ProceedButtonClicked();
     void SendAgainButtonClicked();
 
