@@ -5,11 +5,9 @@
 #include "support/PlayerEvents.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
-#include "ui/desktop/FullScreenWidgetDesktop.h"
 #include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 
-#include <QApplication>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTimer>
@@ -30,14 +28,6 @@ struct Shown {
     QString duration;
     int selectedRow;
 };
-
-int VisibleWindows()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        count += qobject_cast<UI::Desktop::FullScreenWidgetDesktop*>(widget) && widget->isVisible();
-    return count;
-}
 
 } // namespace
 
@@ -98,10 +88,10 @@ void ByTheClockProbes::crossfadeAndAdvertising()
 
     QVERIFY(events.WaitFor("track clip 21 0", 40000));
     QCOMPARE(Sounding(), kAdFrequency);
-    QCOMPARE(VisibleWindows(), 0);
+    QCOMPARE(FullScreenWindows(), 0);
     Screenshots("advertisement");
     QVERIFY(events.WaitFor("track clip 22 0", 6000));
-    QTRY_COMPARE(VisibleWindows(), 1);
+    QTRY_COMPARE(FullScreenWindows(), 1);
     const qint64 videoAd = events.TimeOf("track clip 22 0");
     // Music goes on with the track that the block interrupted.
     QVERIFY2(QTest::qWaitFor(
@@ -111,7 +101,7 @@ void ByTheClockProbes::crossfadeAndAdvertising()
                  },
                  8000),
              qPrintable(events.Texts().join(", ")));
-    QTRY_COMPARE(VisibleWindows(), 0);
+    QTRY_COMPARE(FullScreenWindows(), 0);
     QTest::qWait(2000);
     sampler.stop();
 

@@ -418,4 +418,3 @@ void MusicPanelTest::adsListButton()
     QVERIFY(TopAs<UI::Desktop::AdsListWidgetDesktop>());
 }
 
-#include "MusicPanelTest.moc"

@@ -4,16 +4,16 @@
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
-#include "support/Accounts.h"
 #include "support/EngineMedia.h"
 #include "support/PlayReports.h"
-#include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "support/ToneAnalysis.h"
 #include "support/ToneFiles.h"
+#include "ui/desktop/FullScreenWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -297,6 +297,14 @@ void PageFixture::Click(QQuickItem* item)
         QTest::qWait(int(interval - lastClick.elapsed()) + 20);
     TestSupport::Click(item);
     lastClick.start();
+}
+
+int PageFixture::FullScreenWindows()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<UI::Desktop::FullScreenWidgetDesktop*>(widget) && widget->isVisible();
+    return count;
 }
 
 int PageFixture::Sounding()

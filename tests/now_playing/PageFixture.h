@@ -80,6 +80,9 @@ protected:
     void Click(const QString& objectName);
     void Click(QQuickItem* item);
 
+    // The full-screen windows that are shown.
+    static int FullScreenWindows();
+
     // The frequency that sounds loudest on the sink over the next 600 ms among the music and
     // advertising tones; 0 in silence.
     int Sounding();
