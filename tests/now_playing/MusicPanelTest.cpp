@@ -2,6 +2,7 @@
 
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
+#include "support/Browser.h"
 #include "support/Screens.h"
 #include "ui/desktop/AdsListWidgetDesktop.h"
 #include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
@@ -12,7 +13,6 @@
 
 #include <QClipboard>
 #include <QDate>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QStackedWidget>
@@ -23,20 +23,6 @@ using Core::DataTypes::Playback::Music;
 using namespace TestSupport;
 
 namespace {
-
-// Remembers the addresses that would have gone to the system's browser.
-class Browser : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url)
-    {
-        opened << url;
-    }
-};
 
 QQuickItem* SliderOf(QQuickItem* controls)
 {
@@ -119,9 +105,7 @@ void MusicPanelTest::controls()
     QFETCH(QString, action);
     QFETCH(int, track);
     ShowPage(MusicConfiguration());
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     QTRY_COMPARE(DownloadedRows(), QList<bool>({true, true, true}));
 
     if (action == "next") {
@@ -179,12 +163,9 @@ void MusicPanelTest::likes()
     ServedConfiguration configuration = MusicConfiguration();
     configuration.SetTrackField(Music, 1, "liked", stored);
     ShowPage(configuration);
-    QVERIFY(WaitForLoad());
     service->SetFaults({{"/likes_dislikes", QJsonObject{{"delay_ms", 300}}}});
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     QQuickItem* controls = Item("playerControlView");
-    QTRY_VERIFY(controls->property("likeButtonsEnabled").toBool());
     QCOMPARE(LikeStatusShown(controls), shownBefore);
 
     Click(button);
@@ -201,12 +182,9 @@ void MusicPanelTest::lateLikeReply()
     ServedConfiguration configuration = MusicConfiguration();
     configuration.SetTrackField(Music, 2, "liked", false);
     ShowPage(configuration);
-    QVERIFY(WaitForLoad());
     service->SetFaults({{"/likes_dislikes", QJsonObject{{"delay_ms", 1500}}}});
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     QQuickItem* controls = Item("playerControlView");
-    QTRY_VERIFY(controls->property("likeButtonsEnabled").toBool());
     Click("likeButton");
     Click("nextButton");
     QTRY_COMPARE(Title(), QString("track 2"));
@@ -229,12 +207,9 @@ void MusicPanelTest::likeFailure()
     ServedConfiguration configuration = MusicConfiguration();
     configuration.SetTrackField(Music, 1, "liked", true);
     ShowPage(configuration);
-    QVERIFY(WaitForLoad());
     service->SetFaults({{"/likes_dislikes", QJsonObject{{"api_error", 403001}}}});
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     QQuickItem* controls = Item("playerControlView");
-    QTRY_VERIFY(controls->property("likeButtonsEnabled").toBool());
     Click("dislikeButton");
     QTRY_COMPARE(PopupHeader(), QString("При запросе произошла ошибка"));
     QCOMPARE(Item("fullScreenPopup")->property("contentText").toString(), QString("Управление из плеера запрещено"));
@@ -253,10 +228,7 @@ void MusicPanelTest::likeFailure()
 void MusicPanelTest::dislikeExplainedOnce()
 {
     ShowPage(MusicConfiguration());
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
-    QTRY_VERIFY(Item("playerControlView")->property("likeButtonsEnabled").toBool());
+    QVERIFY(PlayFirstTrack());
     Click("dislikeButton");
     QCOMPARE(PopupHeader(),
              QString("Непонравившиеся треки не будут воспроизводиться при следующем обновлении расписания"));
@@ -309,10 +281,8 @@ void MusicPanelTest::scheduleNotSet()
     QVERIFY(Item("copyLinkButton")->isVisible());
     Screenshots("schedule-not-set");
 
-    Browser browser;
-    QDesktopServices::setUrlHandler("http", &browser, "Open");
+    Browser browser("http");
     Click(link);
-    QDesktopServices::unsetUrlHandler("http");
     QCOMPARE(browser.opened, QList<QUrl>({QUrl("http://127.0.0.1")}));
     QGuiApplication::clipboard()->clear();
     Click("copyLinkButton");
@@ -364,9 +334,7 @@ void MusicPanelTest::notPlaying()
 // away for good.
 void MusicPanelTest::noCurrentPeriod()
 {
-    ServedConfiguration configuration(1, service->MediaUrl());
-    configuration.AddTrack(Music, 1, Source("m1.wav"));
-    configuration.AddPlaylist(1, Music, {1});
+    ServedConfiguration configuration = MusicTracks();
     configuration.AddPeriod(QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"), "yesterday", "00:00", "00:00", 1);
     configuration.AddPeriod(QDate::currentDate().addDays(1).toString("dd.MM.yyyy"), "tomorrow", "00:00", "00:00", 1);
     ShowPage(configuration);
@@ -392,10 +360,7 @@ void MusicPanelTest::noCurrentPeriod()
 // loads the configuration gives the page its play button back.
 void MusicPanelTest::lastPeriodFinished()
 {
-    ServedConfiguration configuration(1, service->MediaUrl());
-    configuration.AddTrack(Music, 1, Source("m1.wav"));
-    configuration.AddPlaylist(1, Music, {1});
-    ShowPage(configuration);
+    ShowPage(MusicTracks());
     QVERIFY(WaitForLoad());
     Click("playButton");
     QTRY_VERIFY(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>());
@@ -453,4 +418,3 @@ void MusicPanelTest::adsListButton()
     QVERIFY(TopAs<UI::Desktop::AdsListWidgetDesktop>());
 }
 
-#include "MusicPanelTest.moc"

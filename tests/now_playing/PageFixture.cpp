@@ -4,18 +4,19 @@
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
-#include "support/Accounts.h"
 #include "support/EngineMedia.h"
 #include "support/PlayReports.h"
-#include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "support/ToneAnalysis.h"
 #include "support/ToneFiles.h"
+#include "ui/desktop/FullScreenWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStyleHints>
@@ -73,12 +74,18 @@ QString PageFixture::Today()
     return QDate::currentDate().toString("dd.MM.yyyy");
 }
 
-ServedConfiguration PageFixture::MusicConfiguration(const ServedConfiguration::Playlists& playlists) const
+ServedConfiguration PageFixture::MusicTracks() const
 {
     ServedConfiguration configuration(1, service->MediaUrl());
     for (int id = 1; id <= 3; ++id)
         configuration.AddTrack(Music, id, Source(QStringLiteral("m%1.wav").arg(id)));
     configuration.AddPlaylist(1, Music, {1, 2, 3});
+    return configuration;
+}
+
+ServedConfiguration PageFixture::MusicConfiguration(const ServedConfiguration::Playlists& playlists) const
+{
+    ServedConfiguration configuration = MusicTracks();
     configuration.AddPeriod(Today(), "day", "00:00", "00:00", playlists);
     return configuration;
 }
@@ -94,20 +101,33 @@ void PageFixture::AddVisualContent(ServedConfiguration& configuration)
     configuration.AddPlaylist(5, Photo, {});
 }
 
-void PageFixture::initTestCase()
+bool PageFixture::MakeSources()
 {
-    ShellFixture::initTestCase();
+    // Made once for the test and the probes it starts, which share its directory.
+    if (QFileInfo::exists(Source("p42.png")))
+        return true;
     QDir().mkpath(SourcesDir());
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(!ToneFiles::Tone(SourcesDir(), QStringLiteral("m%1.wav").arg(i + 1), 6.5, kMusicFrequencies[i]).isEmpty());
-    QVERIFY(!ToneFiles::Tone(SourcesDir(), "a21.wav", 3, kAdFrequency).isEmpty());
-    QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "v31.mp4", 4).isEmpty());
-    QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "a22.mp4", 4).isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        if (ToneFiles::Tone(SourcesDir(), QStringLiteral("m%1.wav").arg(i + 1), 6.5, kMusicFrequencies[i]).isEmpty())
+            return false;
+    }
+    if (ToneFiles::Tone(SourcesDir(), "a21.wav", 3, kAdFrequency).isEmpty()
+        || ToneFiles::VideoClip(SourcesDir(), "v31.mp4", 4).isEmpty()
+        || ToneFiles::VideoClip(SourcesDir(), "a22.mp4", 4).isEmpty())
+        return false;
     for (const auto& [name, colour] : {std::pair{"p41.png", Qt::yellow}, std::pair{"p42.png", Qt::cyan}}) {
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(colour);
-        QVERIFY(picture.save(Source(name)));
+        if (!picture.save(Source(name)))
+            return false;
     }
+    return true;
+}
+
+void PageFixture::initTestCase()
+{
+    ShellFixture::initTestCase();
+    QVERIFY(MakeSources());
     sound = std::make_unique<EngineSound>();
     QVERIFY(sound->IsReady());
 }
@@ -137,22 +157,19 @@ void PageFixture::ShowPage(const ServedConfiguration& configuration, const QJson
 
 void PageFixture::Serve(const ServedConfiguration& configuration, const QJsonObject& faults)
 {
-    QJsonObject state = AccountsState();
-    QJsonObject objects = state["objects"].toObject();
-    const QString code = QString::fromStdString(kStandInObjectCode);
-    QJsonObject object = objects[code].toObject();
-    object["configuration"] = configuration.Json();
-    objects[code] = object;
-    state["objects"] = objects;
-    state["media"] = configuration.Media(code);
-    service->SetState(state);
+    service->SetState(configuration.ServedIn(ServiceState()));
     service->SetFaults(faults);
 }
 
 void PageFixture::StartProgram(bool showLocalTimeWarning)
 {
-    if (showLocalTimeWarning)
+    if (showLocalTimeWarning) {
+        // The keys of the sign-in go to the window's focus: a full-screen window before may have
+        // taken it.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         SignIn();
+    }
     else
         StartSignedIn(StandInServer(*service));
     // An account dialog of the shell may stand above it already.
@@ -168,6 +185,16 @@ void PageFixture::StartProgram(bool showLocalTimeWarning)
 bool PageFixture::WaitForLoad()
 {
     return QTest::qWaitFor([this] { return Item("playButton")->isEnabled(); }, 5000);
+}
+
+bool PageFixture::PlayFirstTrack()
+{
+    if (!WaitForLoad())
+        return false;
+    Click("playButton");
+    return QTest::qWaitFor([this] {
+        return Title() == "track 1" && Item("playerControlView")->property("likeButtonsEnabled").toBool();
+    });
 }
 
 std::shared_ptr<Core::ContentPlaying::Player> PageFixture::Player() const
@@ -270,6 +297,14 @@ void PageFixture::Click(QQuickItem* item)
         QTest::qWait(int(interval - lastClick.elapsed()) + 20);
     TestSupport::Click(item);
     lastClick.start();
+}
+
+int PageFixture::FullScreenWindows()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<UI::Desktop::FullScreenWidgetDesktop*>(widget) && widget->isVisible();
+    return count;
 }
 
 int PageFixture::Sounding()

@@ -26,6 +26,10 @@ class Player;
 class PageFixture : public ShellFixture {
     Q_OBJECT
 
+public:
+    // The media below, in the test's directory; false when they cannot be made.
+    static bool MakeSources();
+
 protected:
     // Music 1 to 3 are tones of 6.5 s (kMusicFrequencies), advertisement 21 one of 3 s
     // (kAdFrequency), advertisement 22 and video 31 clips of 4 s, photos 41 and 42 pictures of
@@ -36,7 +40,9 @@ protected:
 
     // Today's date as the schedule writes it.
     static QString Today();
-    // Music 1 to 3 in playlist 1, which a period of the whole day plays.
+    // Music 1 to 3 in playlist 1, without a period.
+    TestSupport::ServedConfiguration MusicTracks() const;
+    // The same with a period of the whole day that plays playlist 1.
     TestSupport::ServedConfiguration MusicConfiguration(
         const TestSupport::ServedConfiguration::Playlists& playlists = {1, 0, 0, true}) const;
     // Adds the video and photo tracks and the playlists 2 (video 31), 3 (photos 41, 42), 4 (empty
@@ -53,6 +59,8 @@ protected:
     void StartProgram(bool showLocalTimeWarning = false);
     // Until the page's configuration load has ended: its play button is enabled again.
     bool WaitForLoad();
+    // Waits for the load, clicks play and waits until music 1 plays and can be rated.
+    bool PlayFirstTrack();
     std::shared_ptr<Core::ContentPlaying::Player> Player() const;
 
     QQuickItem* Item(const QString& objectName) const;
@@ -71,6 +79,9 @@ protected:
     // A click at the item (of the page, by its objectName).
     void Click(const QString& objectName);
     void Click(QQuickItem* item);
+
+    // The full-screen windows that are shown.
+    static int FullScreenWindows();
 
     // The frequency that sounds loudest on the sink over the next 600 ms among the music and
     // advertising tones; 0 in silence.

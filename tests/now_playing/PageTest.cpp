@@ -12,8 +12,6 @@
 #include "ui/desktop/LoadingConfigurationErrorWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
-#include "ui/desktop/SignInWidgetDesktop.h"
-#include "ui/desktop/UnauthErrorWidgetDesktop.h"
 
 #include <QApplication>
 #include <QQuickItem>
@@ -71,14 +69,6 @@ std::shared_ptr<Core::UserEnvironment> PageTest::LoadBeforeTheProgram()
     environment->LoadPlaybackConfiguration([&](bool, std::string) { loaded = true; },
                                            [](std::shared_ptr<Core::DataTypes::Error>) {});
     return QTest::qWaitFor([&] { return loaded; }, 5000) ? environment : nullptr;
-}
-
-int PageTest::Windows() const
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        count += qobject_cast<FullScreenWidgetDesktop*>(widget) && widget->isVisible();
-    return count;
 }
 
 void PageTest::autoPlay_data()
@@ -270,9 +260,7 @@ void PageTest::tabs()
     for (const QString& file : slowFiles)
         faults[file] = QJsonObject{{"delay_ms", 3000}};
     ShowPage(configuration, faults);
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     if (slowFiles.isEmpty() && tab != 0) {
         const auto type = tab == 1 ? Video : Photo;
         QTRY_VERIFY(!Player()->CurrentState().downloadsInfos[type].waitingDownload);
@@ -290,13 +278,13 @@ void PageTest::tabs()
         QTRY_COMPARE(PopupHeader(), popup + ".");
         QTRY_COMPARE(PopupHeader(), popup + "..");
         Screenshots(tab == 1 ? "waiting-for-video" : "waiting-for-photos", true);
-        QTRY_COMPARE_WITH_TIMEOUT(Windows(), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(FullScreenWindows(), 1, 8000);
         QCOMPARE(PopupHeader(), QString());
         QVERIFY(!FindItem(SideBarOf(shell), "blackout")->isVisible());
     } else if (!popup.isEmpty()) {
         Screenshots(QString(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-'), true);
     }
-    QTRY_COMPARE(Windows(), window ? 1 : 0);
+    QTRY_COMPARE(FullScreenWindows(), window ? 1 : 0);
     if (!window)
         return;
     // The window stands on the screen of the video output; a second click makes no second one.
@@ -308,7 +296,7 @@ void PageTest::tabs()
     QCOMPARE(shown->windowHandle()->screen(), Core::Settings::GetVideoOutput().screen);
     Click(labels[tab]->parentItem());
     QTest::qWait(200);
-    QCOMPARE(Windows(), 1);
+    QCOMPARE(FullScreenWindows(), 1);
     QCOMPARE(PopupHeader(), QString());
 }
 
@@ -319,9 +307,7 @@ void PageTest::waitingPopupCancelled()
     ServedConfiguration configuration = MusicConfiguration({1, 2, 0, true});
     AddVisualContent(configuration);
     ShowPage(configuration, {{"v31.mp4", QJsonObject{{"delay_ms", 1500}}}});
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(PlayFirstTrack());
     Click(ItemWithText(Item("contentTabsView"), "Видео")->parentItem());
     QCOMPARE(PopupHeader(), QString("Видео-контент ещё не загружен, подождите, пожалуйста"));
     Click("crossButton");
@@ -329,7 +315,7 @@ void PageTest::waitingPopupCancelled()
     QCOMPARE(Item("fullScreenPopup")->property("type").toString(), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!Player()->CurrentState().downloadsInfos[Video].waitingDownload, 5000);
     QTest::qWait(500);
-    QCOMPARE(Windows(), 0);
+    QCOMPARE(FullScreenWindows(), 0);
 }
 
 // With video and photos shown by themselves, a period with video waits in the popup and then
@@ -342,7 +328,7 @@ void PageTest::autoShow()
     QVERIFY(WaitForLoad());
     Click("playButton");
     QTRY_COMPARE(PopupHeader().left(15), QString("Видео-контент е"));
-    QTRY_COMPARE_WITH_TIMEOUT(Windows(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(FullScreenWindows(), 1, 8000);
     QCOMPARE(PopupHeader(), QString());
     QCOMPARE(Title(), QString("track 1"));
 }
@@ -397,9 +383,7 @@ void PageTest::pageGone()
         faults["/playback/configuration_v2"] = QJsonObject{{"status", 500}, {"times", 1}};
     ShowPage(MusicConfiguration(), faults);
     if (callback == "like") {
-        QVERIFY(WaitForLoad());
-        Click("playButton");
-        QTRY_VERIFY(Item("playerControlView")->property("likeButtonsEnabled").toBool());
+        QVERIFY(PlayFirstTrack());
         service->SetFaults({{"/likes_dislikes", QJsonObject{{"delay_ms", 1000}}}});
         Click("likeButton");
     }

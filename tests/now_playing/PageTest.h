@@ -30,5 +30,4 @@ private:
     // Signs in from the saved data and stores the served configuration, as a start before the
     // program's window does; the user environment stays current.
     std::shared_ptr<Core::UserEnvironment> LoadBeforeTheProgram();
-    int Windows() const;
 };

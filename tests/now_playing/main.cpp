@@ -1,6 +1,6 @@
 #include "MusicPanelTest.h"
 #include "PageTest.h"
-#include "TrackChangesTest.h"
+#include "ByTheClockTest.h"
 
 #include "support/SelfProbe.h"
 #include "support/TestObjects.h"
@@ -14,11 +14,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationVersion("3.13");
     if (!TestSupport::ProbeName().isEmpty()) {
-        TrackChangesProbes probes;
+        ByTheClockProbes probes;
         return TestSupport::ExecProbeTest(&probes);
     }
     MusicPanelTest musicPanel;
     PageTest page;
-    TrackChangesTest trackChanges;
-    return RunTestObjects(argc, argv, {&musicPanel, &page, &trackChanges});
+    ByTheClockTest byTheClock;
+    return RunTestObjects(argc, argv, {&musicPanel, &page, &byTheClock});
 }

@@ -134,7 +134,12 @@ QJsonObject ServedConfiguration::Media(const QString& objectCode) const
 
 QJsonObject ServedConfiguration::State() const
 {
-    return StateServing(Json(), Media(QString::fromStdString(kStandInObjectCode)));
+    return ServedIn(StandInState());
+}
+
+QJsonObject ServedConfiguration::ServedIn(const QJsonObject& state) const
+{
+    return StateServing(Json(), Media(QString::fromStdString(kStandInObjectCode)), state);
 }
 
 QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media, QJsonObject state)

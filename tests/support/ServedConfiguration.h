@@ -46,6 +46,8 @@ public:
     QJsonObject Media(const QString& objectCode) const;
     // The stand-in's state: StandInState() with this configuration and its media.
     QJsonObject State() const;
+    // `state`, a stand-in state that knows the object, with this configuration and its media.
+    QJsonObject ServedIn(const QJsonObject& state) const;
 
 private:
     int version;

@@ -23,7 +23,6 @@
 namespace UI::Desktop {
 
 using Core::UserEnvironment;
-using Core::ContentPlaying::DownloadsInfo;
 using Core::ContentPlaying::PlaybackState;
 using Core::ContentPlaying::Player;
 using Core::ContentPlaying::PlayerState;
@@ -282,14 +281,15 @@ void NowPlayingWidgetDesktop::PlayerDidChangePeriod(const Player& player,
 
 void NowPlayingWidgetDesktop::PlayerDidChangeState(const Player&, PlayerState state)
 {
-    if (state.playingNow)
-        EnableTabs();
-    else
-        DisableTabs();
     if (!state.playingNow) {
         currentMusicTrackId = -1;
+        // A stop that did not come from the play button (the end of the schedule, no current
+        // period, an account error) must not leave the page showing a track that plays.
+        HideMusicTracksContainer();
+        MoveToPlayerNotStartedState();
         return;
     }
+    EnableTabs();
     CallQmlFunction("moveToPlayerStartedState");
     if (periodInfo.scheduleId == -1)
         return;

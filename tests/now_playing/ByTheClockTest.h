@@ -3,18 +3,21 @@
 #include "PageFixture.h"
 
 // Runs the probes below, each under a clock that starts at a chosen moment of 5 March 2026, so
-// that an advertising block starts a few seconds into the test.
-class TrackChangesTest : public QObject {
+// that an advertising block or the end of a period comes a few seconds into the test.
+class ByTheClockTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void probes_data();
     void probes();
 };
 
-class TrackChangesProbes : public PageFixture {
+class ByTheClockProbes : public PageFixture {
     Q_OBJECT
 
 private slots:
     void crossfadeAndAdvertising();
+    void unscheduledPeriodAfterScheduled();
+    void lastPeriodEnds();
 };

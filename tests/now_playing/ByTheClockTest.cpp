@@ -1,13 +1,13 @@
-#include "TrackChangesTest.h"
+#include "ByTheClockTest.h"
 
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
 #include "support/PlayerEvents.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
-#include "ui/desktop/FullScreenWidgetDesktop.h"
+#include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
+#include "ui/desktop/PlayerWidgetDesktop.h"
 
-#include <QApplication>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTimer>
@@ -29,24 +29,24 @@ struct Shown {
     int selectedRow;
 };
 
-int VisibleWindows()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        count += qobject_cast<UI::Desktop::FullScreenWidgetDesktop*>(widget) && widget->isVisible();
-    return count;
-}
-
 } // namespace
 
-void TrackChangesTest::probes_data()
+void ByTheClockTest::initTestCase()
+{
+    QVERIFY(PageFixture::MakeSources());
+}
+
+void ByTheClockTest::probes_data()
 {
     QTest::addColumn<QString>("probe");
     QTest::addColumn<QString>("clock");
-    QTest::newRow("crossfade and advertising") << "crossfadeAndAdvertising" << "2026-03-05 10:00:38";
+    QTest::newRow("crossfade and advertising") << "crossfadeAndAdvertising" << "2026-03-05 10:00:25";
+    QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled"
+                                                               << "2026-03-05 10:00:35";
+    QTest::newRow("last period ends") << "lastPeriodEnds" << "2026-03-05 10:00:35";
 }
 
-void TrackChangesTest::probes()
+void ByTheClockTest::probes()
 {
     QFETCH(QString, probe);
     QFETCH(QString, clock);
@@ -58,7 +58,7 @@ void TrackChangesTest::probes()
 // advertisement, then music again. At every start the page shows the new track at once, never
 // the one before again; its times follow; an advertisement keeps the list's selection, the video
 // one opens the window, which goes when music is back.
-void TrackChangesProbes::crossfadeAndAdvertising()
+void ByTheClockProbes::crossfadeAndAdvertising()
 {
     Core::Settings::SetUseCrossfade(true);
     Core::Settings::SetCrossfadeIntervalSeconds(3);
@@ -86,12 +86,12 @@ void TrackChangesProbes::crossfadeAndAdvertising()
     sampler.start(100);
     Click("playButton");
 
-    QVERIFY(events.WaitFor("track clip 21 0", 30000));
+    QVERIFY(events.WaitFor("track clip 21 0", 40000));
     QCOMPARE(Sounding(), kAdFrequency);
-    QCOMPARE(VisibleWindows(), 0);
+    QCOMPARE(FullScreenWindows(), 0);
     Screenshots("advertisement");
     QVERIFY(events.WaitFor("track clip 22 0", 6000));
-    QTRY_COMPARE(VisibleWindows(), 1);
+    QTRY_COMPARE(FullScreenWindows(), 1);
     const qint64 videoAd = events.TimeOf("track clip 22 0");
     // Music goes on with the track that the block interrupted.
     QVERIFY2(QTest::qWaitFor(
@@ -101,7 +101,7 @@ void TrackChangesProbes::crossfadeAndAdvertising()
                  },
                  8000),
              qPrintable(events.Texts().join(", ")));
-    QTRY_COMPARE(VisibleWindows(), 0);
+    QTRY_COMPARE(FullScreenWindows(), 0);
     QTest::qWait(2000);
     sampler.stop();
 
@@ -140,4 +140,42 @@ void TrackChangesProbes::crossfadeAndAdvertising()
         }
         QVERIFY2(durationShown || to - from < 1500, qPrintable(starts[i].text + " without its duration " + duration));
     }
+}
+
+// At 10:01 a period of no schedule follows: the list of the period before goes, the panel says
+// that no schedule is set and offers the personal account's address.
+void ByTheClockProbes::unscheduledPeriodAfterScheduled()
+{
+    ServedConfiguration configuration = MusicTracks();
+    configuration.AddPeriod(Today(), "A", "10:00", "10:01", {1, 0, 0, true});
+    configuration.AddPeriod(Today(), "B", "10:01", "10:05", {1, 0, 0, false});
+    ShowPage(configuration);
+    QVERIFY(PlayFirstTrack());
+    QTRY_COMPARE(Rows().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(Title(), QString("Расписание не установлено"), 30000);
+    QCOMPARE(Rows().size(), 0);
+    QCOMPARE(Item("playlistName")->property("text").toString(), QString());
+    QCOMPARE(Notice(), QString("На текущий временной интервал расписание не установлено.\n"
+                               "Редактирование расписания возможно в личном кабинете:"));
+    QVERIFY(Item("linkButton")->isVisible());
+    QVERIFY(Player()->CurrentState().playingNow);
+}
+
+// The only period ends at 10:01 while music plays: the retry screen comes up, the player stops
+// and the page shows that nothing plays.
+void ByTheClockProbes::lastPeriodEnds()
+{
+    ServedConfiguration configuration = MusicTracks();
+    configuration.AddPeriod(Today(), "A", "10:00", "10:01", 1);
+    ShowPage(configuration);
+    QVERIFY(PlayFirstTrack());
+    QTRY_VERIFY_WITH_TIMEOUT(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>(), 30000);
+    QVERIFY(!Player()->CurrentState().playingNow);
+    QCOMPARE(Title(), QString("Плеер ещё не запущен"));
+    QVERIFY(!Playing());
+    QCOMPARE(Rows().size(), 0);
+    QVERIFY(!Item("contentTabsView")->isEnabled());
+    QVERIFY(sound->WaitForSilence());
+    Click(FindItem(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>(), "cancelButton"));
+    QCOMPARE(Top(), shell.data());
 }
