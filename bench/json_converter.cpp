@@ -56,8 +56,14 @@ int main()
 
     size_t sink = 0;
     const double bareParse = BestMilliseconds([&] { sink += QJsonDocument::fromJson(utf8).object().size(); });
+    // As a reply of the service is read: with the check of its shape.
+    QString malformed;
     const double reading = BestMilliseconds(
-        [&] { sink += JsonConverter::PlaybackConfigurationFromResponse(text)->content.size(); });
+        [&] { sink += JsonConverter::PlaybackConfigurationFromResponse(text, malformed)->content.size(); });
+    if (!malformed.isEmpty()) {
+        std::printf("the configuration read as not whole: %s\n", qPrintable(malformed));
+        return 1;
+    }
     const double readingStored = BestMilliseconds(
         [&] { sink += JsonConverter::PlaybackConfigurationFromStoredText(text)->content.size(); });
     const double bareWrite = BestMilliseconds([&] { sink += document.toJson(QJsonDocument::Indented).size(); });

@@ -22,7 +22,8 @@ public:
     virtual Core::DataTypes::Playback::ContentType GetContentType() const = 0;
     virtual std::vector<Core::DataTypes::Playback::Track> TrackList() const = 0;
     virtual bool HasAnyDownloadedFile() const = 0;
-    // Every file of the block failed in a row: it plays nothing until it is started again.
+    // Every file of the block failed in a row: it plays nothing until it tries them again, when it
+    // is started or by itself a minute later.
     virtual bool HasGivenUp() const;
     virtual void SetVideoWidget(QWidget* widget) = 0;
     virtual void SetPhotoWidget(QWidget* widget) = 0;

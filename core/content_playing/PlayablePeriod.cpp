@@ -158,12 +158,15 @@ void PlayablePeriod::SetPhotoWidgetForSequence(QWidget* widget)
     }
 }
 
+// One reading of the clock: a date and a time of day read one after the other fall on two days at
+// midnight.
 bool PlayablePeriod::IsCurrent() const
 {
-    if (info.date != LocalTimeHelper::CurrentDateToString())
+    const long now = LocalTimeHelper::GetDeviceLocalTimeStamp();
+    if (info.date != LocalTimeHelper::TimeStringFromSeconds(now, "%d.%m.%Y"))
         return false;
-    const long now = LocalTimeHelper::LocalTimeToSecondsFromDayStart();
-    return LocalTimeHelper::StartTimeToSecondsFromDayStart(info.startTime) <= now && now < EndSeconds();
+    const long seconds = LocalTimeHelper::SecondsFromDayStart(now);
+    return LocalTimeHelper::StartTimeToSecondsFromDayStart(info.startTime) <= seconds && seconds < EndSeconds();
 }
 
 void PlayablePeriod::FindAndStartCurrent()
@@ -266,17 +269,7 @@ void PlayablePeriod::RefreshTrackLikeStatus(ContentType type, long trackId, Like
         block->RefreshTrackLikeStatusById(trackId, status);
 }
 
-void PlayablePeriod::TryStartWaitingForDownloadBlocks()
-{
-    StartBlocksAfterDownload(nullptr);
-}
-
-void PlayablePeriod::TryStartWaitingForDownloadBlocks(const Track& arrived)
-{
-    StartBlocksAfterDownload(&arrived);
-}
-
-void PlayablePeriod::StartBlocksAfterDownload(const Track* arrived)
+void PlayablePeriod::TryStartWaitingForDownloadBlocks(const Track* arrived)
 {
     if (!started || !PlaysContent())
         return;
@@ -611,15 +604,17 @@ void PlayablePeriod::TryToPlayBlocksFromPreviousPeriod(PlayablePeriod& previous)
 }
 
 // The end is this day's: a period started without looking at the clock ends by the time of day.
+// Day and time of day come from one reading, so that a start at midnight ends on its own day.
 void PlayablePeriod::InitFinishTimer()
 {
-    const long seconds = EndSeconds() - LocalTimeHelper::LocalTimeToSecondsFromDayStart();
+    const QDateTime now = QDateTime::currentDateTime();
+    const long seconds = EndSeconds() - now.time().msecsSinceStartOfDay() / 1000;
     const std::string duration = StringUtils::StringDurationFromSeconds(static_cast<int>(seconds));
     Logger::Log("Период " + ToString() + " закончится через " + duration);
     if (seconds < 1)
         return;
     Logger::Log("\tЗапуск таймера на окончание периода " + duration);
-    finishTimer.Start(WallClockTimer::MomentOfDay(QDate::currentDate(), EndSeconds()));
+    finishTimer.Start(WallClockTimer::MomentOfDay(now.date(), EndSeconds()));
 }
 
 void PlayablePeriod::FinishTimerFired()

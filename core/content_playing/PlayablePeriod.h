@@ -26,8 +26,9 @@ class PlayablePeriodObserver;
 
 // One period of one day while it is played. The periods of a configuration form a chain: the
 // current one ends itself by its timer and hands over to the next one whose end is still ahead,
-// passing on the blocks that go on playing. A next period on a later day, and the first one when
-// none was current at the start, starts at its own time. Always owned by a shared pointer.
+// passing on the blocks that go on playing. A next period on a later day, and the one that starts
+// next when none was current at the start, starts at its own time. Always owned by a shared
+// pointer.
 class PlayablePeriod : public AdsSchedulerObserver,
                        public PlayableBlockObserver,
                        public std::enable_shared_from_this<PlayablePeriod> {
@@ -72,11 +73,10 @@ public:
     void RefreshPhoto();
     void RefreshTrackLikeStatus(Core::DataTypes::Playback::ContentType type, long trackId,
                                 Core::DataTypes::Playback::LikeStatus status);
-    // After a finished download: starts the blocks that had no file when the period started.
-    void TryStartWaitingForDownloadBlocks();
-    // The same, and a block that gave up on its files tries them again when the file that
-    // arrived is one of its own.
-    void TryStartWaitingForDownloadBlocks(const Core::DataTypes::Playback::Track& arrived);
+    // After a finished download: starts the blocks that had no file when the period started; and
+    // a block that gave up on its files tries them again when `arrived`, the track whose file came,
+    // is one of its own.
+    void TryStartWaitingForDownloadBlocks(const Core::DataTypes::Playback::Track* arrived = nullptr);
 
     // Keeps the blocks of the period's date that start with it or during it.
     void TryToAddAdvertisingBlocks(std::vector<std::shared_ptr<AdsBlock>> blocks);
@@ -85,7 +85,7 @@ public:
     void NoninterruptAdBlockStarted(std::shared_ptr<AdsBlock> block) override;
     void HoldOrPlayNewNonInterruptAdBlock(std::shared_ptr<AdsBlock> block);
     // The kind has a block with tracks and some of its files on disk that has not given up on
-    // them; false while the content has stopped for a next period on a later day.
+    // them; false while the period waits for a period's start.
     bool ThereIsPlayingBlock(Core::DataTypes::Playback::ContentType type);
     // The music, or the video when only it plays or there is no music, stops after its current
     // track.
@@ -121,7 +121,6 @@ private:
     // Releases a playing advertising block that the period's end cuts off, as if it had ended;
     // false when the listener stopped the period meanwhile.
     bool CutOffCurrentAdBlock();
-    void StartBlocksAfterDownload(const Core::DataTypes::Playback::Track* arrived);
     void TakeWaitingAdsFrom(PlayablePeriod& previous);
     void TryToPlayBlocksFromPreviousPeriod(PlayablePeriod& previous);
     void InitFinishTimer();

@@ -64,6 +64,11 @@ std::string Player::CurrentPeriodEndTime() const
     return currentPeriod ? currentPeriod->GetInfo().endTime : std::string();
 }
 
+std::shared_ptr<const PlayablePeriod> Player::CurrentPeriod() const
+{
+    return currentPeriod;
+}
+
 void Player::AddObserver(PlayerObserver* observer)
 {
     if (std::find(observers.begin(), observers.end(), observer) == observers.end())
@@ -272,7 +277,7 @@ void Player::FileDownloaderDidFinishDownloadingTrack(const Track& track, const C
     downloads.AddDownloadedTrack(track);
     if (currentPeriod) {
         downloads.waitingDownload = false;
-        currentPeriod->TryStartWaitingForDownloadBlocks(track);
+        currentPeriod->TryStartWaitingForDownloadBlocks(&track);
     }
     NotifyObserversStateChanged();
 }
@@ -336,13 +341,10 @@ bool Player::RestartIfNeeded()
 // of a video that plays.
 bool Player::AskPlayingContentToStopAfterTrack(PlayablePeriod& period)
 {
-    for (ContentType type : {Music, Video}) {
-        if (period.ThereIsPlayingBlock(type)) {
-            period.GetBlock(type)->SetDontPlayNextTrack(true);
-            return true;
-        }
-    }
-    return false;
+    if (!period.ThereIsPlayingBlock(Music) && !period.ThereIsPlayingBlock(Video))
+        return false;
+    period.DontPlayNextAudioTrack();
+    return true;
 }
 
 // Without a current period the chain may wait for the start of one.

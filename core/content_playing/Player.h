@@ -37,6 +37,8 @@ public:
     std::string CurrentPeriodName() const;
     std::string CurrentPeriodStartTime() const;
     std::string CurrentPeriodEndTime() const;
+    // Null while no period is current.
+    std::shared_ptr<const PlayablePeriod> CurrentPeriod() const;
 
     void AddObserver(PlayerObserver* observer);
     void RemoveObserver(PlayerObserver* observer);

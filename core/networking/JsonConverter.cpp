@@ -3,9 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 using namespace Core::DataTypes;
 using namespace Core::DataTypes::Playback;
@@ -54,6 +54,53 @@ QJsonObject Object(const QJsonObject& object, const char* key)
     return Value(object, key).toObject();
 }
 
+// What the configuration reader met that was not of the shape it reads: the first member it takes
+// apart that was missing or of another type, by its path of keys ("configuration.ads.tracks"; an
+// element of an array is noted as the array). Read as empty, such a member would pass for a
+// configuration without days or tracks.
+class ReadRecord {
+public:
+    void Expect(bool shaped, const char* path)
+    {
+        if (!shaped && !malformed)
+            malformed = path;
+    }
+    QString MalformedMember() const { return QString::fromLatin1(malformed); }
+
+private:
+    const char* malformed = nullptr;
+};
+
+// A member that the configuration reader requires to be of the given type, named by its path; the
+// last key of the path is its key in the object.
+QJsonValue Required(const QJsonObject& object, const char* path, QJsonValue::Type type, ReadRecord& record)
+{
+    const char* dot = std::strrchr(path, '.');
+    const QJsonValue value = Value(object, dot ? dot + 1 : path);
+    record.Expect(value.type() == type, path);
+    return value;
+}
+
+int Integer(const QJsonObject& object, const char* path, ReadRecord& record)
+{
+    return Required(object, path, QJsonValue::Double, record).toInt();
+}
+
+std::string Text(const QJsonObject& object, const char* path, ReadRecord& record)
+{
+    return Text(Required(object, path, QJsonValue::String, record));
+}
+
+QJsonArray Array(const QJsonObject& object, const char* path, ReadRecord& record)
+{
+    return Required(object, path, QJsonValue::Array, record).toArray();
+}
+
+QJsonObject Object(const QJsonObject& object, const char* path, ReadRecord& record)
+{
+    return Required(object, path, QJsonValue::Object, record).toObject();
+}
+
 QJsonValue TextValue(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -63,15 +110,6 @@ QJsonValue TextValue(const std::string& text)
 QJsonValue IntegerValue(int64_t value)
 {
     return static_cast<int32_t>(value);
-}
-
-bool IsArrayOf(const QJsonValue& value, QJsonValue::Type elementType)
-{
-    if (!value.isArray())
-        return false;
-    const QJsonArray array = value.toArray();
-    return std::all_of(array.begin(), array.end(),
-                       [elementType](const QJsonValue& element) { return element.type() == elementType; });
 }
 
 bool IsNullOrMissing(const QJsonValue& value)
@@ -98,14 +136,33 @@ void SplitAuthorFromName(std::string& name, std::string& author)
     name.erase(0, position + separator.size());
 }
 
+// The records of an array, each read from its element by read; an element that is not an object is
+// noted as the array, by its path.
+template <typename Read>
+auto RecordsFromArray(const QJsonArray& array, const char* path, ReadRecord& record, Read read)
+{
+    std::vector<decltype(read(QJsonObject()))> records;
+    records.reserve(array.size());
+    for (const QJsonValue& element : array) {
+        record.Expect(element.isObject(), path);
+        records.push_back(read(element.toObject()));
+    }
+    return records;
+}
+
 template <typename Record>
 std::vector<Record> RecordsFromArray(const QJsonArray& array, Record (*read)(const QJsonObject&))
 {
-    std::vector<Record> records;
-    records.reserve(array.size());
-    for (const QJsonValue& element : array)
-        records.push_back(read(element.toObject()));
-    return records;
+    ReadRecord unchecked;
+    return RecordsFromArray(array, "", unchecked, read);
+}
+
+// The records of the member at path, which the configuration reader requires to be an array of
+// objects.
+template <typename Read>
+auto Records(const QJsonObject& object, const char* path, ReadRecord& record, Read read)
+{
+    return RecordsFromArray(Array(object, path, record), path, record, read);
 }
 
 template <typename Record>
@@ -171,7 +228,7 @@ QJsonObject PlaybackPeriodToObject(const PlaybackPeriod& period)
     };
 }
 
-Day DayFromObject(const QJsonObject& object)
+Day DayFromObject(const QJsonObject& object, ReadRecord& record)
 {
     Day day;
     day.day_of_week = Text(object, "day_of_week");
@@ -179,7 +236,7 @@ Day DayFromObject(const QJsonObject& object)
     day.date = Text(object, "date");
     day.schedule_name = Text(object, "schedule_name");
     day.schedule_id = Integer(object, "schedule_id");
-    day.periods = Core::Networking::JsonConverter::PlaybackPeriodsFromArray(Array(object, "periods"));
+    day.periods = Records(object, "configuration.schedule.periods", record, PlaybackPeriodFromObject);
     return day;
 }
 
@@ -195,17 +252,20 @@ QJsonObject DayToObject(const Day& day)
     };
 }
 
-Playlist PlaylistFromObject(const QJsonObject& object)
+Playlist PlaylistFromObject(const QJsonObject& object, ReadRecord& record)
 {
     Playlist playlist;
     playlist.id = Integer(object, "id");
     playlist.name = Text(object, "name");
     playlist.content_type = ContentTypeFromString(Text(object, "content_type"));
     playlist.image = Text(object, "image");
-    const QJsonArray tracks = Array(object, "tracks");
+    const char* tracksPath = "configuration.playlists.tracks";
+    const QJsonArray tracks = Array(object, tracksPath, record);
     playlist.tracks.reserve(tracks.size());
-    for (const QJsonValue& track : tracks)
+    for (const QJsonValue& track : tracks) {
+        record.Expect(track.isDouble(), tracksPath);
         playlist.tracks.push_back(track.toInt());
+    }
     return playlist;
 }
 
@@ -239,13 +299,13 @@ QJsonObject AdBlockTrackEntryToObject(const AdBlockTrackEntry& entry)
     };
 }
 
-AdBlock AdBlockFromObject(const QJsonObject& object)
+AdBlock AdBlockFromObject(const QJsonObject& object, ReadRecord& record)
 {
     AdBlock block;
     block.name = Text(object, "name");
     block.interrupt_content = Flag(object, "interrupt_content");
     block.start_time_str = Text(object, "start_time_str");
-    block.tracks = RecordsFromArray(Array(object, "tracks"), AdBlockTrackEntryFromObject);
+    block.tracks = Records(object, "configuration.ads.tracks", record, AdBlockTrackEntryFromObject);
     return block;
 }
 
@@ -276,6 +336,50 @@ Track TrackFromObject(const QJsonObject& object, ContentType kind, bool splitNam
     if (splitNames)
         SplitAuthorFromName(track.name, track.author);
     return track;
+}
+
+// The tracks of every content entry whose "type" is the text of the kind, in order.
+std::vector<Track> TracksOfKind(const QJsonArray& contentEntries, ContentType kind, bool splitNames,
+                                ReadRecord& record)
+{
+    const std::string type = ContentTypeToString(kind);
+    const char* tracksPath = "configuration.content.tracks";
+    std::vector<Track> tracks;
+    for (const QJsonValue& entryValue : contentEntries) {
+        record.Expect(entryValue.isObject(), "configuration.content");
+        const QJsonObject entry = entryValue.toObject();
+        if (Text(entry, "configuration.content.type", record) != type)
+            continue;
+        const QJsonArray entryTracks = Array(entry, tracksPath, record);
+        tracks.reserve(tracks.size() + entryTracks.size());
+        for (const QJsonValue& track : entryTracks) {
+            record.Expect(track.isObject(), tracksPath);
+            tracks.push_back(TrackFromObject(track.toObject(), kind, splitNames));
+        }
+    }
+    return tracks;
+}
+
+// The configuration under the top-level key "configuration"; what was not of the shape read here
+// goes into record.
+std::shared_ptr<PlaybackConfiguration> ConfigurationFromBody(const QString& body, bool splitNames, ReadRecord& record)
+{
+    const QJsonObject object = Object(TopLevelObject(body), "configuration", record);
+    auto configuration = std::make_shared<PlaybackConfiguration>();
+    configuration->version = Integer(object, "configuration.version", record);
+    // Not required: without domains the files wait for a configuration that has them.
+    configuration->domains = Core::Networking::JsonConverter::DomainsFromArray(Array(object, "domains"));
+    configuration->schedule = Records(object, "configuration.schedule", record,
+                                      [&record](const QJsonObject& day) { return DayFromObject(day, record); });
+    configuration->playlists = Records(object, "configuration.playlists", record, [&record](const QJsonObject& list) {
+        return PlaylistFromObject(list, record);
+    });
+    configuration->ads = Records(object, "configuration.ads", record,
+                                 [&record](const QJsonObject& block) { return AdBlockFromObject(block, record); });
+    const QJsonArray content = Array(object, "configuration.content", record);
+    for (ContentType kind : AllContentTypes())
+        configuration->content[kind] = TracksOfKind(content, kind, splitNames, record);
+    return configuration;
 }
 
 QJsonObject TrackToObject(const Track& track)
@@ -425,61 +529,23 @@ QJsonObject JsonConverter::DataObjectFromDataResponse(const QString& body)
 
 std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromResponse(const QString& body)
 {
-    return PlaybackConfigurationFromBody(body, true);
+    ReadRecord unchecked;
+    return ConfigurationFromBody(body, true, unchecked);
+}
+
+std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromResponse(const QString& body,
+                                                                                       QString& malformedMember)
+{
+    ReadRecord record;
+    auto configuration = ConfigurationFromBody(body, true, record);
+    malformedMember = record.MalformedMember();
+    return configuration;
 }
 
 std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromStoredText(const QString& text)
 {
-    return PlaybackConfigurationFromBody(text, false);
-}
-
-std::shared_ptr<PlaybackConfiguration> JsonConverter::PlaybackConfigurationFromBody(const QString& body, bool splitNames)
-{
-    const QJsonObject object = JsonObjectFromDataResponse(body, "configuration");
-    auto configuration = std::make_shared<PlaybackConfiguration>();
-    configuration->version = Integer(object, "version");
-    configuration->domains = DomainsFromArray(Array(object, "domains"));
-    configuration->schedule = DaysFromArray(Array(object, "schedule"));
-    configuration->playlists = PlaylistsWithTracksFromArray(Array(object, "playlists"));
-    configuration->ads = AdBlocksFromArray(Array(object, "ads"));
-    const QJsonArray content = Array(object, "content");
-    for (ContentType kind : AllContentTypes())
-        configuration->content[kind] = TracksOfKind(content, kind, splitNames);
-    return configuration;
-}
-
-QString JsonConverter::MalformedPlaybackConfigurationMember(const QString& body)
-{
-    const QJsonValue configuration = TopLevelObject(body).value(QLatin1String("configuration"));
-    if (!configuration.isObject())
-        return QStringLiteral("configuration");
-    const QJsonObject object = configuration.toObject();
-    if (!Value(object, "version").isDouble())
-        return QStringLiteral("configuration.version");
-    // The arrays of records the reader takes apart, and the array that each of their records holds.
-    struct Records {
-        const char* key;
-        const char* member;
-        QJsonValue::Type memberElements;
-    };
-    for (const Records& records : {Records{"schedule", "periods", QJsonValue::Object},
-                                   Records{"playlists", "tracks", QJsonValue::Double},
-                                   Records{"ads", "tracks", QJsonValue::Object},
-                                   Records{"content", "tracks", QJsonValue::Object}}) {
-        const QString name = QStringLiteral("configuration.") + QLatin1String(records.key);
-        const QJsonValue array = Value(object, records.key);
-        if (!IsArrayOf(array, QJsonValue::Object))
-            return name;
-        for (const QJsonValue& record : array.toArray()) {
-            if (!IsArrayOf(Value(record.toObject(), records.member), records.memberElements))
-                return name + "." + QLatin1String(records.member);
-        }
-    }
-    for (const QJsonValue& entry : Array(object, "content")) {
-        if (!Value(entry.toObject(), "type").isString())
-            return QStringLiteral("configuration.content.type");
-    }
-    return QString();
+    ReadRecord unchecked;
+    return ConfigurationFromBody(text, false, unchecked);
 }
 
 int JsonConverter::PlaybackConfigurationVersionFromResponse(const QString& body)
@@ -529,7 +595,9 @@ QJsonArray JsonConverter::DomainsToArray(const std::vector<std::string>& domains
 
 std::vector<Day> JsonConverter::DaysFromArray(const QJsonArray& array)
 {
-    return RecordsFromArray(array, DayFromObject);
+    ReadRecord unchecked;
+    return RecordsFromArray(array, "", unchecked,
+                            [&unchecked](const QJsonObject& day) { return DayFromObject(day, unchecked); });
 }
 
 QJsonArray JsonConverter::DaysToArray(const std::vector<Day>& days)
@@ -549,7 +617,10 @@ QJsonArray JsonConverter::PlaybackPeriodsToArray(const std::vector<PlaybackPerio
 
 std::vector<Playlist> JsonConverter::PlaylistsWithTracksFromArray(const QJsonArray& array)
 {
-    return RecordsFromArray(array, PlaylistFromObject);
+    ReadRecord unchecked;
+    return RecordsFromArray(array, "", unchecked, [&unchecked](const QJsonObject& playlist) {
+        return PlaylistFromObject(playlist, unchecked);
+    });
 }
 
 QJsonArray JsonConverter::PlaylistsWithTracksToArray(const std::vector<Playlist>& playlists)
@@ -559,7 +630,9 @@ QJsonArray JsonConverter::PlaylistsWithTracksToArray(const std::vector<Playlist>
 
 std::vector<AdBlock> JsonConverter::AdBlocksFromArray(const QJsonArray& array)
 {
-    return RecordsFromArray(array, AdBlockFromObject);
+    ReadRecord unchecked;
+    return RecordsFromArray(array, "", unchecked,
+                            [&unchecked](const QJsonObject& block) { return AdBlockFromObject(block, unchecked); });
 }
 
 QJsonArray JsonConverter::AdBlocksToArray(const std::vector<AdBlock>& blocks)
@@ -569,23 +642,8 @@ QJsonArray JsonConverter::AdBlocksToArray(const std::vector<AdBlock>& blocks)
 
 std::vector<Track> JsonConverter::TracksFromArray(const QJsonArray& contentEntries, ContentType kind)
 {
-    return TracksOfKind(contentEntries, kind, true);
-}
-
-std::vector<Track> JsonConverter::TracksOfKind(const QJsonArray& contentEntries, ContentType kind, bool splitNames)
-{
-    const QString type = QString::fromStdString(ContentTypeToString(kind));
-    std::vector<Track> tracks;
-    for (const QJsonValue& entryValue : contentEntries) {
-        const QJsonObject entry = entryValue.toObject();
-        if (Value(entry, "type").toString() != type)
-            continue;
-        const QJsonArray entryTracks = Array(entry, "tracks");
-        tracks.reserve(tracks.size() + entryTracks.size());
-        for (const QJsonValue& track : entryTracks)
-            tracks.push_back(TrackFromObject(track.toObject(), kind, splitNames));
-    }
-    return tracks;
+    ReadRecord unchecked;
+    return TracksOfKind(contentEntries, kind, true, unchecked);
 }
 
 QJsonArray JsonConverter::TracksToArray(const std::vector<Track>& tracks)

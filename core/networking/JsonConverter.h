@@ -39,15 +39,16 @@ public:
     // A reply of the service, whose track names may carry the author: "author - title".
     static std::shared_ptr<Core::DataTypes::Playback::PlaybackConfiguration>
     PlaybackConfigurationFromResponse(const QString& body);
+    // The same, for a reply that is to replace the stored configuration: malformedMember names the
+    // first member that the reader takes apart and found missing or of another type
+    // ("configuration.schedule", "configuration.content.tracks", ...), and is empty when the reply
+    // had the shape the reader reads. Such a reply reads as a configuration without days or tracks.
+    static std::shared_ptr<Core::DataTypes::Playback::PlaybackConfiguration>
+    PlaybackConfigurationFromResponse(const QString& body, QString& malformedMember);
     // The text PlaybackConfigurationToString wrote. Authors and names are already apart there,
     // so splitting again would cut a title that holds " - " on every restart.
     static std::shared_ptr<Core::DataTypes::Playback::PlaybackConfiguration>
     PlaybackConfigurationFromStoredText(const QString& text);
-    // The first member under "configuration" that the reader would take for empty, being missing
-    // or of another type ("configuration.schedule", "configuration.content.tracks", ...); empty
-    // when the configuration is whole. Such a reply must not replace a stored configuration: it
-    // would read as one without days or tracks.
-    static QString MalformedPlaybackConfigurationMember(const QString& body);
     static int PlaybackConfigurationVersionFromResponse(const QString& body);
     // Sorted keys, Qt's indented form, "content" with one entry per kind.
     static QString PlaybackConfigurationToString(const Core::DataTypes::Playback::PlaybackConfiguration& configuration);
@@ -90,12 +91,6 @@ public:
     static std::string CertificateUrlFromResponse(const QString& body);
     // The rating after a change: a missing key or null is Neutral, true Liked, anything else Disliked.
     static Core::DataTypes::Playback::LikeStatus LikeStatusFromResponse(const QString& body);
-
-private:
-    static std::shared_ptr<Core::DataTypes::Playback::PlaybackConfiguration>
-    PlaybackConfigurationFromBody(const QString& body, bool splitNames);
-    static std::vector<Core::DataTypes::Playback::Track>
-    TracksOfKind(const QJsonArray& contentEntries, Core::DataTypes::Playback::ContentType kind, bool splitNames);
 };
 
 // Simple form: one playlist at the object's own level; advanced form: one per part of the day.

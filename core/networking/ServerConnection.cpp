@@ -319,12 +319,13 @@ void ServerConnection::GetPlaybackConfiguration(
     // A reply that is not whole would read as a configuration without days or tracks, and
     // storing it would silence the player and drop its media.
     auto onReply = [onSuccess, onError](const QString& body) {
-        const QString malformed = JsonConverter::MalformedPlaybackConfigurationMember(body);
+        QString malformed;
+        auto configuration = JsonConverter::PlaybackConfigurationFromResponse(body, malformed);
         if (!malformed.isEmpty()) {
             if (onError)
                 onError(MissingKeyError(malformed));
         } else if (onSuccess) {
-            onSuccess(JsonConverter::PlaybackConfigurationFromResponse(body));
+            onSuccess(std::move(configuration));
         }
     };
     Send(Method::Get, CreateAuthorizedRequestForUrl(path), QByteArray(), onReply, onError);

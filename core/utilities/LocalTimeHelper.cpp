@@ -83,7 +83,12 @@ std::string LocalTimeHelper::CurrentDateToString()
 
 long LocalTimeHelper::LocalTimeToSecondsFromDayStart()
 {
-    const std::tm local = LocalNow();
+    return SecondsFromDayStart(GetDeviceLocalTimeStamp());
+}
+
+long LocalTimeHelper::SecondsFromDayStart(long seconds)
+{
+    const std::tm local = LocalTime(static_cast<std::time_t>(seconds));
     return local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
 }
 

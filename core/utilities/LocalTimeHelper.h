@@ -18,6 +18,8 @@ public:
     static std::string GetLocalDateString();
     static std::string CurrentDateToString();
     static long LocalTimeToSecondsFromDayStart();
+    // The local time of day of epoch seconds, in seconds from local midnight.
+    static long SecondsFromDayStart(long seconds);
     // "HH:MM" in seconds from local midnight; a text that is not five bytes long, or whose hour
     // or minute does not begin with a number, gives 0.
     static long StartTimeToSecondsFromDayStart(std::string time);

@@ -434,6 +434,9 @@ void ConfigurationReaderTest::malformedMember_data()
     QTest::newRow("without domains") << WholeWith("domains", missing) << "";
     QTest::newRow("content of an unknown kind")
         << WholeWith("content", QJsonArray{QJsonObject{{"type", "image"}, {"tracks", QJsonArray()}}}) << "";
+    // Its tracks belong to no kind and are not read.
+    QTest::newRow("content of an unknown kind, tracks as text")
+        << WholeWith("content", QJsonArray{QJsonObject{{"type", "image"}, {"tracks", "x"}}}) << "";
 
     QTest::newRow("empty body") << "" << "configuration";
     QTest::newRow("truncated") << Body(WholeConfiguration()).chopped(30) << "configuration";
@@ -455,7 +458,10 @@ void ConfigurationReaderTest::malformedMember_data()
     QTest::newRow("ads an object") << WholeWith("ads", QJsonObject()) << "configuration.ads";
     QTest::newRow("a block without tracks") << WholeWith("ads", QJsonArray{QJsonObject{{"name", "Акция"}}})
                                             << "configuration.ads.tracks";
+    QTest::newRow("an advertising entry that is a number")
+        << WholeWith("ads", QJsonArray{QJsonObject{{"tracks", QJsonArray{20}}}}) << "configuration.ads.tracks";
     QTest::newRow("content missing") << WholeWith("content", missing) << "configuration.content";
+    QTest::newRow("a content entry that is text") << WholeWith("content", QJsonArray{"music"}) << "configuration.content";
     QTest::newRow("content tracks as text")
         << WholeWith("content", QJsonArray{QJsonObject{{"type", "music"}, {"tracks", "x"}}})
         << "configuration.content.tracks";
@@ -468,5 +474,8 @@ void ConfigurationReaderTest::malformedMember()
     QFETCH(QString, body);
     QFETCH(QString, member);
 
-    QCOMPARE(JsonConverter::MalformedPlaybackConfigurationMember(body), member);
+    QString malformed;
+    const auto configuration = JsonConverter::PlaybackConfigurationFromResponse(body, malformed);
+    QCOMPARE(malformed, member);
+    QVERIFY(*configuration == *JsonConverter::PlaybackConfigurationFromResponse(body));
 }

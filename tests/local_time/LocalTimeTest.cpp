@@ -64,21 +64,6 @@ int PrintConversionsAcrossLocaltimeReplaced()
     return 0;
 }
 
-// Under a clock that moves on by a second at every reading: reads it until it gives 23:59:58,
-// so that the next reading is the last second of the day and the one after it is midnight.
-bool WaitForTheLastSecondOfTheDay()
-{
-    for (;;) {
-        const std::time_t now = std::time(nullptr);
-        std::tm local {};
-        localtime_r(&now, &local);
-        if (local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec == 58)
-            return true;
-        if (local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec == 59)
-            return false;
-    }
-}
-
 // The entry prefix of the log taken across the midnight after 05.03.2026, a play report across
 // the next one.
 int PrintReadingsAcrossMidnight(int argc, char** argv)
@@ -90,13 +75,13 @@ int PrintReadingsAcrossMidnight(int argc, char** argv)
     // Without a server every report is stored at once.
     const auto environment = std::make_shared<Core::UserEnvironment>(
         Core::DataTypes::Auth::Server(), Core::DataTypes::Auth::PlaybackObject(), "", "", "");
-    if (!WaitForTheLastSecondOfTheDay())
+    if (!TestSupport::WaitForTheLastSecondOfTheDay())
         return 2;
     printf("log=%s\n", Core::Utilities::Logger::LocalTimeString().c_str());
     Core::DataTypes::Playback::Track advertisement;
     advertisement.id = 21;
     advertisement.content_type = Core::DataTypes::Playback::Ads;
-    if (!WaitForTheLastSecondOfTheDay())
+    if (!TestSupport::WaitForTheLastSecondOfTheDay())
         return 2;
     environment->HandleTrackStarted(advertisement, 50, false);
     std::vector<Core::Statistics::Report> reports;

@@ -96,6 +96,22 @@ void PeriodClockTest::timersFireNotBeforeTheirTime()
     QVERIFY2(ProbePassed(run), run.output + run.errors);
 }
 
+// Every reading moves the clock on by a second (faketime's "i1"): two readings of one check would
+// fall on either side of midnight.
+void PeriodClockTest::readingsAcrossMidnight_data()
+{
+    QTest::addColumn<QString>("probe");
+    QTest::newRow("current period") << "currentAcrossMidnight";
+    QTest::newRow("finish timer") << "finishTimerArmedAcrossMidnight";
+}
+
+void PeriodClockTest::readingsAcrossMidnight()
+{
+    QFETCH(QString, probe);
+    const ProbeRun run = RunProbe(probe, "@2026-03-05 23:00:00 i1");
+    QVERIFY2(run.exitCode == 0, run.output + run.errors);
+}
+
 void PeriodClockProbes::init()
 {
     QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
@@ -335,4 +351,23 @@ void PeriodClockProbes::overnightPeriodEndsAtMidnight()
     QVERIFY(recorder.WallClockOf("started P3") < At("06.03.2026 00:00:03"));
     QVERIFY(LogText().contains("Период P2 Четверг 05.03.2026 23:59-02:00 закончится через 01:00"));
     QCOMPARE(chain[1].music->TakeCalls(), QStringList({"Start", "Stop"}));
+}
+
+// In the last second of the day a period of the day's first hour is not current.
+void PeriodClockProbes::currentAcrossMidnight()
+{
+    FakePeriod fake = MakeFakePeriod("P", kToday, "00:00", "01:00");
+    QVERIFY(WaitForTheLastSecondOfTheDay());
+    QVERIFY(!fake.period->IsCurrent());
+}
+
+// A period ending at midnight started in the day's last second ends at that midnight, not at the
+// next one.
+void PeriodClockProbes::finishTimerArmedAcrossMidnight()
+{
+    FakePeriod fake = MakeFakePeriod("P", kToday, "22:00", "00:00");
+    QVERIFY(WaitForTheLastSecondOfTheDay());
+    fake.period->StartAsCurrent();
+    QTRY_VERIFY_WITH_TIMEOUT(!fake.music->IsPlaying(), 5000);
+    QCOMPARE(fake.music->TakeCalls(), QStringList({"Start", "Stop"}));
 }

@@ -12,6 +12,8 @@ private slots:
     void chainByTheClock_data();
     void chainByTheClock();
     void timersFireNotBeforeTheirTime();
+    void readingsAcrossMidnight_data();
+    void readingsAcrossMidnight();
 };
 
 // The cases themselves, each run as a probe under its clock (see PeriodClockTest.cpp).
@@ -34,4 +36,6 @@ private slots:
     void waitForTheFirstStart();
     void handOverSkipsEndedPeriods();
     void overnightPeriodEndsAtMidnight();
+    void currentAcrossMidnight();
+    void finishTimerArmedAcrossMidnight();
 };

@@ -59,19 +59,6 @@ QStringList Marked(const std::vector<AudioOutput>& devices)
     return marked;
 }
 
-// libVLC notices a sink loaded a moment ago only after the sound server has told it.
-bool WaitUntilListed(const PrivateSink& sink)
-{
-    return QTest::qWaitFor(
-        [&] {
-            for (const auto& device : Settings::GetAudioOutputs())
-                if (device.device == sink.Name().toStdString())
-                    return true;
-            return false;
-        },
-        3000);
-}
-
 // Plays a tone through a player that had been put on `previous` before the stored device
 // was applied to it.
 bool PlayAfterApplyingTheStoredDevice(VlcWrapper& player, const PrivateSink& previous)

@@ -57,6 +57,11 @@ bool EngineSound::IsReady() const
     return ready;
 }
 
+QString EngineSound::SinkName() const
+{
+    return sink.Name();
+}
+
 QVector<qint16> EngineSound::Record(int milliseconds)
 {
     return sink.Record(milliseconds);

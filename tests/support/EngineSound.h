@@ -16,6 +16,8 @@ public:
     EngineSound();
 
     bool IsReady() const;
+    // The device id of the sink, for a test that sets the audio output again.
+    QString SinkName() const;
     QVector<qint16> Record(int milliseconds);
     bool WaitForSound(int timeoutMs = 5000);
     // Waits until what was played before has left the recorder: the sink hands its sound on

@@ -1,5 +1,6 @@
 #include "support/PrivateSink.h"
 
+#include "core/settings/Settings.h"
 #include "support/Pactl.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,9 @@ PrivateSink::PrivateSink()
     static int count = 0;
     name = QStringLiteral("test%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
     // A rewind of a null sink (libVLC causes them) cuts holes into what its monitor records.
-    moduleIndex = Pactl({"load-module", "module-null-sink", "sink_name=" + name, "norewinds=1"});
+    // Named in its description too, so that a list of devices tells the sinks apart.
+    moduleIndex = Pactl({"load-module", "module-null-sink", "sink_name=" + name,
+                         "sink_properties=device.description=" + name, "norewinds=1"});
     if (!IsLoaded())
         return;
     QObject::connect(&recorder, &QProcess::readyReadStandardOutput,
@@ -76,6 +79,19 @@ double PrivateSink::Rms(const QVector<qint16>& samples)
     for (qint16 sample : samples)
         sum += static_cast<double>(sample) * sample;
     return std::sqrt(sum / samples.size()) / 32768.0;
+}
+
+bool WaitUntilListed(const PrivateSink& sink)
+{
+    return QTest::qWaitFor(
+        [&] {
+            for (const auto& device : Core::Settings::GetAudioOutputs()) {
+                if (device.device == sink.Name().toStdString())
+                    return true;
+            }
+            return false;
+        },
+        3000);
 }
 
 } // namespace TestSupport

@@ -18,7 +18,7 @@ public:
     PrivateSink& operator=(const PrivateSink&) = delete;
 
     bool IsLoaded() const;
-    // The sink's name, which libVLC lists as the device id.
+    // The sink's name, which libVLC lists as the device id and as its description.
     QString Name() const;
 
     // What reaches the sink during the next `milliseconds` (the event loop runs meanwhile),
@@ -42,5 +42,9 @@ private:
     QProcess recorder;
     QByteArray received;
 };
+
+// Until libVLC lists the sink, which it learns of from the sound server a moment after it was
+// loaded; false after a time-out.
+bool WaitUntilListed(const PrivateSink& sink);
 
 } // namespace TestSupport

@@ -9,7 +9,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
+#include <utility>
 
 namespace TestSupport {
 
@@ -73,6 +75,39 @@ QQuickItem* FindItem(QWidget* screen, const QString& objectName)
     return found.isEmpty() ? nullptr : found.first();
 }
 
+QList<QQuickItem*> FindItemsOfType(QQuickItem* root, const QString& type)
+{
+    QList<QQuickItem*> found;
+    const QString className = root->metaObject()->className();
+    if (className == type || className.startsWith(type + "_QMLTYPE_"))
+        found << root;
+    for (QQuickItem* child : root->childItems())
+        found << FindItemsOfType(child, type);
+    return found;
+}
+
+QStringList VisibleTexts(QQuickItem* root)
+{
+    QList<QQuickItem*> pending{root};
+    QList<std::pair<QPointF, QString>> texts;
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickText") && !text.isEmpty())
+            texts.append({item->mapToScene(QPointF(0, 0)), text});
+        pending << item->childItems();
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    QStringList result;
+    for (const auto& entry : texts)
+        result << entry.second;
+    return result;
+}
+
 void Click(QQuickItem* item, Qt::MouseButton button)
 {
     ClickAt(item, QPointF(item->width() / 2, item->height() / 2), button);
@@ -85,6 +120,22 @@ void ClickAt(QQuickItem* item, QPointF offset, Qt::MouseButton button)
     const QPoint point = ScenePoint(item, offset);
     QTest::mouseMove(view, point);
     QTest::mouseClick(view, button, Qt::NoModifier, point);
+}
+
+void Drag(QQuickItem* item, QPointF from, QPointF to, int steps)
+{
+    QQuickWidget* view = ViewOf(item);
+    QVERIFY2(view, "the item is not shown by a quick widget");
+    const QPoint start = ScenePoint(item, from);
+    const QPoint end = ScenePoint(item, to);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(16);
+        const QPoint at = start + (end - start) * step / steps;
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
 }
 
 void PressKey(QQuickItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -144,27 +195,53 @@ QImage SaveScreenshot(QWidget* widget, const QString& name)
     return image;
 }
 
+QColor VeiledColor(const QColor& background)
+{
+    const QColor veil = UI::UiKit::GetInstance()->TransparentBackgroundColor();
+    const double alpha = veil.alphaF();
+    // The scene graph blends premultiplied colours.
+    auto mix = [alpha](int over, int under) { return qRound(qRound(over * alpha) + under * (1 - alpha)); };
+    return QColor(mix(veil.red(), background.red()), mix(veil.green(), background.green()),
+                  mix(veil.blue(), background.blue()));
+}
+
 QString ScreenshotProblem(const QImage& image)
+{
+    return ScreenshotProblem(image, UI::UiKit::GetInstance()->ScreenBackgroundColor());
+}
+
+QString ScreenshotProblem(const QImage& image, const QColor& expected, int tolerance, const QRect& area)
 {
     if (image.isNull())
         return "no image";
-    std::map<QRgb, int> counts;
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const QRect counted = area.isNull() ? pixels.rect() : area.intersected(pixels.rect());
+    std::map<QRgb, int> counts;
+    bool oneColour = true;
+    const QRgb first = pixels.pixel(0, 0) | 0xFF000000;
     for (int y = 0; y < pixels.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
-            ++counts[line[x] | 0xFF000000];
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb colour = line[x] | 0xFF000000;
+            oneColour = oneColour && colour == first;
+            if (counted.contains(x, y))
+                ++counts[colour];
+        }
     }
-    const QRgb background = UI::UiKit::GetInstance()->ScreenBackgroundColor().rgb();
+    if (counts.empty())
+        return "nothing in the area";
+    const QRgb background = expected.rgb();
     auto most = counts.begin();
     for (auto entry = counts.begin(); entry != counts.end(); ++entry) {
         if (entry->second > most->second)
             most = entry;
     }
-    if (most->first != background)
+    const auto near = [tolerance](int a, int b) { return qAbs(a - b) <= tolerance; };
+    if (!near(qRed(most->first), qRed(background)) || !near(qGreen(most->first), qGreen(background))
+        || !near(qBlue(most->first), qBlue(background)))
         return QString("most frequent colour %1, not the background %2")
             .arg(QColor(most->first).name(), QColor(background).name());
-    if (counts.size() == 1)
+    if (oneColour)
         return "only the background colour";
     return QString();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QQuickItem;
@@ -39,10 +42,20 @@ QList<QQuickItem*> FindItems(QWidget* screen, const QString& objectName);
 // The first of them; null when there is none.
 QQuickItem* FindItem(QWidget* screen, const QString& objectName);
 
+// The items below `root` (itself included) made from the QML document `type` ("PeriodItem"), or
+// of the C++ class `type`, in the order of the visual tree.
+QList<QQuickItem*> FindItemsOfType(QQuickItem* root, const QString& type);
+// The texts of the visible text items below `root`, as a reader meets them: top to bottom,
+// then left to right; empty texts left out.
+QStringList VisibleTexts(QQuickItem* root);
+
 // Mouse and keys through the quick widget that shows the item: a click at the item's centre,
 // or at `offset` from its top left corner.
 void Click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
 void ClickAt(QQuickItem* item, QPointF offset, Qt::MouseButton button = Qt::LeftButton);
+// A press at `from`, moves in `steps` even steps 16 ms apart and a release at `to` (offsets from
+// the item's top left corner), as a hand drags.
+void Drag(QQuickItem* item, QPointF from, QPointF to, int steps = 10);
 void PressKey(QQuickItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeText(QQuickItem* item, const QString& text);
 
@@ -54,8 +67,16 @@ bool WaitForRendering(QWidget* widget);
 // theme, in the test's directory, which is kept when the test fails. Returns the image.
 QImage SaveScreenshot(QWidget* widget, const QString& name);
 
+// The colour of `background` under the veil of a preloader.
+QColor VeiledColor(const QColor& background);
+
 // Empty when the screenshot shows a screen of the current theme: the theme's background colour
 // is its most frequent colour and not its only one; else what is wrong with it.
 QString ScreenshotProblem(const QImage& image);
+// The same with the background as it shows (a page on a colour of its own, or under a veil),
+// each channel of the most frequent colour within `tolerance` of it; that colour is counted in
+// `area` when one is given (the part of a screen that cards do not cover).
+QString ScreenshotProblem(const QImage& image, const QColor& background, int tolerance = 0,
+                          const QRect& area = QRect());
 
 } // namespace TestSupport

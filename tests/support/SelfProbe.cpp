@@ -1,14 +1,17 @@
 #include "support/SelfProbe.h"
 
+#include "support/SpedUpClock.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <ctime>
 
 namespace TestSupport {
 
@@ -44,14 +47,6 @@ void PreloadFakeClock(const QString& clock, QProcessEnvironment& environment)
 {
     PreloadFakeTimeLibrary(environment);
     environment.insert("FAKETIME", clock);
-}
-
-// The file holds the offset of the wall clock from the real one, "+12345" or "-12345" seconds.
-bool WriteClockOffset(const QString& fileName, qint64 seconds)
-{
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(seconds).prepend(seconds < 0 ? "" : "+"))
-        && file.commit();
 }
 
 ProbeRun Run(const QString& program, QProcessEnvironment environment, int timeoutSeconds = 30)
@@ -176,6 +171,19 @@ ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment en
 int ExecProbeTest(QObject* probes)
 {
     return QTest::qExec(probes, {QCoreApplication::applicationFilePath(), ProbeName()});
+}
+
+bool WaitForTheLastSecondOfTheDay()
+{
+    for (;;) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        if (local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec == 58)
+            return true;
+        if (local.tm_hour == 23 && local.tm_min == 59 && local.tm_sec == 59)
+            return false;
+    }
 }
 
 } // namespace TestSupport

@@ -79,4 +79,9 @@ ProbeRun RunSpedUpProbe(const QString& name, int speedUp,
 // For probes written as Qt Test functions: runs the function of `probes` named like the probe.
 int ExecProbeTest(QObject* probes);
 
+// In a probe whose clock moves on by a second at every reading (RunProbe with faketime's "i1", as
+// "@2026-03-05 23:00:00 i1"): reads the clock until it shows 23:59:58, so that the next reading
+// is the last second of the day and the one after it midnight; false when it went past.
+bool WaitForTheLastSecondOfTheDay();
+
 } // namespace TestSupport

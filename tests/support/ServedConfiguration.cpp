@@ -40,6 +40,18 @@ void ServedConfiguration::AddTrack(ContentType type, int id, const QString& file
     files[type][info.fileName()] = info.absoluteFilePath();
 }
 
+void ServedConfiguration::SetTrackField(ContentType type, int id, const QString& field, const QJsonValue& value)
+{
+    QJsonArray& kindTracks = tracks[type];
+    for (int i = 0; i < kindTracks.size(); ++i) {
+        QJsonObject track = kindTracks[i].toObject();
+        if (track["id"].toInt() == id) {
+            track[field] = value;
+            kindTracks[i] = track;
+        }
+    }
+}
+
 void ServedConfiguration::AddPlaylist(int id, ContentType type, const QList<int>& trackIds)
 {
     QJsonArray ids;
@@ -65,6 +77,22 @@ void ServedConfiguration::AddPeriod(const QString& date, const QString& name, co
                                      {"music_playlist_id", musicPlaylist},
                                      {"video_playlist_id", 0},
                                      {"photo_playlist_id", 0}});
+}
+
+void ServedConfiguration::AddPeriod(const QString& date, const QString& name, const QString& start,
+                                    const QString& end, const Playlists& playlists)
+{
+    AddPeriod(date, name, start, end, playlists.music);
+    QJsonArray& dayPeriods = periods[date];
+    QJsonObject period = dayPeriods.last().toObject();
+    period["video_playlist_id"] = playlists.video;
+    period["photo_playlist_id"] = playlists.photo;
+    if (!playlists.scheduled) {
+        period.remove("schedule_id");
+        period.remove("schedule_name");
+    }
+    // QJsonArray::last() gives a copy: the entry is replaced through its index.
+    dayPeriods[dayPeriods.size() - 1] = period;
 }
 
 void ServedConfiguration::AddAdBlock(const QString& name, const QString& start, bool interrupts,
@@ -106,12 +134,16 @@ QJsonObject ServedConfiguration::Media(const QString& objectCode) const
 
 QJsonObject ServedConfiguration::State() const
 {
-    return StateServing(Json(), Media(QString::fromStdString(kStandInObjectCode)));
+    return ServedIn(StandInState());
 }
 
-QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media)
+QJsonObject ServedConfiguration::ServedIn(const QJsonObject& state) const
 {
-    QJsonObject state = StandInState();
+    return StateServing(Json(), Media(QString::fromStdString(kStandInObjectCode)), state);
+}
+
+QJsonObject StateServing(const QJsonObject& configuration, const QJsonObject& media, QJsonObject state)
+{
     QJsonObject objects = state["objects"].toObject();
     const QString code = QString::fromStdString(kStandInObjectCode);
     QJsonObject object = objects[code].toObject();

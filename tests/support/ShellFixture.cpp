@@ -11,6 +11,7 @@
 #include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
 #include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/ScheduleWidgetDesktop.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
 #include "ui/desktop/SignInWidgetDesktop.h"
 #include "ui/desktop/SignUpSuccessWidgetDesktop.h"
@@ -88,6 +89,31 @@ void ClickSideBar(PlayerWidgetDesktop* shell, const QString& label)
     Click(row);
 }
 
+bool WaitForNowPlayingLoad(PlayerWidgetDesktop* shell)
+{
+    QWidget* nowPlaying = PageStack(shell)->widget(0);
+    return QTest::qWaitFor([nowPlaying] {
+        QQuickItem* play = FindItem(nowPlaying, "playButton");
+        return play && play->isEnabled();
+    });
+}
+
+UI::Desktop::ScheduleWidgetDesktop* OpenScheduleFromNowPlaying(PlayerWidgetDesktop* shell)
+{
+    QWidget* nowPlaying = PageStack(shell)->widget(0);
+    if (!WaitForNowPlayingLoad(shell))
+        return nullptr;
+    PageStack(shell)->setCurrentIndex(0);
+    if (!WaitForRendering(nowPlaying))
+        return nullptr;
+    Click(FindItem(nowPlaying, "scheduleButton"));
+    UI::Desktop::ScheduleWidgetDesktop* page = nullptr;
+    QTest::qWaitFor([&] {
+        return (page = qobject_cast<UI::Desktop::ScheduleWidgetDesktop*>(PageStack(shell)->currentWidget()));
+    });
+    return page && WaitForRendering(page) ? page : nullptr;
+}
+
 QQuickItem* TextShown(QWidget* screen, const QString& text)
 {
     QQuickWidget* view = QuickWidgetOf(screen);
@@ -119,10 +145,11 @@ void ShellFixture::ForgetStartRequests()
     ClearLog();
 }
 
-PlayerWidgetDesktop* ShellFixture::StartSignedIn(const Core::DataTypes::Auth::Server& server)
+PlayerWidgetDesktop* ShellFixture::StartSignedIn(const Core::DataTypes::Auth::Server& server,
+                                                 const Core::DataTypes::Auth::PlaybackObject& object)
 {
     window.reset();
-    if (!Core::DataBase::DbManager::GetInstance()->SaveAuthData(StandInObject(), server, kLogin, kPassword,
+    if (!Core::DataBase::DbManager::GetInstance()->SaveAuthData(object, server, kLogin, kPassword,
                                                                 kStandInToken))
         return nullptr;
     MakeWindow();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/data_types/PlaybackObject.h"
 #include "core/data_types/Server.h"
 #include "support/AuthScreensFixture.h"
+#include "support/PlayReports.h"
 #include "support/SelfProbe.h"
 #include "ui/desktop/MainWindowDesktop.h"
 
@@ -14,6 +16,7 @@ class QStackedWidget;
 
 namespace UI::Desktop {
 class PlayerWidgetDesktop;
+class ScheduleWidgetDesktop;
 class SideBarWidgetDesktop;
 class SignUpSuccessWidgetDesktop;
 } // namespace UI::Desktop
@@ -36,6 +39,11 @@ UI::Desktop::SideBarWidgetDesktop* SideBarOf(UI::Desktop::PlayerWidgetDesktop* s
 QQuickItem* SideBarRow(UI::Desktop::PlayerWidgetDesktop* shell, const QString& label);
 // A click on that row, once the side bar has rendered.
 void ClickSideBar(UI::Desktop::PlayerWidgetDesktop* shell, const QString& label);
+// Until the now-playing page's configuration load has ended: its play button is enabled again.
+bool WaitForNowPlayingLoad(UI::Desktop::PlayerWidgetDesktop* shell);
+// Once the now-playing page has loaded its configuration, a click on its schedule button; the
+// schedule page it opens, rendered, or null.
+UI::Desktop::ScheduleWidgetDesktop* OpenScheduleFromNowPlaying(UI::Desktop::PlayerWidgetDesktop* shell);
 // The visible text item of the screen that reads `text`, or null.
 QQuickItem* TextShown(QWidget* screen, const QString& text);
 
@@ -47,10 +55,13 @@ class ShellFixture : public AuthScreensFixture {
     Q_OBJECT
 
 protected:
-    // A start of the program with the sign-in saved for StandInObject() on `server`: a new window
-    // whose first screen is the shell. The requests of the start have been answered and are gone
-    // from the stand-in's log and from the application log. Null when that fails.
-    UI::Desktop::PlayerWidgetDesktop* StartSignedIn(const Core::DataTypes::Auth::Server& server);
+    // A start of the program with the sign-in saved for `object` (of the code StandInObject() has)
+    // on `server`: a new window whose first screen is the shell. The requests of the start have
+    // been answered and are gone from the stand-in's log and from the application log. Null when
+    // that fails.
+    UI::Desktop::PlayerWidgetDesktop* StartSignedIn(const Core::DataTypes::Auth::Server& server,
+                                                    const Core::DataTypes::Auth::PlaybackObject& object
+                                                    = TestSupport::StandInObject());
     // Signs in from the sign-in screen on top as a user does, with the keyboard, choosing the
     // first object; the new shell on top, or null. Its requests are gone from the logs as above.
     UI::Desktop::PlayerWidgetDesktop* SignIn();

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -33,14 +33,6 @@ const char* const offsetFileVariable = "FAKETIME_TIMESTAMP_FILE";
     std::exit(1);
 }
 
-bool WriteOffset(const QByteArray& path, int seconds)
-{
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write((seconds < 0 ? "" : "+") + QByteArray::number(seconds) + "\n") > 0;
-}
-
 } // namespace
 
 void RunUnderSpedUpClock(char** argv, const char* speedUp)
@@ -57,12 +49,12 @@ void RunUnderMovableClock(char** argv)
     if (qEnvironmentVariableIsSet(offsetFileVariable))
         return;
     // In the test's own directory, which run-isolated has made the working directory.
-    const QByteArray path = QDir::current().absoluteFilePath("clock-offset").toLocal8Bit();
-    if (!WriteOffset(path, 0)) {
+    const QString path = QDir::current().absoluteFilePath("clock-offset");
+    if (!WriteClockOffset(path, 0)) {
         std::perror("clock offset file");
         std::exit(1);
     }
-    qputenv(offsetFileVariable, path);
+    qputenv(offsetFileVariable, path.toLocal8Bit());
     // Read again at every reading of the clock.
     qputenv("FAKETIME_NO_CACHE", "1");
     qputenv("FAKETIME_DONT_FAKE_MONOTONIC", "1");
@@ -71,8 +63,16 @@ void RunUnderMovableClock(char** argv)
 
 void SetClockOffset(int seconds)
 {
-    if (!WriteOffset(qgetenv(offsetFileVariable), seconds))
+    if (!WriteClockOffset(qEnvironmentVariable(offsetFileVariable), seconds))
         qFatal("the clock offset cannot be written");
+}
+
+// "+12345" or "-12345" seconds.
+bool WriteClockOffset(const QString& fileName, qint64 seconds)
+{
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(seconds).prepend(seconds < 0 ? "" : "+"))
+        && file.commit();
 }
 
 } // namespace TestSupport

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 // Clocks of a whole test executable, through libfaketime.
 namespace TestSupport {
 
@@ -16,5 +19,10 @@ void RunUnderMovableClock(char** argv);
 // Under RunUnderMovableClock: sets the system clock `seconds` ahead of real time (behind when
 // negative); the next reading of the clock sees it.
 void SetClockOffset(int seconds);
+
+// Writes the offset of the system clock from real time, `seconds` ahead (behind when negative),
+// into the file that libfaketime reads it from; whole or not at all, since libfaketime may read
+// the file at any moment. False when it could not be written.
+bool WriteClockOffset(const QString& fileName, qint64 seconds);
 
 } // namespace TestSupport

@@ -22,8 +22,10 @@
 //                                "configuration": the configuration object (with "version");
 //                                                 absent: a valid one with no days and no tracks,
 //                                "playlists": {"stock_music"|"music"|"video"|"photo": [playlists]},
-//                                "playlist_tracks": {"<playlist id>": [tracks]},
-//                                "playlists_settings": {...}, "recommended": [playlists],
+//                                "playlist_tracks": {"<section>/<playlist id>" or, for every
+//                                                    section, "<playlist id>": [tracks]},
+//                                "playlists_settings": {"music"|"video"|"photo": settings},
+//                                "recommended": [playlists],
 //                                "certificate": "url" (absent: API error 403008)}}
 //   "business_types", "music_styles": the lists of registration
 //   "servers":           the regional servers that the server-list endpoint lists
@@ -31,6 +33,13 @@
 //   "media":             {"<path below /media/>": "<local file served for it>"}; files are
 //                        sent straight from the disk (sendfile), so large ones go out fast
 //   "faults":            {"<path suffix>": fault}, see SetFaults
+// The settings of a kind take the simple form {"advanced": false, "playlist_id", "playlist_name"}
+// or the form per part of the day {"advanced": true, "night"|"morning"|"day"|"evening":
+// {"playlist_id", "playlist_name"}} (the parts begin at 0, 6, 12 and 18 o'clock). Activating or
+// deactivating a playlist changes them as the service does (see change_playlist), sets the
+// "active" flags of the kind's catalogue playlists (stock and own music are one kind), and gives
+// the configuration a new version whose periods play what the settings give for the part of the
+// day they start in; the configuration's "playlists" and "content" stay as the test set them.
 // Authorized requests are checked against the object's token (none: 401001, another: 403010);
 // an unknown object code gives 404001, an unknown path HTTP 404 with 404000. Requests that only
 // report something answer {"success": true}; the log shows what they sent.

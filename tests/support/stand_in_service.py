@@ -31,6 +31,10 @@ EMPTY_CONFIGURATION = {"version": 0, "domains": [], "schedule": [], "playlists":
 # Playlist sections as they appear in request paths.
 SECTIONS = ("stock_music", "music", "video", "photo")
 
+# The parts of the day of the per-part playlist settings, with the hour each begins at; a period
+# belongs to the part in which it starts.
+DAY_PARTS = (("night", 0), ("morning", 6), ("day", 12), ("evening", 18))
+
 
 class MediaFile:
     """A local file sent as a body straight from the disk, so that large files go out fast."""
@@ -155,10 +159,10 @@ class Service:
             return {}
         parts = path.strip("/").split("/")
         if parts[0] == "playlists" and len(parts) >= 2 and parts[1] in SECTIONS:
-            return self.answer_playlists(method, parts[1:], state)
+            return self.answer_playlists(method, parts[1:], fields, state)
         raise ApiFailure(404000, status=404)
 
-    def answer_playlists(self, method, parts, state):
+    def answer_playlists(self, method, parts, fields, state):
         playlists = state.get("playlists", {}).get(parts[0], [])
         if method == "GET" and len(parts) == 1:
             return {"playlists": playlists}
@@ -166,11 +170,52 @@ class Service:
         if playlist is None:
             raise ApiFailure(404005)
         if method == "GET" and len(parts) == 2:
-            return {"tracks": state.get("playlist_tracks", {}).get(parts[1], [])}
+            tracks = state.get("playlist_tracks", {})
+            return {"tracks": tracks.get(parts[0] + "/" + parts[1], tracks.get(parts[1], []))}
         if method == "POST" and len(parts) == 3 and parts[2] in ("activate", "deactivate"):
-            playlist["active"] = parts[2] == "activate"
+            change_playlist(state, parts[0], playlist, parts[2] == "activate", fields)
             return {}
         raise ApiFailure(404000, status=404)
+
+
+def change_playlist(state, section, playlist, activate, fields):
+    """Sets a playlist on the object or takes it off, as the service does: the object's playlist
+    settings change (simple form: the one playlist; per part of the day: the parts asked for, all
+    of them when none is, or on removal the parts that held it), the catalogue's flags follow, and
+    the configuration gets a new version in which every period plays what the settings now give
+    for its part of the day (0: none)."""
+    kind = "music" if section == "stock_music" else section
+    settings = state.setdefault("playlists_settings", {}).setdefault(
+        kind, {"advanced": False, "playlist_id": 0, "playlist_name": ""})
+    chosen = {"playlist_id": playlist["id"] if activate else 0,
+              "playlist_name": playlist.get("name", "") if activate else ""}
+    if settings.get("advanced"):
+        asked = [part for part, _ in DAY_PARTS if fields.get(part) == "true"] or [p for p, _ in DAY_PARTS]
+        for part, _ in DAY_PARTS:
+            held = settings.get(part, {}).get("playlist_id", 0)
+            if activate and part in asked or not activate and held == playlist["id"]:
+                settings[part] = dict(chosen)
+    elif activate or settings.get("playlist_id") == playlist["id"]:
+        settings.update(chosen)
+
+    def playing(start_time):
+        if not settings.get("advanced"):
+            return settings.get("playlist_id", 0)
+        hour = int(start_time.split(":")[0])
+        part = [name for name, first_hour in DAY_PARTS if first_hour <= hour][-1]
+        return settings.get(part, {}).get("playlist_id", 0)
+
+    set_ids = {playing("%02d:00" % hour) for _, hour in DAY_PARTS}
+    for name in (("stock_music", "music") if kind == "music" else (kind,)):
+        for entry in state.get("playlists", {}).get(name, []):
+            entry["active"] = entry.get("id") in set_ids
+    configuration = state.get("configuration")
+    if configuration is None:
+        return
+    configuration["version"] = configuration.get("version", 0) + 1
+    for day in configuration.get("schedule", []):
+        for period in day.get("periods", []):
+            period[kind + "_playlist_id"] = playing(period.get("start_time_str", "00:00"))
 
 
 def form(body):
@@ -324,10 +369,19 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(payload)
 
 
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        """A client that goes away in the middle of an answer (a screen that no longer shows a
+        picture, say) is no fault of the stand-in's: only other errors are printed."""
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def serve_tls(files):
     """Serves the same service over TLS on a port of its own; returns the port."""
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(files["certificate"], files["key"])
     # The handshake runs in the request's own thread, so that a client that stalls in it
@@ -340,9 +394,7 @@ def serve_tls(files):
 def make_server():
     """The service on a port of its own, not serving yet."""
     Handler.service = Service()
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    return server
+    return Server(("127.0.0.1", 0), Handler)
 
 
 def run(server, first_line):

@@ -1,3 +1,4 @@
+#include "support/Browser.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "ui/desktop/BaseWidgetDesktop.h"
@@ -5,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QQuickItem>
@@ -50,20 +50,6 @@ QString Clipboard()
 {
     return QGuiApplication::clipboard()->text();
 }
-
-// Remembers the addresses that would have gone to the system's browser.
-class Browser : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url)
-    {
-        opened << url;
-    }
-};
 
 } // namespace
 
@@ -614,8 +600,7 @@ void ControlsTest::serverPopupClicks()
 
 void ControlsTest::fullScreenPopupLink()
 {
-    Browser browser;
-    QDesktopServices::setUrlHandler("https", &browser, "Open");
+    Browser browser("https");
     QQuickItem* popup = Item("fullScreenPopup");
     QVERIFY(popup);
     const QString link = popup->property("link").toString();
@@ -627,7 +612,6 @@ void ControlsTest::fullScreenPopupLink()
     QCOMPARE(linkButton->property("text").toString(), link);
 
     Click(linkButton);
-    QDesktopServices::unsetUrlHandler("https");
     QCOMPARE(browser.opened, QList<QUrl>({QUrl(link)}));
 
     Click(copyButton);

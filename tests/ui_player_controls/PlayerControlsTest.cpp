@@ -36,14 +36,6 @@ QList<QQuickItem*> ItemsWhere(QQuickItem* from, const std::function<bool(QQuickI
     return found;
 }
 
-// Instances of a control, by the name of its QML document.
-QList<QQuickItem*> ItemsOfType(QQuickItem* from, const QString& type)
-{
-    return ItemsWhere(from, [&type](QQuickItem* item) {
-        return QString(item->metaObject()->className()).startsWith(type + "_QMLTYPE_");
-    });
-}
-
 // The texts a user reads: visible text items with exactly this text.
 QList<QQuickItem*> TextsShown(QQuickItem* from, const QString& text)
 {
@@ -232,7 +224,7 @@ QQuickWidget* PlayerControlsTest::View()
 // The amplifier first, then the ten bands.
 QList<QQuickItem*> PlayerControlsTest::EqualizerSliders()
 {
-    return ItemsOfType(Item("equalizer"), "EqualizerItem");
+    return FindItemsOfType(Item("equalizer"), "EqualizerItem");
 }
 
 // As the settings page opens it: the stored values written into a visible panel.
@@ -313,7 +305,7 @@ void PlayerControlsTest::sideBarScales()
     QFETCH(qreal, itemHeight);
     QFETCH(qreal, iconSize);
     Load("side_bar.qml", QSize(256, viewHeight));
-    const QList<QQuickItem*> items = ItemsOfType(Item("sideBar"), "SideBarItem");
+    const QList<QQuickItem*> items = FindItemsOfType(Item("sideBar"), "SideBarItem");
     QCOMPARE(items.size(), 8);
     for (QQuickItem* item : items) {
         QCOMPARE(item->height(), itemHeight);
@@ -335,7 +327,7 @@ void PlayerControlsTest::sideBarItems()
     QCOMPARE(clicked.count(), 0);
 
     QQuickItem* music = TextShown(sideBar, "Музыка");
-    QQuickItem* musicRow = ItemsOfType(sideBar, "SideBarItem").at(SideBar::MUSIC);
+    QQuickItem* musicRow = FindItemsOfType(sideBar, "SideBarItem").at(SideBar::MUSIC);
     const QColor selected = UiKit::GetInstance()->SideBarFontColorSelected();
     ClickAt(music, Centre(music));
     QCOMPARE(clicked.count(), 1);
@@ -366,7 +358,7 @@ void PlayerControlsTest::sideBarLogout()
     QCOMPARE(sideBar->property("currentItem").toInt(), int(SideBar::PLAYER));
     QTest::qWait(300);
     QCOMPARE(Highlight(sideBar)->mapToScene(QPointF()).y(),
-             ItemsOfType(sideBar, "SideBarItem").at(SideBar::PLAYER)->mapToScene(QPointF()).y());
+             FindItemsOfType(sideBar, "SideBarItem").at(SideBar::PLAYER)->mapToScene(QPointF()).y());
 }
 
 // The switch reports its new state on every click and follows a theme set from outside.
@@ -374,7 +366,7 @@ void PlayerControlsTest::sideBarThemeSwitch()
 {
     Load("side_bar.qml", QSize(256, 708));
     QQuickItem* sideBar = Item("sideBar");
-    QQuickItem* themeSwitch = ItemsOfType(sideBar, "SwitchThemeView").value(0);
+    QQuickItem* themeSwitch = FindItemsOfType(sideBar, "SwitchThemeView").value(0);
     QVERIFY(themeSwitch);
     QSignalSpy changed(sideBar, SIGNAL(themeChanged(bool)));
     Click(themeSwitch);
@@ -548,7 +540,7 @@ void PlayerControlsTest::presetListHeight()
     QCOMPARE(list->height(), capped ? room : rows);
     QCOMPARE(Item("presetsListView")->property("contentHeight").toReal() > list->height(), capped);
     // A separator under every row but the last.
-    for (QQuickItem* row : ItemsOfType(list, "StringDelegate")) {
+    for (QQuickItem* row : FindItemsOfType(list, "StringDelegate")) {
         const bool last = TextShown(row, QString::fromStdString(names.back())) != nullptr;
         QCOMPARE(ItemsWhere(row, [](QQuickItem* item) { return item->objectName() == "separator"; })
                      .first()
@@ -574,7 +566,7 @@ void PlayerControlsTest::equalizerCloses()
     QQuickItem* equalizer = Item("equalizer");
     Item("presetsRectangle")->setVisible(true);
     if (how == "cross")
-        Click(ItemsOfType(equalizer, "CrossButton").first());
+        Click(FindItemsOfType(equalizer, "CrossButton").first());
     else if (how == "outside")
         ClickAt(equalizer, QPointF(10, 10));
     else
@@ -631,18 +623,18 @@ void PlayerControlsTest::likeButtonThrobbers()
     QQuickItem* controls = Item("playerControlView");
     QSignalSpy clicked(controls, signal.toLatin1());
     QQuickItem* cell = Item(button);
-    QQuickItem* throbber = ItemsOfType(cell, "Throbber").value(0);
+    QQuickItem* throbber = FindItemsOfType(cell, "Throbber").value(0);
     QVERIFY(throbber);
     QVERIFY(!throbber->isVisible());
     Click(cell);
     QCOMPARE(clicked.count(), 1);
     QVERIFY(throbber->isVisible());
-    QVERIFY(!ItemsOfType(cell, "IconButton").first()->isVisible());
+    QVERIFY(!FindItemsOfType(cell, "IconButton").first()->isVisible());
     Click(cell);
     QCOMPARE(clicked.count(), 1);
     Call(controls, "setLikeStatus", {1});
     QVERIFY(!throbber->isVisible());
-    QVERIFY(ItemsOfType(cell, "IconButton").first()->isVisible());
+    QVERIFY(FindItemsOfType(cell, "IconButton").first()->isVisible());
 }
 
 void PlayerControlsTest::playButton_data()
@@ -673,7 +665,7 @@ void PlayerControlsTest::progressWhileHeld()
 {
     Load("gallery.qml");
     QQuickItem* controls = Item("playerControlView");
-    QQuickItem* slider = ItemsOfType(controls, "ProgressSlider").first();
+    QQuickItem* slider = FindItemsOfType(controls, "ProgressSlider").first();
     QSignalSpy edited(controls, SIGNAL(progressEdited(double)));
     QCOMPARE(slider->property("value").toDouble(), 0.4);
     controls->setProperty("progress", 0.5);
@@ -701,7 +693,7 @@ void PlayerControlsTest::playerStates()
 {
     Load("gallery.qml");
     QQuickItem* controls = Item("playerControlView");
-    QQuickItem* slider = ItemsOfType(controls, "ProgressSlider").first();
+    QQuickItem* slider = FindItemsOfType(controls, "ProgressSlider").first();
     controls->setProperty("loadingState", true);
     Click(Item("likeButton"));
 
@@ -714,7 +706,7 @@ void PlayerControlsTest::playerStates()
     QVERIFY(TextShown(controls, "00:00"));
     QVERIFY(!TextShown(controls, "01:12"));
     QCOMPARE(controls->property("currentLikeStatus").toInt(), -1);
-    QVERIFY(!ItemsOfType(Item("likeButton"), "Throbber").first()->isVisible());
+    QVERIFY(!FindItemsOfType(Item("likeButton"), "Throbber").first()->isVisible());
     QVERIFY(!Item("previousButton")->isEnabled());
     QCOMPARE(Item("playButton")->property("contentItem").value<QQuickItem*>()->property("source").toString(),
              UiKit::GetInstance()->PlayerControlViewPlayIconSource());
@@ -791,7 +783,7 @@ void PlayerControlsTest::bottomButtons()
     Click(Item("adsListButton"));
     QCOMPARE(ads.count(), 2);
 
-    QQuickItem* throbber = ItemsOfType(Item("updateScheduleButton"), "Throbber").first();
+    QQuickItem* throbber = FindItemsOfType(Item("updateScheduleButton"), "Throbber").first();
     Call(buttons, "showUpdateScheduleThrobber");
     QVERIFY(throbber->isVisible());
     Click(Item("updateScheduleButton"));
@@ -913,8 +905,8 @@ void PlayerControlsTest::bannerButtons()
     Click(more);
     QCOMPARE(details.count(), 1);
     QCOMPARE(closing.count(), 0);
-    Click(ItemsOfType(banner, "CrossButton").first());
-    Click(ItemsOfType(banner, "CrossButton").first());
+    Click(FindItemsOfType(banner, "CrossButton").first());
+    Click(FindItemsOfType(banner, "CrossButton").first());
     QCOMPARE(closing.count(), 2);
     QCOMPARE(details.count(), 1);
 }
@@ -933,7 +925,7 @@ void PlayerControlsTest::informationRows()
     QTRY_COMPARE(textRow->height(), 0.0);
 
     QQuickItem* imageRow = Item("imageRow");
-    QQuickItem* picture = ItemsOfType(imageRow, "RoundedImage").first();
+    QQuickItem* picture = FindItemsOfType(imageRow, "RoundedImage").first();
     QCOMPARE(picture->size(), QSizeF(51, 51));
     QVERIFY(imageRow->height() >= 51);
     QQuickItem* placeholder =
@@ -953,7 +945,7 @@ void PlayerControlsTest::switchRow()
     Load("gallery.qml");
     QQuickItem* row = Item("switchRow");
     QSignalSpy selected(row, SIGNAL(selected(bool)));
-    QQuickItem* switchView = ItemsOfType(row, "SwitchView").first();
+    QQuickItem* switchView = FindItemsOfType(row, "SwitchView").first();
     QCOMPARE(switchView->mapToItem(row, QPointF(switchView->width(), 0)).x(), row->width() - 16);
     Click(switchView);
     QCOMPARE(selected.count(), 1);
@@ -974,11 +966,11 @@ void PlayerControlsTest::sliderSwitchRowFolds()
     QSignalSpy selected(row, SIGNAL(selected(bool)));
     QQuickItem* title = TextShown(row, "Сведение музыки");
     QQuickItem* body = TextShown(row, "Интервал сведения треков: 7 сек");
-    QQuickItem* slider = ItemsOfType(row, "ValueSlider").first();
+    QQuickItem* slider = FindItemsOfType(row, "ValueSlider").first();
     QVERIFY(body && slider->isVisible());
     QCOMPARE(row->height(), title->height() + body->height() + slider->height() + 28);
 
-    Click(ItemsOfType(row, "SwitchView").first());
+    Click(FindItemsOfType(row, "SwitchView").first());
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.first().first().toBool(), false);
     QVERIFY(!body->isVisible());
@@ -989,7 +981,7 @@ void PlayerControlsTest::sliderSwitchRowFolds()
     QCOMPARE(selected.count(), 1);
     QVERIFY(slider->isVisible());
     row->setProperty("isSelecable", false);
-    Click(ItemsOfType(row, "SwitchView").first());
+    Click(FindItemsOfType(row, "SwitchView").first());
     QCOMPARE(selected.count(), 1);
 }
 
@@ -1007,7 +999,7 @@ void PlayerControlsTest::sliderRows()
     QFETCH(QString, row);
     Load("gallery.qml");
     QQuickItem* item = Item(row);
-    QQuickItem* slider = ItemsOfType(item, "ValueSlider").first();
+    QQuickItem* slider = FindItemsOfType(item, "ValueSlider").first();
     QSignalSpy reported(item, SIGNAL(sliderValueSelected(int)));
     const auto values = [&reported] {
         QList<int> list;
@@ -1096,7 +1088,7 @@ void PlayerControlsTest::trackCountWord()
     QFETCH(int, count);
     QFETCH(QString, text);
     Load("gallery.qml");
-    QQuickItem* period = ItemsOfType(Item("scheduleList"), "PeriodItem").first();
+    QQuickItem* period = FindItemsOfType(Item("scheduleList"), "PeriodItem").first();
     period->setProperty("musicPlaylisttrackCount", QString::number(count));
     QVERIFY2(TextShown(period, text), qPrintable(text));
 }
@@ -1106,11 +1098,11 @@ void PlayerControlsTest::trackCountWord()
 void PlayerControlsTest::playlistNotSet()
 {
     Load("gallery.qml");
-    QQuickItem* period = ItemsOfType(Item("scheduleList"), "PeriodItem").first();
+    QQuickItem* period = FindItemsOfType(Item("scheduleList"), "PeriodItem").first();
     QSignalSpy clicked(Root(), SIGNAL(playlistClicked(QString, int)));
     QCOMPARE(TextsShown(period, "Плейлист не установлен").size(), 2);
     QVERIFY(TextShown(period, "Утренний"));
-    QQuickItem* musicRow = ItemsOfType(period, "InfoItemImageViewWithArrow").first();
+    QQuickItem* musicRow = FindItemsOfType(period, "InfoItemImageViewWithArrow").first();
     Click(musicRow);
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.first().at(0).toString(), QString("music"));
@@ -1122,7 +1114,7 @@ void PlayerControlsTest::playlistNotSet()
     period->setProperty("photoPlaylistsId", 3);
     period->setProperty("photoPlaylistName", "Витрина");
     QVERIFY(WaitForRendering(View()));
-    QQuickItem* photoRow = ItemsOfType(period, "InfoItemImageViewWithArrow").last();
+    QQuickItem* photoRow = FindItemsOfType(period, "InfoItemImageViewWithArrow").last();
     QVERIFY(Shown(photoRow));
     Click(photoRow);
     QCOMPARE(clicked.count(), 2);
@@ -1156,12 +1148,12 @@ void PlayerControlsTest::scheduleModel()
     Call(model, "addPeriod", {1, period});
     QVERIFY(WaitForRendering(View()));
 
-    const QList<QQuickItem*> blocks = ItemsOfType(Item("scheduleList"), "ScheduleDay");
+    const QList<QQuickItem*> blocks = FindItemsOfType(Item("scheduleList"), "ScheduleDay");
     QCOMPARE(blocks.size(), 2);
     QVERIFY(TextShown(blocks.at(1), "Выходные"));
     QVERIFY(TextShown(blocks.at(1), "Сб, вс"));
-    QCOMPARE(ItemsOfType(blocks.at(0), "PeriodItem").size(), 1);
-    QCOMPARE(ItemsOfType(blocks.at(1), "PeriodItem").size(), 2);
+    QCOMPARE(FindItemsOfType(blocks.at(0), "PeriodItem").size(), 1);
+    QCOMPARE(FindItemsOfType(blocks.at(1), "PeriodItem").size(), 2);
     QVERIFY(TextShown(blocks.at(1), "Вечер"));
     QVERIFY(TextShown(blocks.at(1), "Ночь"));
     QCOMPARE(TextsShown(blocks.at(1), "3 трека").size(), 2);

@@ -77,12 +77,7 @@ void ChooseObjectWidgetDesktop::DisplayInitialPlaybackObjects()
 
 void ChooseObjectWidgetDesktop::DisplayFilteredPlaybackObjects(QString text)
 {
-    std::vector<std::shared_ptr<PlaybackObject>> found;
-    for (const std::shared_ptr<PlaybackObject>& object : objects) {
-        if (QString::fromStdString(object->name).contains(text, Qt::CaseInsensitive)
-            || QString::fromStdString(object->address).contains(text, Qt::CaseInsensitive))
-            found.push_back(object);
-    }
+    const std::vector<std::shared_ptr<PlaybackObject>> found = UI::ListModels::ObjectsModel::Matching(objects, text);
     CallQmlFunction("showSearchResultText");
     if (found.empty()) {
         // The rows stay in the model, hidden, with their selection.

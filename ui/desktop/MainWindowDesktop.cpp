@@ -48,12 +48,23 @@ void MainWindowDesktop::PopAllWidgetsAndShowIntro()
     PushWidget(new SignInWidgetDesktop());
 }
 
-// Released later, not now: the caller is often a handler of that very screen.
+void MainWindowDesktop::RemoveWidget(QWidget* widget)
+{
+    if (!sInstance || !widget || sInstance->stackedWidget->indexOf(widget) < 0)
+        return;
+    Release(widget);
+}
+
 void MainWindowDesktop::RemoveTopWidget()
 {
     QStackedWidget* stack = sInstance->stackedWidget;
-    QWidget* widget = stack->widget(stack->count() - 1);
-    stack->removeWidget(widget);
+    Release(stack->widget(stack->count() - 1));
+}
+
+// Released later, not now: the caller is often a handler of that very screen.
+void MainWindowDesktop::Release(QWidget* widget)
+{
+    sInstance->stackedWidget->removeWidget(widget);
     widget->setParent(nullptr);
     widget->deleteLater();
 }

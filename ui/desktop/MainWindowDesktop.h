@@ -20,6 +20,9 @@ public:
     // Each does nothing before the window exists.
     static void PushWidget(QWidget* widget);
     static void PopCurrentWidget();
+    // Removes this screen wherever it stands, the screens above it staying; nothing when it is
+    // not on the stack.
+    static void RemoveWidget(QWidget* widget);
     // Removes every screen and shows a new sign-in screen.
     static void PopAllWidgetsAndShowIntro();
 
@@ -33,6 +36,7 @@ private:
     void ShowSignInOrPlayerScreen();
     void CheckNeedMinimize();
     static void RemoveTopWidget();
+    static void Release(QWidget* widget);
 
     QStackedWidget* stackedWidget = nullptr;
 

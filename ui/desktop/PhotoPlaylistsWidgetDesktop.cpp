@@ -2,9 +2,11 @@
 
 namespace UI::Desktop {
 
-PhotoPlaylistsWidgetDesktop::PhotoPlaylistsWidgetDesktop(QWidget* parent) : BaseWidgetDesktop(parent)
+PhotoPlaylistsWidgetDesktop::PhotoPlaylistsWidgetDesktop(QWidget* parent)
+    : BasePlaylistsWidgetDesktop(QUrl("qrc:/ui_kit/screens/desktop/player/contents/photo/photo_playlists_widget.qml"),
+                                 {Core::DataTypes::Playlists::Photo}, "tracksGridView", parent)
 {
-    SetSource(QUrl("qrc:/ui_kit/screens/desktop/player/contents/photo/photo_playlists_widget.qml"));
+    ConnectSingleSectionSignals();
 }
 
 } // namespace UI::Desktop

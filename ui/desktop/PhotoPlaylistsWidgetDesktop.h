@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/desktop/BaseWidgetDesktop.h"
+#include "ui/desktop/BasePlaylistsWidgetDesktop.h"
 
 namespace UI::Desktop {
 
 // The photo playlists page of the player shell.
-class PhotoPlaylistsWidgetDesktop : public BaseWidgetDesktop {
+class PhotoPlaylistsWidgetDesktop : public BasePlaylistsWidgetDesktop {
     Q_OBJECT
 
 public:

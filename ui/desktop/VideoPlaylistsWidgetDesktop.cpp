@@ -2,9 +2,11 @@
 
 namespace UI::Desktop {
 
-VideoPlaylistsWidgetDesktop::VideoPlaylistsWidgetDesktop(QWidget* parent) : BaseWidgetDesktop(parent)
+VideoPlaylistsWidgetDesktop::VideoPlaylistsWidgetDesktop(QWidget* parent)
+    : BasePlaylistsWidgetDesktop(QUrl("qrc:/ui_kit/screens/desktop/player/contents/video/video_playlists_widget.qml"),
+                                 {Core::DataTypes::Playlists::Video}, "tracksListView", parent)
 {
-    SetSource(QUrl("qrc:/ui_kit/screens/desktop/player/contents/video/video_playlists_widget.qml"));
+    ConnectSingleSectionSignals();
 }
 
 } // namespace UI::Desktop

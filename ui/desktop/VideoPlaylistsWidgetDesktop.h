@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/desktop/BaseWidgetDesktop.h"
+#include "ui/desktop/BasePlaylistsWidgetDesktop.h"
 
 namespace UI::Desktop {
 
 // The video playlists page of the player shell.
-class VideoPlaylistsWidgetDesktop : public BaseWidgetDesktop {
+class VideoPlaylistsWidgetDesktop : public BasePlaylistsWidgetDesktop {
     Q_OBJECT
 
 public:

@@ -30,6 +30,18 @@ void ObjectsModel::loadObjects(const std::vector<std::shared_ptr<PlaybackObject>
     ReplaceRows(objects);
 }
 
+std::vector<std::shared_ptr<PlaybackObject>> ObjectsModel::Matching(
+    const std::vector<std::shared_ptr<PlaybackObject>>& objects, const QString& text)
+{
+    std::vector<std::shared_ptr<PlaybackObject>> found;
+    for (const std::shared_ptr<PlaybackObject>& object : objects) {
+        if (QString::fromStdString(object->name).contains(text, Qt::CaseInsensitive)
+            || QString::fromStdString(object->address).contains(text, Qt::CaseInsensitive))
+            found.push_back(object);
+    }
+    return found;
+}
+
 PlaybackObject ObjectsModel::at(int index) const
 {
     return mRecords.at(index);

@@ -3,6 +3,11 @@
 #include "core/data_types/PlaybackObject.h"
 #include "ui/list_models/SelectableListModel.h"
 
+#include <QString>
+
+#include <memory>
+#include <vector>
+
 namespace UI::ListModels {
 
 // The playback objects of the account; the chosen object stays chosen when it is clicked again.
@@ -27,6 +32,10 @@ public:
 
     QHash<int, QByteArray> roleNames() const override;
     void loadObjects(const std::vector<std::shared_ptr<Core::DataTypes::Auth::PlaybackObject>>& objects);
+    // The objects, in order, whose name or address holds the text as typed, in any case: the
+    // search of the object lists.
+    static std::vector<std::shared_ptr<Core::DataTypes::Auth::PlaybackObject>> Matching(
+        const std::vector<std::shared_ptr<Core::DataTypes::Auth::PlaybackObject>>& objects, const QString& text);
     Core::DataTypes::Auth::PlaybackObject at(int index) const;
 
 public slots:

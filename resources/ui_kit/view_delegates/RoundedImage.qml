@@ -8,6 +8,7 @@ Item {
 
     property alias source: image.source
     property alias placeholderSource: placeholder.source
+    property alias fillMode: image.fillMode
     property real radius: 0
 
     layer.enabled: true

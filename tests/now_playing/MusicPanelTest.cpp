@@ -1,0 +1,420 @@
+#include "MusicPanelTest.h"
+
+#include "core/content_playing/Player.h"
+#include "core/settings/Settings.h"
+#include "support/Browser.h"
+#include "support/Screens.h"
+#include "ui/desktop/AdsListWidgetDesktop.h"
+#include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
+#include "ui/desktop/NonskippableDialogWidgetDesktop.h"
+#include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/SideBarWidgetDesktop.h"
+#include "ui/desktop/ScheduleWidgetDesktop.h"
+
+#include <QClipboard>
+#include <QDate>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QStackedWidget>
+#include <QUrlQuery>
+#include <QtTest>
+
+using Core::DataTypes::Playback::Music;
+using namespace TestSupport;
+
+namespace {
+
+QQuickItem* SliderOf(QQuickItem* controls)
+{
+    for (QQuickItem* child : controls->childItems()) {
+        if (child->inherits("QQuickSlider"))
+            return child;
+    }
+    return nullptr;
+}
+
+// The rating changes the stand-in received, as "<track id> <value>".
+QStringList LikesSent(const StandInService& service)
+{
+    QStringList sent;
+    for (const auto& request : service.RequestsTo("/likes_dislikes")) {
+        const QUrlQuery form(QString::fromUtf8(request.body));
+        sent << form.queryItemValue("track_id") + " " + form.queryItemValue("value");
+    }
+    return sent;
+}
+
+int LikeStatusShown(QQuickItem* controls)
+{
+    return controls->property("currentLikeStatus").toInt();
+}
+
+} // namespace
+
+// Play shows the first track with its times, the list with its row selected and every file
+// marked; stop shows the start state at once and silences the sink.
+void MusicPanelTest::playAndStop()
+{
+    ShowPage(MusicConfiguration());
+    QVERIFY(WaitForLoad());
+    QCOMPARE(Title(), QString("Плеер ещё не запущен"));
+    QCOMPARE(Subtitle(), QString("Нажмите PLAY, чтобы начать!"));
+    QVERIFY(!Item("contentTabsView")->isEnabled());
+    QCOMPARE(Notice(), QString("Здесь будут отображаться треки выбранного плейлиста"));
+    Screenshots("not-started");
+
+    Click("playButton");
+    QTRY_COMPARE(Title(), QString("track 1"));
+    QCOMPARE(Subtitle(), QString());
+    QVERIFY(Playing());
+    QVERIFY(Item("contentTabsView")->isEnabled());
+    QCOMPARE(Item("playlistName")->property("text").toString(), QString("playlist 1"));
+    QCOMPARE(Notice(), QString());
+    QTRY_COMPARE(Duration(), QString("00:06"));
+    QTRY_COMPARE(Elapsed(), QString("00:02"));
+    QCOMPARE(SelectedRow(), 0);
+    QTRY_COMPARE(DownloadedRows(), QList<bool>({true, true, true}));
+    QCOMPARE(Sounding(), kMusicFrequencies[0]);
+    Screenshots("playing");
+
+    Click("playButton");
+    QCOMPARE(Title(), QString("Плеер ещё не запущен"));
+    QVERIFY(!Playing());
+    QCOMPARE(Rows().size(), 0);
+    QCOMPARE(Item("playlistName")->property("text").toString(), QString());
+    QCOMPARE(Notice(), QString("Здесь будут отображаться треки выбранного плейлиста"));
+    QVERIFY(!Player()->CurrentState().playingNow);
+    QVERIFY(!Item("contentTabsView")->isEnabled());
+    QVERIFY(sound->WaitForSilence());
+}
+
+void MusicPanelTest::controls_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("track");
+    QTest::newRow("next") << "next" << 2;
+    QTest::newRow("previous after next") << "previous" << 1;
+    QTest::newRow("row click") << "row" << 3;
+    QTest::newRow("row of the playing track") << "same row" << 1;
+    QTest::newRow("seek") << "seek" << 1;
+}
+
+// Each control acts on the real player; the page and the sound follow.
+void MusicPanelTest::controls()
+{
+    QFETCH(QString, action);
+    QFETCH(int, track);
+    ShowPage(MusicConfiguration());
+    QVERIFY(PlayFirstTrack());
+    QTRY_COMPARE(DownloadedRows(), QList<bool>({true, true, true}));
+
+    if (action == "next") {
+        Click("nextButton");
+    } else if (action == "previous") {
+        Click("nextButton");
+        QTRY_COMPARE(Title(), QString("track 2"));
+        Click("previousButton");
+    } else if (action == "row") {
+        Click(Rows().at(2));
+    } else if (action == "same row") {
+        Click(Rows().at(0));
+    } else {
+        QQuickItem* slider = SliderOf(Item("playerControlView"));
+        QVERIFY(slider);
+        ClickAt(slider, QPointF(slider->width() * 0.5, slider->height() / 2));
+        // Half of 6 whole seconds.
+        QTRY_COMPARE(Elapsed(), QString("00:03"));
+        const double progress = Player()->CurrentState().playbackStates[Music].progress;
+        QVERIFY2(progress >= 0.45 && progress < 0.65, qPrintable(QString::number(progress)));
+    }
+    const QString title = QStringLiteral("track %1").arg(track);
+    QTRY_COMPARE(Title(), title);
+    QCOMPARE(Player()->CurrentState().playbackStates[Music].trackIdentifier, track);
+    QTRY_COMPARE(SelectedRow(), track - 1);
+    QTRY_COMPARE(Sounding(), kMusicFrequencies[track - 1]);
+}
+
+void MusicPanelTest::likes_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<int>("shownBefore");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<int>("shownAfter");
+    const QJsonValue unrated = QJsonValue::Null;
+    QTest::newRow("like, unrated") << "likeButton" << unrated << -1 << "1 1" << 1;
+    QTest::newRow("like, liked: withdrawn") << "likeButton" << QJsonValue(true) << 1 << "1 -1" << -1;
+    QTest::newRow("like, disliked") << "likeButton" << QJsonValue(false) << 0 << "1 1" << 1;
+    QTest::newRow("dislike, unrated") << "dislikeButton" << unrated << -1 << "1 0" << 0;
+    QTest::newRow("dislike, disliked: withdrawn") << "dislikeButton" << QJsonValue(false) << 0 << "1 -1" << -1;
+    QTest::newRow("dislike, liked") << "dislikeButton" << QJsonValue(true) << 1 << "1 0" << 0;
+}
+
+// The buttons show the playing track's rating; a click shows a throbber, sends the change and
+// shows the rating the service answers.
+void MusicPanelTest::likes()
+{
+    QFETCH(QString, button);
+    QFETCH(QJsonValue, stored);
+    QFETCH(int, shownBefore);
+    QFETCH(QString, sent);
+    QFETCH(int, shownAfter);
+    Core::Settings::SetDislikesPopupShown(true);
+    ServedConfiguration configuration = MusicConfiguration();
+    configuration.SetTrackField(Music, 1, "liked", stored);
+    ShowPage(configuration);
+    service->SetFaults({{"/likes_dislikes", QJsonObject{{"delay_ms", 300}}}});
+    QVERIFY(PlayFirstTrack());
+    QQuickItem* controls = Item("playerControlView");
+    QCOMPARE(LikeStatusShown(controls), shownBefore);
+
+    Click(button);
+    QVERIFY(Item(button)->property("waiting").toBool());
+    QTRY_COMPARE(LikesSent(*service), QStringList{sent});
+    QTRY_VERIFY(!Item(button)->property("waiting").toBool());
+    QCOMPARE(LikeStatusShown(controls), shownAfter);
+    QCOMPARE(PopupHeader(), QString());
+}
+
+// A reply that comes after the next track started changes nothing that the page shows.
+void MusicPanelTest::lateLikeReply()
+{
+    ServedConfiguration configuration = MusicConfiguration();
+    configuration.SetTrackField(Music, 2, "liked", false);
+    ShowPage(configuration);
+    service->SetFaults({{"/likes_dislikes", QJsonObject{{"delay_ms", 1500}}}});
+    QVERIFY(PlayFirstTrack());
+    QQuickItem* controls = Item("playerControlView");
+    Click("likeButton");
+    Click("nextButton");
+    QTRY_COMPARE(Title(), QString("track 2"));
+    QCOMPARE(LikeStatusShown(controls), 0);
+    QVERIFY(!Item("likeButton")->property("waiting").toBool());
+    QTRY_COMPARE(LikesSent(*service), QStringList{"1 1"});
+    QTest::qWait(1800);
+    QCOMPARE(LikeStatusShown(controls), 0);
+    QCOMPARE(PopupHeader(), QString());
+    // The rating went to the player all the same: track 1 shows it when it plays again.
+    Click("previousButton");
+    QTRY_COMPARE(Title(), QString("track 1"));
+    QTRY_COMPARE(LikeStatusShown(controls), 1);
+}
+
+// A refused change shows the service's message; the buttons show the stored rating again.
+void MusicPanelTest::likeFailure()
+{
+    Core::Settings::SetDislikesPopupShown(true);
+    ServedConfiguration configuration = MusicConfiguration();
+    configuration.SetTrackField(Music, 1, "liked", true);
+    ShowPage(configuration);
+    service->SetFaults({{"/likes_dislikes", QJsonObject{{"api_error", 403001}}}});
+    QVERIFY(PlayFirstTrack());
+    QQuickItem* controls = Item("playerControlView");
+    Click("dislikeButton");
+    QTRY_COMPARE(PopupHeader(), QString("При запросе произошла ошибка"));
+    QCOMPARE(Item("fullScreenPopup")->property("contentText").toString(), QString("Управление из плеера запрещено"));
+    QCOMPARE(LikeStatusShown(controls), 1);
+    QVERIFY(!Item("dislikeButton")->property("waiting").toBool());
+    QCOMPARE(LikesSent(*service), QStringList{"1 0"});
+    QVERIFY(FindItem(SideBarOf(shell), "blackout")->isVisible());
+    Screenshots("like-failed", true);
+    Click(Item("crossButton"));
+    QCOMPARE(PopupHeader(), QString());
+    QVERIFY(!FindItem(SideBarOf(shell), "blackout")->isVisible());
+}
+
+// The first dislike ever explains what it does, and is sent all the same; later ones are not
+// explained.
+void MusicPanelTest::dislikeExplainedOnce()
+{
+    ShowPage(MusicConfiguration());
+    QVERIFY(PlayFirstTrack());
+    Click("dislikeButton");
+    QCOMPARE(PopupHeader(),
+             QString("Непонравившиеся треки не будут воспроизводиться при следующем обновлении расписания"));
+    QVERIFY(Core::Settings::DislikesPopupShown());
+    QTRY_COMPARE(LikesSent(*service), QStringList{"1 0"});
+    // A click on the side bar's veil takes the popup away.
+    Click(FindItem(SideBarOf(shell), "blackout"));
+    QCOMPARE(PopupHeader(), QString());
+    QTRY_VERIFY(!Item("dislikeButton")->property("waiting").toBool());
+    Click("dislikeButton");
+    QTRY_COMPARE(LikesSent(*service), QStringList({"1 0", "1 -1"}));
+    QCOMPARE(PopupHeader(), QString());
+}
+
+// While no music file is on disk the panel says so with a full bar; the rows are marked as
+// their files arrive.
+void MusicPanelTest::downloading()
+{
+    const QJsonObject slow{{"delay_ms", 2000}};
+    ShowPage(MusicConfiguration(), {{"m1.wav", slow}, {"m2.wav", slow}, {"m3.wav", slow}});
+    QVERIFY(WaitForLoad());
+    Click("playButton");
+    QTRY_COMPARE(Title(), QString("Скачиваем файлы..."));
+    QCOMPARE(Subtitle(), QString());
+    QCOMPARE(Elapsed(), QString("00:00"));
+    QCOMPARE(Duration(), QString("00:00"));
+    QCOMPARE(Item("playerControlView")->property("progress").toDouble(), 1.0);
+    QCOMPARE(DownloadedRows(), QList<bool>({false, false, false}));
+    Screenshots("downloading");
+    QTRY_COMPARE_WITH_TIMEOUT(Title(), QString("track 1"), 5000);
+    QCOMPARE(DownloadedRows().first(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(DownloadedRows(), QList<bool>({true, true, true}), 8000);
+}
+
+// A period of no schedule: the panel says so and offers the personal account's address.
+void MusicPanelTest::scheduleNotSet()
+{
+    ShowPage(MusicConfiguration({1, 0, 0, false}));
+    QVERIFY(WaitForLoad());
+    Click("playButton");
+    QTRY_COMPARE(Title(), QString("Расписание не установлено"));
+    QCOMPARE(Subtitle(), QString());
+    QCOMPARE(Notice(), QString("На текущий временной интервал расписание не установлено.\n"
+                               "Редактирование расписания возможно в личном кабинете:"));
+    QCOMPARE(Rows().size(), 0);
+    QVERIFY(Item("contentTabsView")->isEnabled());
+    QQuickItem* link = Item("linkButton");
+    QVERIFY(link->isVisible());
+    QCOMPARE(link->property("text").toString(), QString("http://127.0.0.1"));
+    QVERIFY(Item("copyLinkButton")->isVisible());
+    Screenshots("schedule-not-set");
+
+    Browser browser("http");
+    Click(link);
+    QCOMPARE(browser.opened, QList<QUrl>({QUrl("http://127.0.0.1")}));
+    QGuiApplication::clipboard()->clear();
+    Click("copyLinkButton");
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QString("http://127.0.0.1"));
+
+    // The state notifications leave it so; a stop takes the link away.
+    QTest::qWait(600);
+    QCOMPARE(Title(), QString("Расписание не установлено"));
+    Click("playButton");
+    QVERIFY(!link->isVisible());
+}
+
+void MusicPanelTest::notPlaying_data()
+{
+    QTest::addColumn<int>("musicPlaylist");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QString>("screenshot");
+    QTest::newRow("no music playlist") << 0 << "Плейлист не выбран" << "" << "no-playlist";
+    QTest::newRow("empty playlist") << 6 << "Плейлист пуст" << "или все треки в нем дизлайкнуты" << "empty-playlist";
+}
+
+// A period that plays no music, or a playlist without tracks: the reason, a reset track area,
+// the stop button and no rating.
+void MusicPanelTest::notPlaying()
+{
+    QFETCH(int, musicPlaylist);
+    QFETCH(QString, title);
+    QFETCH(QString, subtitle);
+    QFETCH(QString, screenshot);
+    ServedConfiguration configuration = MusicConfiguration({musicPlaylist, 0, 0, true});
+    configuration.AddPlaylist(6, Music, {});
+    ShowPage(configuration);
+    QVERIFY(WaitForLoad());
+    Click("playButton");
+    QTRY_COMPARE(Title(), title);
+    QCOMPARE(Subtitle(), subtitle);
+    QVERIFY(Playing());
+    QVERIFY(!Item("playerControlView")->property("likeButtonsEnabled").toBool());
+    QCOMPARE(Rows().size(), 0);
+    QCOMPARE(Item("playlistName")->property("text").toString(), QString());
+    QCOMPARE(Notice(), QString("Здесь будут отображаться треки выбранного плейлиста"));
+    QTest::qWait(600);
+    QCOMPARE(Title(), title);
+    Screenshots(screenshot);
+}
+
+// No period of the schedule is current: the player stops and a dialog says why; its OK takes it
+// away for good.
+void MusicPanelTest::noCurrentPeriod()
+{
+    ServedConfiguration configuration = MusicTracks();
+    configuration.AddPeriod(QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"), "yesterday", "00:00", "00:00", 1);
+    configuration.AddPeriod(QDate::currentDate().addDays(1).toString("dd.MM.yyyy"), "tomorrow", "00:00", "00:00", 1);
+    ShowPage(configuration);
+    QVERIFY(WaitForLoad());
+    Click("playButton");
+    QTRY_VERIFY(TopAs<UI::Desktop::NonskippableDialogWidgetDesktop>());
+    QPointer<UI::Desktop::NonskippableDialogWidgetDesktop> dialog = TopAs<UI::Desktop::NonskippableDialogWidgetDesktop>();
+    QCOMPARE(FindItem(dialog, "headerText")->property("text").toString(), QString("Ошибка"));
+    QCOMPARE(FindItem(dialog, "subtitleText")->property("text").toString(),
+             QString("Текущий период расписания не найден. Убедитесь в правильности установки времени на Вашем "
+                     "устройстве."));
+    QVERIFY(!Player()->CurrentState().playingNow);
+    QVERIFY(!Item("contentTabsView")->isEnabled());
+    QVERIFY(WaitForRendering(dialog));
+    Click(FindItem(dialog, "okButton"));
+    QCOMPARE(Top(), shell.data());
+    ReleasePoppedScreens();
+    QVERIFY(!dialog);
+    QVERIFY(!Player()->CurrentState().playingNow);
+}
+
+// A schedule without a period left: the retry screen, and the player stopped; a retry that
+// loads the configuration gives the page its play button back.
+void MusicPanelTest::lastPeriodFinished()
+{
+    ShowPage(MusicTracks());
+    QVERIFY(WaitForLoad());
+    Click("playButton");
+    QTRY_VERIFY(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>());
+    auto* retry = TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>();
+    QVERIFY(!Player()->CurrentState().playingNow);
+    QTRY_COMPARE(Title(), QString("Плеер ещё не запущен"));
+    QVERIFY(WaitForRendering(retry));
+    Click(FindItem(retry, "retryButton"));
+    QTRY_COMPARE(Top(), shell.data());
+    QVERIFY(Item("playButton")->isEnabled());
+    QVERIFY(!Player()->CurrentState().playingNow);
+}
+
+void MusicPanelTest::scheduleButton_data()
+{
+    QTest::addColumn<bool>("scheduled");
+    QTest::newRow("a schedule") << true;
+    QTest::newRow("none") << false;
+}
+
+// The schedules of the stored configuration on a page of the shell; none, a popup with the
+// personal account's address.
+void MusicPanelTest::scheduleButton()
+{
+    QFETCH(bool, scheduled);
+    ShowPage(MusicConfiguration({1, 0, 0, scheduled}));
+    QVERIFY(WaitForLoad());
+    Click("scheduleButton");
+    if (scheduled) {
+        QTRY_VERIFY(qobject_cast<UI::Desktop::ScheduleWidgetDesktop*>(PageStack(shell)->currentWidget()));
+        return;
+    }
+    QCOMPARE(PopupHeader(), QString("Расписание для объекта не установлено"));
+    QCOMPARE(Item("fullScreenPopup")->property("contentText").toString(),
+             QString("Редактирование расписания возможно в личном кабинете: "));
+    QCOMPARE(Item("fullScreenPopup")->property("link").toString(), QString("http://127.0.0.1"));
+    QCOMPARE(PageStack(shell)->currentWidget(), page.data());
+    Screenshots("no-schedule", true);
+}
+
+// Each click opens a new advertising list over the shell; it is disabled while a load runs.
+void MusicPanelTest::adsListButton()
+{
+    ShowPage(MusicConfiguration(), {{"/playback/configuration_v2", QJsonObject{{"delay_ms", 2500}}}});
+    QVERIFY(!Item("adsListButton")->isEnabled());
+    QVERIFY(WaitForLoad());
+    QVERIFY(Item("adsListButton")->isEnabled());
+    Click("adsListButton");
+    QPointer<UI::Desktop::AdsListWidgetDesktop> first = TopAs<UI::Desktop::AdsListWidgetDesktop>();
+    QVERIFY(first);
+    UI::Desktop::MainWindowDesktop::PopCurrentWidget();
+    ReleasePoppedScreens();
+    QVERIFY(!first);
+    Click("adsListButton");
+    QVERIFY(TopAs<UI::Desktop::AdsListWidgetDesktop>());
+}
+

@@ -1,0 +1,407 @@
+#include "PageTest.h"
+
+#include "core/content_playing/Player.h"
+#include "core/database/DbManager.h"
+#include "core/settings/Settings.h"
+#include "core/user_environment/UserEnvironment.h"
+#include "support/Accounts.h"
+#include "support/PlayReports.h"
+#include "support/PlayerEvents.h"
+#include "support/Screens.h"
+#include "ui/desktop/FullScreenWidgetDesktop.h"
+#include "ui/desktop/LoadingConfigurationErrorWidgetDesktop.h"
+#include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/SideBarWidgetDesktop.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest>
+
+using Core::DataTypes::Playback::Music;
+using Core::DataTypes::Playback::Photo;
+using Core::DataTypes::Playback::Video;
+using UI::Desktop::FullScreenWidgetDesktop;
+using UI::Desktop::LoadingConfigurationErrorWidgetDesktop;
+using UI::Desktop::MainWindowDesktop;
+using namespace TestSupport;
+
+Q_DECLARE_METATYPE(TestSupport::ServedConfiguration::Playlists)
+
+namespace {
+
+// Whether the recorder saw the player stop after its first start.
+bool StoppedAfterStart(const PlayerEvents& events)
+{
+    bool started = false;
+    for (const auto& state : events.states) {
+        started = started || state.playingNow;
+        if (started && !state.playingNow)
+            return true;
+    }
+    return false;
+}
+
+QQuickItem* ItemWithText(QQuickItem* item, const QString& text)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->property("text").toString() == text)
+            return child;
+        if (QQuickItem* found = ItemWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<Core::UserEnvironment> PageTest::LoadBeforeTheProgram()
+{
+    if (!Core::DataBase::DbManager::GetInstance()->SaveAuthData(StandInObject(), StandInServer(*service), kLogin,
+                                                                kPassword, kStandInToken))
+        return nullptr;
+    std::shared_ptr<Core::UserEnvironment> environment;
+    Core::UserEnvironment::GetSignedInEnvironment(
+        [&](std::shared_ptr<Core::UserEnvironment> current) { environment = current; });
+    bool loaded = false;
+    environment->LoadPlaybackConfiguration([&](bool, std::string) { loaded = true; },
+                                           [](std::shared_ptr<Core::DataTypes::Error>) {});
+    return QTest::qWaitFor([&] { return loaded; }, 5000) ? environment : nullptr;
+}
+
+void PageTest::autoPlay_data()
+{
+    QTest::addColumn<bool>("autoPlay");
+    QTest::addColumn<QString>("startTimer");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("off") << false << "" << false;
+    QTest::newRow("on") << true << "" << true;
+    QTest::newRow("off, started by the start timer before the page") << false << "before" << true;
+    QTest::newRow("on, started by the start timer before the page") << true << "before" << true;
+    QTest::newRow("on, started by the start timer during the load") << true << "during" << true;
+}
+
+// Automatic play only ever starts the player: one that the start timer has started goes on
+// playing, and the page shows its track and list at once.
+void PageTest::autoPlay()
+{
+    QFETCH(bool, autoPlay);
+    QFETCH(QString, startTimer);
+    QFETCH(bool, plays);
+    Core::Settings::SetAutoPlayOnAppStart(autoPlay);
+    Serve(MusicConfiguration());
+    PlayerEvents events;
+    std::shared_ptr<Core::ContentPlaying::Player> player;
+    const auto detach = qScopeGuard([&] {
+        if (player)
+            player->RemoveObserver(&events);
+    });
+    if (!startTimer.isEmpty()) {
+        const auto environment = LoadBeforeTheProgram();
+        QVERIFY(environment);
+        player = environment->GetContentPlayer();
+        QVERIFY(player);
+        player->AddObserver(&events);
+        if (startTimer == "before") {
+            environment->StartPlayerTimerFired();
+            QVERIFY(events.WaitFor("track music 1 0", 5000));
+        } else {
+            service->SetFaults({{"/playback/version", QJsonObject{{"delay_ms", 1500}}}});
+        }
+    }
+    StartProgram();
+    if (startTimer == "during") {
+        QVERIFY(!Item("playButton")->isEnabled());
+        Core::UserEnvironment::GetSignedInEnvironment(
+            [](std::shared_ptr<Core::UserEnvironment> environment) { environment->StartPlayerTimerFired(); });
+        QVERIFY(events.WaitFor("track music 1 0", 5000));
+    }
+    QVERIFY(WaitForLoad());
+    QTest::qWait(500);
+    QCOMPARE(Player()->CurrentState().playingNow, plays);
+    QVERIFY(!StoppedAfterStart(events));
+    if (!plays) {
+        QCOMPARE(Title(), QString("Плеер ещё не запущен"));
+        return;
+    }
+    const int playing = int(Player()->CurrentState().playbackStates[Music].trackIdentifier);
+    QTRY_COMPARE(Title(), QStringLiteral("track %1").arg(playing));
+    QCOMPARE(Rows().size(), 3);
+    QTRY_COMPARE(SelectedRow(), playing - 1);
+    QVERIFY(Item("contentTabsView")->isEnabled());
+    QVERIFY(Item("playerControlView")->property("likeButtonsEnabled").toBool());
+    QVERIFY(Playing());
+}
+
+void PageTest::updateButton_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("playing") << true;
+    QTest::newRow("stopped") << false;
+}
+
+// A load by the update button never starts or stops the player, whatever automatic play says;
+// its button shows a throbber meanwhile.
+void PageTest::updateButton()
+{
+    QFETCH(bool, playing);
+    Core::Settings::SetAutoPlayOnAppStart(true);
+    ShowPage(MusicConfiguration());
+    QVERIFY(WaitForLoad());
+    QTRY_COMPARE(Title(), QString("track 1"));
+    if (!playing)
+        Click("playButton");
+    PlayerEvents events;
+    Player()->AddObserver(&events);
+    const auto detach = qScopeGuard([&] { Player()->RemoveObserver(&events); });
+    service->SetFaults({{"/playback/version", QJsonObject{{"delay_ms", 600}}}});
+    QQuickItem* update = Item("updateScheduleButton");
+    Click("updateScheduleButton");
+    QVERIFY(update->property("updating").toBool());
+    QVERIFY(!update->isEnabled());
+    QVERIFY(!Item("adsListButton")->isEnabled());
+    QTRY_VERIFY(!update->property("updating").toBool());
+    QVERIFY(update->isEnabled());
+    QVERIFY(Item("adsListButton")->isEnabled());
+    QTest::qWait(300);
+    QCOMPARE(Player()->CurrentState().playingNow, playing);
+    for (const auto& state : events.states)
+        QCOMPARE(state.playingNow, playing);
+}
+
+void PageTest::failedLoad_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<bool>("retryScreen");
+    QTest::newRow("blocked account") << QJsonObject{{"api_error", 403003}} << false;
+    QTest::newRow("object exported") << QJsonObject{{"api_error", 403013}} << false;
+    QTest::newRow("wrong token") << QJsonObject{{"api_error", 403010}} << true;
+    QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", ""}} << true;
+}
+
+// A failed load leaves play and the advertising list disabled; it offers a retry unless the
+// shell answers the error with an account dialog.
+void PageTest::failedLoad()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(bool, retryScreen);
+    ShowPage(MusicConfiguration(), {{"/playback/configuration_v2", fault}});
+    QTRY_VERIFY(!Item("updateScheduleButton")->property("updating").toBool());
+    QTest::qWait(300);
+    QCOMPARE(LiveScreens<LoadingConfigurationErrorWidgetDesktop>(), retryScreen ? 1 : 0);
+    if (retryScreen)
+        QVERIFY(TopAs<LoadingConfigurationErrorWidgetDesktop>());
+    QVERIFY(!Item("playButton")->isEnabled());
+    QVERIFY(!Item("adsListButton")->isEnabled());
+}
+
+// A retry that loads the configuration gives the page its play button, not the advertising
+// list, and starts nothing.
+void PageTest::retryAfterFailedLoad()
+{
+    Core::Settings::SetAutoPlayOnAppStart(true);
+    ShowPage(MusicConfiguration(), {{"/playback/configuration_v2", QJsonObject{{"status", 500}, {"times", 1}}}});
+    QTRY_VERIFY(TopAs<LoadingConfigurationErrorWidgetDesktop>());
+    auto* retry = TopAs<LoadingConfigurationErrorWidgetDesktop>();
+    QVERIFY(WaitForRendering(retry));
+    Click(FindItem(retry, "retryButton"));
+    QTRY_COMPARE(Top(), shell.data());
+    QVERIFY(Item("playButton")->isEnabled());
+    QVERIFY(!Item("adsListButton")->isEnabled());
+    QTest::qWait(300);
+    QVERIFY(!Player()->CurrentState().playingNow);
+    Click("playButton");
+    QTRY_COMPARE(Title(), QString("track 1"));
+}
+
+void PageTest::tabs_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<ServedConfiguration::Playlists>("playlists");
+    QTest::addColumn<QStringList>("slowFiles");
+    QTest::addColumn<QString>("popup");
+    QTest::addColumn<bool>("window");
+    const QString videoWaiting = "Видео-контент ещё не загружен, подождите, пожалуйста";
+    const QString photoWaiting = "Фото-контент ещё не загружен, подождите, пожалуйста";
+    QTest::newRow("music") << 0 << ServedConfiguration::Playlists{1, 2, 3, true} << QStringList() << "" << false;
+    QTest::newRow("video, none") << 1 << ServedConfiguration::Playlists{1, 0, 3, true} << QStringList()
+                                 << "Видео-плейлист не выбран" << false;
+    QTest::newRow("video, empty playlist") << 1 << ServedConfiguration::Playlists{1, 4, 0, true} << QStringList()
+                                           << "В установленном видео плейлисте нет треков" << false;
+    QTest::newRow("video, downloading") << 1 << ServedConfiguration::Playlists{1, 2, 0, true}
+                                        << QStringList{"v31.mp4"} << videoWaiting << true;
+    QTest::newRow("video, ready") << 1 << ServedConfiguration::Playlists{1, 2, 0, true} << QStringList() << ""
+                                  << true;
+    QTest::newRow("photo, none") << 2 << ServedConfiguration::Playlists{1, 2, 0, true} << QStringList()
+                                 << "Фото-плейлист не выбран" << false;
+    QTest::newRow("photo, empty playlist") << 2 << ServedConfiguration::Playlists{1, 0, 5, true} << QStringList()
+                                           << "В установленном фото плейлисте нет треков" << false;
+    QTest::newRow("photo, downloading") << 2 << ServedConfiguration::Playlists{1, 0, 3, true}
+                                        << QStringList{"p41.png", "p42.png"} << photoWaiting << true;
+    QTest::newRow("photo, ready") << 2 << ServedConfiguration::Playlists{1, 0, 3, true} << QStringList() << ""
+                                  << true;
+}
+
+// What a click on a tab shows: a popup that says why there is nothing to see, one that waits
+// with running dots until the content is there and then gives way to the window, or the window.
+void PageTest::tabs()
+{
+    QFETCH(int, tab);
+    QFETCH(ServedConfiguration::Playlists, playlists);
+    QFETCH(QStringList, slowFiles);
+    QFETCH(QString, popup);
+    QFETCH(bool, window);
+    Core::Settings::SetAutoShowVideoPhoto(false);
+    ServedConfiguration configuration = MusicConfiguration(playlists);
+    AddVisualContent(configuration);
+    QJsonObject faults;
+    for (const QString& file : slowFiles)
+        faults[file] = QJsonObject{{"delay_ms", 3000}};
+    ShowPage(configuration, faults);
+    QVERIFY(PlayFirstTrack());
+    if (slowFiles.isEmpty() && tab != 0) {
+        const auto type = tab == 1 ? Video : Photo;
+        QTRY_VERIFY(!Player()->CurrentState().downloadsInfos[type].waitingDownload);
+    }
+    QQuickItem* tabs = Item("contentTabsView");
+    const QList<QQuickItem*> labels = {ItemWithText(tabs, "Музыка"), ItemWithText(tabs, "Видео"),
+                                       ItemWithText(tabs, "Фото")};
+    Click(labels[tab]->parentItem());
+    QCOMPARE(PopupHeader(), popup);
+    QCOMPARE(FindItem(SideBarOf(shell), "blackout")->isVisible(), !popup.isEmpty());
+    if (!slowFiles.isEmpty()) {
+        QQuickItem* waiting = Item("fullScreenPopup");
+        QCOMPARE(waiting->property("state").toString(), QString("dotLoading"));
+        QCOMPARE(waiting->property("type").toString(), QString(tab == 1 ? "video" : "photo"));
+        QTRY_COMPARE(PopupHeader(), popup + ".");
+        QTRY_COMPARE(PopupHeader(), popup + "..");
+        Screenshots(tab == 1 ? "waiting-for-video" : "waiting-for-photos", true);
+        QTRY_COMPARE_WITH_TIMEOUT(FullScreenWindows(), 1, 8000);
+        QCOMPARE(PopupHeader(), QString());
+        QVERIFY(!FindItem(SideBarOf(shell), "blackout")->isVisible());
+    } else if (!popup.isEmpty()) {
+        Screenshots(QString(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-'), true);
+    }
+    QTRY_COMPARE(FullScreenWindows(), window ? 1 : 0);
+    if (!window)
+        return;
+    // The window stands on the screen of the video output; a second click makes no second one.
+    QWidget* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<FullScreenWidgetDesktop*>(widget))
+            shown = widget;
+    }
+    QCOMPARE(shown->windowHandle()->screen(), Core::Settings::GetVideoOutput().screen);
+    Click(labels[tab]->parentItem());
+    QTest::qWait(200);
+    QCOMPARE(FullScreenWindows(), 1);
+    QCOMPARE(PopupHeader(), QString());
+}
+
+// A waiting popup closed by the user opens no window when the content arrives.
+void PageTest::waitingPopupCancelled()
+{
+    Core::Settings::SetAutoShowVideoPhoto(false);
+    ServedConfiguration configuration = MusicConfiguration({1, 2, 0, true});
+    AddVisualContent(configuration);
+    ShowPage(configuration, {{"v31.mp4", QJsonObject{{"delay_ms", 1500}}}});
+    QVERIFY(PlayFirstTrack());
+    Click(ItemWithText(Item("contentTabsView"), "Видео")->parentItem());
+    QCOMPARE(PopupHeader(), QString("Видео-контент ещё не загружен, подождите, пожалуйста"));
+    Click("crossButton");
+    QCOMPARE(PopupHeader(), QString());
+    QCOMPARE(Item("fullScreenPopup")->property("type").toString(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!Player()->CurrentState().downloadsInfos[Video].waitingDownload, 5000);
+    QTest::qWait(500);
+    QCOMPARE(FullScreenWindows(), 0);
+}
+
+// With video and photos shown by themselves, a period with video waits in the popup and then
+// opens the window; one whose video playlist is empty says so.
+void PageTest::autoShow()
+{
+    ServedConfiguration configuration = MusicConfiguration({1, 2, 3, true});
+    AddVisualContent(configuration);
+    ShowPage(configuration);
+    QVERIFY(WaitForLoad());
+    Click("playButton");
+    QTRY_COMPARE(PopupHeader().left(15), QString("Видео-контент е"));
+    QTRY_COMPARE_WITH_TIMEOUT(FullScreenWindows(), 1, 8000);
+    QCOMPARE(PopupHeader(), QString());
+    QCOMPARE(Title(), QString("track 1"));
+}
+
+void PageTest::localTimeBanner_data()
+{
+    QTest::addColumn<bool>("signedInNow");
+    QTest::newRow("right after signing in") << true;
+    QTest::newRow("saved sign-in") << false;
+}
+
+// The banner shows right after a sign-in only; "Подробнее" explains and takes it away.
+void PageTest::localTimeBanner()
+{
+    QFETCH(bool, signedInNow);
+    ShowPage(MusicConfiguration(), {}, signedInNow);
+    QQuickItem* banner = Item("localTimeWarningView");
+    QCOMPARE(banner->isVisible(), signedInNow);
+    if (!signedInNow)
+        return;
+    QVERIFY(WaitForLoad());
+    Screenshots("local-time-banner");
+    Click(ItemWithText(banner, "Подробнее")->parentItem());
+    QCOMPARE(PopupHeader(), QString("Почему так важно настроить точное время и временной пояс"));
+    QCOMPARE(Item("fullScreenPopup")->property("contentText").toString(),
+             QString("Для корректной работы онлайн трансляции и воспроизведения музыки, согласно расписанию, время "
+                     "на устройстве должно точно соответствовать текущему времени вашего часового пояса. "));
+    QVERIFY(!banner->isVisible());
+    Screenshots("local-time-explained", true);
+}
+
+void PageTest::pageGone_data()
+{
+    QTest::addColumn<QString>("callback");
+    QTest::newRow("configuration loaded") << "loaded";
+    QTest::newRow("configuration load failed") << "failed";
+    QTest::newRow("like answered") << "like";
+    QTest::newRow("retry succeeded") << "retry";
+}
+
+// A reply that comes back after the page has gone with its shell does nothing: no screen, no
+// call into the page.
+void PageTest::pageGone()
+{
+    QFETCH(QString, callback);
+    QJsonObject faults;
+    if (callback == "loaded")
+        faults["/playback/configuration_v2"] = QJsonObject{{"delay_ms", 1000}};
+    else if (callback == "failed")
+        faults["/playback/configuration_v2"] = QJsonObject{{"delay_ms", 1000}, {"status", 500}};
+    else if (callback == "retry")
+        faults["/playback/configuration_v2"] = QJsonObject{{"status", 500}, {"times", 1}};
+    ShowPage(MusicConfiguration(), faults);
+    if (callback == "like") {
+        QVERIFY(PlayFirstTrack());
+        service->SetFaults({{"/likes_dislikes", QJsonObject{{"delay_ms", 1000}}}});
+        Click("likeButton");
+    }
+    QPointer<LoadingConfigurationErrorWidgetDesktop> retry;
+    if (callback == "retry") {
+        QTRY_VERIFY(TopAs<LoadingConfigurationErrorWidgetDesktop>());
+        retry = TopAs<LoadingConfigurationErrorWidgetDesktop>();
+        service->SetFaults({{"/playback/configuration_v2", QJsonObject{{"delay_ms", 1000}}}});
+        QVERIFY(WaitForRendering(retry));
+        Click(FindItem(retry, "retryButton"));
+    }
+    MainWindowDesktop::RemoveWidget(shell);
+    ReleasePoppedScreens();
+    QVERIFY(!page);
+    QTest::qWait(1500);
+    ReleasePoppedScreens();
+    QVERIFY(!retry);
+    QCOMPARE(LiveScreens<LoadingConfigurationErrorWidgetDesktop>(), 0);
+}
+
+#include "PageTest.moc"

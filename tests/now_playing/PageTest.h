@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PageFixture.h"
+
+// The page's own work against the real player and the stand-in, by the real clock: the
+// configuration loads with automatic play, the failed loads, the content tabs with their popups
+// and the full-screen window, the local-time banner, and callbacks that come back to a page that
+// is gone.
+class PageTest : public PageFixture {
+    Q_OBJECT
+
+private slots:
+    void autoPlay_data();
+    void autoPlay();
+    void updateButton_data();
+    void updateButton();
+    void failedLoad_data();
+    void failedLoad();
+    void retryAfterFailedLoad();
+    void tabs_data();
+    void tabs();
+    void waitingPopupCancelled();
+    void autoShow();
+    void localTimeBanner_data();
+    void localTimeBanner();
+    void pageGone_data();
+    void pageGone();
+
+private:
+    // Signs in from the saved data and stores the served configuration, as a start before the
+    // program's window does; the user environment stays current.
+    std::shared_ptr<Core::UserEnvironment> LoadBeforeTheProgram();
+};

@@ -1,0 +1,157 @@
+#include "support/SettingsPageFixture.h"
+
+#include "core/settings/Settings.h"
+#include "support/Screens.h"
+#include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/SettingsWidgetDesktop.h"
+#include "ui/desktop/SettingsWriter.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QtTest>
+
+using UI::Desktop::SettingsWidgetDesktop;
+
+namespace TestSupport {
+
+QString SettingsPath()
+{
+    return QCoreApplication::applicationDirPath() + "/settings.ini";
+}
+
+QVariant Stored(const QString& key)
+{
+    return QSettings(SettingsPath(), QSettings::IniFormat).value(key);
+}
+
+QByteArray SettingsFileText()
+{
+    QFile file(SettingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Store(const QVariantMap& values)
+{
+    QSettings file(SettingsPath(), QSettings::IniFormat);
+    for (auto value = values.begin(); value != values.end(); ++value)
+        file.setValue(value.key(), value.value());
+}
+
+bool WaitForSettingsWrites()
+{
+    QObject context;
+    bool done = false;
+    UI::Desktop::SettingsWriter::AfterWrites(&context, [&done] { done = true; });
+    return QTest::qWaitFor([&done] { return done; }, 10000);
+}
+
+QQuickItem* RowShowing(QQuickItem* list, const QString& text)
+{
+    QQuickItem* found = nullptr;
+    // A list makes its rows when it next lays itself out.
+    QTest::qWaitFor(
+        [&] {
+            for (QQuickItem* row : FindItemsOfType(list, "StringDelegate")) {
+                for (QQuickItem* child : row->childItems()) {
+                    if (child->property("text").toString() == text)
+                        found = row;
+                }
+            }
+            return found != nullptr;
+        },
+        2000);
+    return found;
+}
+
+} // namespace TestSupport
+
+using namespace TestSupport;
+
+void SettingsPageFixture::init()
+{
+    ShellFixture::init();
+    shell = nullptr;
+    page = nullptr;
+}
+
+// Nothing the page queued reaches the next test's file.
+void SettingsPageFixture::cleanup()
+{
+    QVERIFY(WaitForSettingsWrites());
+    ShellFixture::cleanup();
+}
+
+SettingsWidgetDesktop* SettingsPageFixture::OpenSettings()
+{
+    shell = StartSignedIn(ServerWithContacts(*service));
+    if (!shell)
+        return nullptr;
+    ClickSideBar(shell, "Настройки");
+    page = qobject_cast<SettingsWidgetDesktop*>(PageStack(shell)->currentWidget());
+    if (page && !WaitForRendering(page))
+        return nullptr;
+    return page;
+}
+
+void SettingsPageFixture::ShowAgain()
+{
+    ClickSideBar(shell, "Плеер");
+    QVERIFY(!page->isVisible());
+    ClickSideBar(shell, "Настройки");
+    QVERIFY(page->isVisible());
+    QVERIFY(WaitForRendering(page));
+}
+
+QQuickItem* SettingsPageFixture::PageItem(const QString& objectName) const
+{
+    QQuickItem* item = FindItem(page, objectName);
+    if (!item)
+        QTest::qFail(qPrintable("no item " + objectName), __FILE__, __LINE__);
+    return item;
+}
+
+QVariant SettingsPageFixture::PageProperty(const QString& objectName, const char* property) const
+{
+    QQuickItem* item = PageItem(objectName);
+    return item ? item->property(property) : QVariant();
+}
+
+void SettingsPageFixture::ClickSwitchOf(const QString& row)
+{
+    const QList<QQuickItem*> switches = FindItemsOfType(PageItem(row), "SwitchView");
+    QVERIFY2(switches.size() == 1, qPrintable(row));
+    Click(switches.first());
+}
+
+void SettingsPageFixture::DragSlider(const QString& row, double value)
+{
+    QQuickItem* item = PageItem(row);
+    const QList<QQuickItem*> sliders = FindItemsOfType(item, "ValueSlider");
+    QVERIFY2(sliders.size() == 1 && sliders.first()->isVisible(), qPrintable(row));
+    QQuickItem* slider = sliders.first();
+    const double from = item->property("sliderFrom").toDouble();
+    const double to = item->property("sliderTo").toDouble();
+    const auto at = [&](double position) {
+        return QPointF(slider->width() * (position - from) / (to - from), slider->height() / 2);
+    };
+    Drag(slider, at(slider->property("value").toDouble()), at(value));
+}
+
+QQuickItem* SettingsPageFixture::OpenEqualizer()
+{
+    if (!PageProperty("equalizerSwitch", "isSelected").toBool())
+        ClickSwitchOf("equalizerSwitch");
+    Click(PageItem("equalizerIcon"));
+    // The stored values show once the switch's write has been made.
+    if (!WaitForSettingsWrites())
+        return nullptr;
+    QQuickItem* equalizer = PageItem("equalizer");
+    return equalizer && equalizer->isVisible() ? equalizer : nullptr;
+}
+
+QList<QQuickItem*> SettingsPageFixture::EqualizerSliders() const
+{
+    return FindItemsOfType(PageItem("equalizer"), "EqualizerItem");
+}
