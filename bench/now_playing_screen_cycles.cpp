@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QStackedWidget>
 #include <QTest>
