@@ -395,13 +395,14 @@ private slots:
         const QJsonObject served = faults;
         faults["/playback/version"] = QJsonObject{{"delay_ms", delayMs + 5000}, {"times", 1}};
         service->SetFaults(faults);
-        StartProgram({"-autorun"});
-        QVERIFY(window);
+        // The delay runs from the program's start, before its window shows.
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!sink.WaitForSound(delayMs - 3000));
+        StartProgram({"-autorun"});
+        QVERIFY(window);
+        QVERIFY(!sink.WaitForSound(delayMs - 3000 - int(clock.elapsed())));
         QVERIFY(sink.WaitForSound(10000));
-        QVERIFY2(clock.elapsed() >= delayMs - 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= delayMs - 500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(WaitForRequests("/playback/version", 1));
         // The delayed answer has arrived; playback goes on.
         QTest::qWait(6000 + delayMs + 5000 - int(clock.elapsed()));
