@@ -6,6 +6,7 @@
 #include "ui/desktop/SettingsWidgetDesktop.h"
 #include "ui/desktop/SettingsWriter.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QQuickItem>
 #include <QSettings>
@@ -70,13 +71,11 @@ QQuickItem* MadeRowShowing(QQuickItem* list, const QString& text)
 
 QQuickItem* RowShowing(QQuickItem* list, const QString& text)
 {
-    // A list makes its rows when it next lays itself out.
-    if (!QTest::qWaitFor([list] { return !FindItemsOfType(list, "StringDelegate").isEmpty(); }, 2000))
-        return nullptr;
     // The sound server lists the sinks of every test that runs meanwhile: the list may be longer
-    // than its room. It is dragged a row at a time, as a hand does, until the row is wholly shown.
-    constexpr int kMostDrags = 100;
-    for (int drag = 0; drag < kMostDrags; ++drag) {
+    // than its room. It is dragged a row at a time, as a hand does, until the row is wholly shown;
+    // a list makes and places its rows when it next lays itself out.
+    const QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
         if (!QTest::qWaitFor([list] { return !list->property("moving").toBool(); }))
             return nullptr;
         QQuickItem* row = MadeRowShowing(list, text);
@@ -84,10 +83,13 @@ QQuickItem* RowShowing(QQuickItem* list, const QString& text)
         if (row && shown.contains(SceneRect(row)))
             return row;
         const bool towardsTheEnd = !row || SceneRect(row).top() >= shown.top();
-        if (list->property(towardsTheEnd ? "atYEnd" : "atYBeginning").toBool())
-            return nullptr;
+        if (list->property(towardsTheEnd ? "atYEnd" : "atYBeginning").toBool()) {
+            QTest::qWait(20);
+            continue;
+        }
         const qreal x = list->width() / 2;
         const qreal middle = list->height() / 2;
+        // About a row's height: the list flicks on only a little after the release.
         const qreal step = towardsTheEnd ? -48 : 48;
         Drag(list, QPointF(x, middle - step / 2), QPointF(x, middle + step / 2));
     }
