@@ -82,8 +82,6 @@ QString WriteFailure(QFileDevice::FileError error, const QString& folder)
     }
     case QFileDevice::ResourceError:
         return CopyFailure("недостаточно места на диске");
-    case QFileDevice::PermissionsError:
-        return CopyFailure("нет прав на запись в выбранную папку");
     case QFileDevice::RenameError:
         return CopyFailure("не удалось сохранить файл в выбранной папке");
     default:
