@@ -564,7 +564,9 @@ void LogViewerTest::copyIntoAFreshFolder()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/log.txt"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 20000);
     const qint64 stall = meter.WorstMs();
-    QVERIFY2(stall <= 50, qPrintable(QString("a 5 ms timer came %1 ms late").arg(stall)));
+    // Written on this thread, the copy stalls it for most of a second; 50 ms have been seen
+    // on a machine busy with other tests.
+    QVERIFY2(stall <= 100, qPrintable(QString("a 5 ms timer came %1 ms late").arg(stall)));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
     QCOMPARE(QFileInfo(folder + "/log.txt").size(), QFileInfo(largeLog).size());
     QCOMPARE(Md5(folder + "/log.txt"), Md5(largeLog));
