@@ -499,8 +499,10 @@ void LogViewerTest::largeLogShowsItsLastPart()
     const QString figures = QString("opening %1 ms, scrolling %2 ms late; with 300 entries %3 ms and %4 ms")
                                 .arg(stalls.opening).arg(stalls.scrolling).arg(small.opening).arg(small.scrolling);
     qDebug("%s", qPrintable(figures));
-    QVERIFY2(stalls.opening <= small.opening + 50, qPrintable(figures));
-    QVERIFY2(stalls.scrolling <= small.scrolling + 50, qPrintable(figures));
+    // Reading the whole log on this thread would stall it for seconds; the rows of the 4 MB part
+    // cost it some tens of milliseconds more than 300 entries, twice that on a busy machine.
+    QVERIFY2(stalls.opening <= small.opening + 100, qPrintable(figures));
+    QVERIFY2(stalls.scrolling <= small.scrolling + 100, qPrintable(figures));
 
     auto* viewer = qobject_cast<ViewAppLogWidgetWidgetDesktop*>(Stack()->currentWidget());
     QQuickItem* list = FindItem(viewer, "listView");
