@@ -2,10 +2,12 @@
 
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
+#include "core/user_environment/UserEnvironment.h"
 #include "support/PlayerEvents.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
 #include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
+#include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 
 #include <QQuickItem>
@@ -44,6 +46,8 @@ void ByTheClockTest::probes_data()
     QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled"
                                                                << "2026-03-05 10:00:35";
     QTest::newRow("last period ends") << "lastPeriodEnds" << "2026-03-05 10:00:35";
+    QTest::newRow("no current period until the next starts") << "noCurrentPeriodUntilTheNextStarts"
+                                                             << "2026-03-05 10:00:48";
 }
 
 void ByTheClockTest::probes()
@@ -177,5 +181,54 @@ void ByTheClockProbes::lastPeriodEnds()
     QVERIFY(!Item("contentTabsView")->isEnabled());
     QVERIFY(sound->WaitForSilence());
     Click(FindItem(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>(), "cancelButton"));
+    QCOMPARE(Top(), shell.data());
+}
+
+// Play is pressed before the only period of 10:01 begins: a dialog says that no period is
+// current, and the player, never stopped, plays the period when it begins. The timed check finds
+// a new configuration meanwhile and the player starts over and reports again: the dialog stays
+// the only one.
+void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
+{
+    using UI::Desktop::NonskippableDialogWidgetDesktop;
+    ServedConfiguration configuration = MusicTracks();
+    configuration.AddPeriod(Today(), "A", "10:01", "10:05", 1);
+    ShowPage(configuration);
+    QVERIFY(WaitForLoad());
+    PlayerEvents events;
+    const auto player = Player();
+    player->AddObserver(&events);
+    const auto detach = qScopeGuard([&] { player->RemoveObserver(&events); });
+    const auto dialogs = [this] { return window->findChildren<NonskippableDialogWidgetDesktop*>().size(); };
+    Click("playButton");
+    QVERIFY(events.WaitFor("not found", 3000));
+    QPointer<NonskippableDialogWidgetDesktop> dialog = TopAs<NonskippableDialogWidgetDesktop>();
+    QVERIFY(dialog);
+    QCOMPARE(FindItem(dialog, "headerText")->property("text").toString(), QString("Ошибка"));
+    QCOMPARE(FindItem(dialog, "subtitleText")->property("text").toString(),
+             QString("Текущий период расписания не найден. Убедитесь в правильности установки времени на Вашем "
+                     "устройстве."));
+
+    QJsonObject changed = configuration.Json();
+    changed["version"] = 2;
+    service->SetState(StateServing(changed, configuration.Media(QString::fromStdString(kStandInObjectCode)),
+                                   ServiceState()));
+    bool loaded = false;
+    Core::UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<Core::UserEnvironment> environment) {
+        environment->LoadPlaybackConfiguration([&](bool updated, std::string) { loaded = updated; }, {});
+    });
+    QTRY_VERIFY(loaded);
+    QCOMPARE(events.TextsStartingWith("not found").size(), 2);
+    QCOMPARE(dialogs(), 1);
+    QCOMPARE(Top(), dialog.data());
+
+    QVERIFY2(events.WaitFor("track music 1 0", 20000), qPrintable(events.Texts().join(", ")));
+    QCOMPARE(events.WallClockOf("track music 1 0").time().toString("hh:mm"), QString("10:01"));
+    QTRY_COMPARE(Title(), QString("track 1"));
+    QCOMPARE(Sounding(), kMusicFrequencies[0]);
+    for (const auto& state : events.states)
+        QVERIFY(state.playingNow);
+    QCOMPARE(dialogs(), 1);
+    Click(FindItem(dialog, "okButton"));
     QCOMPARE(Top(), shell.data());
 }

@@ -20,4 +20,5 @@ private slots:
     void crossfadeAndAdvertising();
     void unscheduledPeriodAfterScheduled();
     void lastPeriodEnds();
+    void noCurrentPeriodUntilTheNextStarts();
 };
