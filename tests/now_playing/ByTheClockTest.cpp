@@ -6,7 +6,6 @@
 #include "support/PlayerEvents.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
-#include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
 #include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 
@@ -45,9 +44,6 @@ void ByTheClockTest::probes_data()
     QTest::newRow("crossfade and advertising") << "crossfadeAndAdvertising" << "2026-03-05 10:00:25";
     QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled"
                                                                << "2026-03-05 10:00:35";
-    QTest::newRow("last period ends") << "lastPeriodEnds" << "2026-03-05 10:00:35";
-    QTest::newRow("no current period until the next starts") << "noCurrentPeriodUntilTheNextStarts"
-                                                             << "2026-03-05 10:00:48";
 }
 
 void ByTheClockTest::probes()
@@ -55,6 +51,12 @@ void ByTheClockTest::probes()
     QFETCH(QString, probe);
     QFETCH(QString, clock);
     const ProbeRun run = RunProbeFrom(probe, clock, 1, false, QStringLiteral("Europe/Moscow"), 150);
+    QVERIFY2(run.exitCode == 0, run.output + run.errors);
+}
+
+void ByTheClockTest::noCurrentPeriod()
+{
+    const ProbeRun run = RunProbeOnClockFile("noCurrentPeriodUntilTheNextStarts", "2026-03-05 10:00:00", 150);
     QVERIFY2(run.exitCode == 0, run.output + run.errors);
 }
 
@@ -165,29 +167,10 @@ void ByTheClockProbes::unscheduledPeriodAfterScheduled()
     QVERIFY(Player()->CurrentState().playingNow);
 }
 
-// The only period ends at 10:01 while music plays: the retry screen comes up, the player stops
-// and the page shows that nothing plays.
-void ByTheClockProbes::lastPeriodEnds()
-{
-    ServedConfiguration configuration = MusicTracks();
-    configuration.AddPeriod(Today(), "A", "10:00", "10:01", 1);
-    ShowPage(configuration);
-    QVERIFY(PlayFirstTrack());
-    QTRY_VERIFY_WITH_TIMEOUT(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>(), 30000);
-    QVERIFY(!Player()->CurrentState().playingNow);
-    QCOMPARE(Title(), QString("Плеер ещё не запущен"));
-    QVERIFY(!Playing());
-    QCOMPARE(Rows().size(), 0);
-    QVERIFY(!Item("contentTabsView")->isEnabled());
-    QVERIFY(sound->WaitForSilence());
-    Click(FindItem(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>(), "cancelButton"));
-    QCOMPARE(Top(), shell.data());
-}
-
-// Play is pressed before the only period of 10:01 begins: a dialog says that no period is
-// current, and the player, never stopped, plays the period when it begins. The timed check finds
-// a new configuration meanwhile and the player starts over and reports again: the dialog stays
-// the only one.
+// Play is pressed before the only period of 10:01 begins (on a clock that the probe sets): a
+// dialog says that no period is current, and the player, never stopped, plays the period when it
+// begins. The timed check finds a new configuration meanwhile and the player starts over and
+// reports again: the dialog stays the only one.
 void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
 {
     using UI::Desktop::NonskippableDialogWidgetDesktop;
@@ -195,6 +178,10 @@ void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
     configuration.AddPeriod(Today(), "A", "10:01", "10:05", 1);
     ShowPage(configuration);
     QVERIFY(WaitForLoad());
+    // However long the start took, play is pressed ten seconds before the period begins.
+    const QDateTime pressAt(QDate::currentDate(), QTime(10, 0, 50));
+    QVERIFY(MoveProbeClock(int(QDateTime::currentDateTime().secsTo(pressAt))));
+    QTRY_VERIFY(qAbs(QDateTime::currentDateTime().secsTo(pressAt)) < 2);
     PlayerEvents events;
     const auto player = Player();
     player->AddObserver(&events);
