@@ -463,6 +463,7 @@ void RetryScreensProbes::lastPeriodEnds()
     QTRY_VERIFY(qAbs(QDateTime::currentDateTime().secsTo(pressAt)) < 2);
     Click(FindItem(page, "playButton"));
     QVERIFY(sound.WaitForSound());
+    QTRY_COMPARE(FindItem(page, "trackInfoView")->property("title").toString(), QString("track 1"));
 
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LastPeriodFinishedWidgetDesktop*>(Stack()->currentWidget()), 15000);
     QPointer<QWidget> retry = Stack()->currentWidget();
@@ -470,7 +471,10 @@ void RetryScreensProbes::lastPeriodEnds()
     QVERIFY(!Player()->CurrentState().playingNow);
     QVERIFY(sound.WaitForSilence());
     QCOMPARE(FindItem(page, "trackInfoView")->property("title").toString(), QString("Плеер ещё не запущен"));
+    QVERIFY(!FindItem(page, "playerControlView")->property("playing").toBool());
     QVERIFY(!FindItem(page, "contentTabsView")->isEnabled());
+    for (QQuickItem* row : FindItems(page, "musicTrackRow"))
+        QVERIFY(!row->isVisible());
     QVERIFY(WaitForRendering(retry));
 
     // A newer version is there, but its configuration cannot be had.
