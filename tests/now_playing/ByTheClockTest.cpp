@@ -40,24 +40,23 @@ void ByTheClockTest::initTestCase()
 void ByTheClockTest::probes_data()
 {
     QTest::addColumn<QString>("probe");
-    QTest::addColumn<QString>("clock");
-    QTest::newRow("crossfade and advertising") << "crossfadeAndAdvertising" << "2026-03-05 10:00:25";
-    QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled"
-                                                               << "2026-03-05 10:00:35";
+    QTest::newRow("crossfade and advertising") << "crossfadeAndAdvertising";
+    QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled";
+    QTest::newRow("no current period until the next starts") << "noCurrentPeriodUntilTheNextStarts";
 }
 
 void ByTheClockTest::probes()
 {
     QFETCH(QString, probe);
-    QFETCH(QString, clock);
-    const ProbeRun run = RunProbeFrom(probe, clock, 1, false, QStringLiteral("Europe/Moscow"), 150);
+    const ProbeRun run = RunProbeOnClockFile(probe, "2026-03-05 10:00:00", 150);
     QVERIFY2(run.exitCode == 0, run.output + run.errors);
 }
 
-void ByTheClockTest::noCurrentPeriod()
+void ByTheClockProbes::SetClockTo(const QTime& time)
 {
-    const ProbeRun run = RunProbeOnClockFile("noCurrentPeriodUntilTheNextStarts", "2026-03-05 10:00:00", 150);
-    QVERIFY2(run.exitCode == 0, run.output + run.errors);
+    const QDateTime moment(QDate::currentDate(), time);
+    QVERIFY(MoveProbeClock(int(QDateTime::currentDateTime().secsTo(moment))));
+    QTRY_VERIFY(qAbs(QDateTime::currentDateTime().secsTo(moment)) < 2);
 }
 
 // Music with crossfade until the interrupting block of 10:01 plays an audio and then a video
@@ -74,6 +73,7 @@ void ByTheClockProbes::crossfadeAndAdvertising()
     configuration.AddAdBlock("block", "10:01", true, {21, 22}, Today());
     ShowPage(configuration);
     QVERIFY(WaitForLoad());
+    SetClockTo(QTime(10, 0, 40));
     PlayerEvents events;
     const auto player = Player();
     player->AddObserver(&events);
@@ -156,6 +156,8 @@ void ByTheClockProbes::unscheduledPeriodAfterScheduled()
     configuration.AddPeriod(Today(), "A", "10:00", "10:01", {1, 0, 0, true});
     configuration.AddPeriod(Today(), "B", "10:01", "10:05", {1, 0, 0, false});
     ShowPage(configuration);
+    QVERIFY(WaitForLoad());
+    SetClockTo(QTime(10, 0, 48));
     QVERIFY(PlayFirstTrack());
     QTRY_COMPARE(Rows().size(), 3);
     QTRY_COMPARE_WITH_TIMEOUT(Title(), QString("Расписание не установлено"), 30000);
@@ -167,8 +169,7 @@ void ByTheClockProbes::unscheduledPeriodAfterScheduled()
     QVERIFY(Player()->CurrentState().playingNow);
 }
 
-// Play is pressed before the only period of 10:01 begins (on a clock that the probe sets): a
-// dialog says that no period is current, and the player, never stopped, plays the period when it
+// Play is pressed before the only period of 10:01 begins: a dialog says that no period is current, and the player, never stopped, plays the period when it
 // begins. The timed check finds a new configuration meanwhile and the player starts over and
 // reports again: the dialog stays the only one.
 void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
@@ -178,10 +179,7 @@ void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
     configuration.AddPeriod(Today(), "A", "10:01", "10:05", 1);
     ShowPage(configuration);
     QVERIFY(WaitForLoad());
-    // However long the start took, play is pressed ten seconds before the period begins.
-    const QDateTime pressAt(QDate::currentDate(), QTime(10, 0, 50));
-    QVERIFY(MoveProbeClock(int(QDateTime::currentDateTime().secsTo(pressAt))));
-    QTRY_VERIFY(qAbs(QDateTime::currentDateTime().secsTo(pressAt)) < 2);
+    SetClockTo(QTime(10, 0, 50));
     PlayerEvents events;
     const auto player = Player();
     player->AddObserver(&events);
@@ -212,6 +210,7 @@ void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
     QVERIFY2(events.WaitFor("track music 1 0", 20000), qPrintable(events.Texts().join(", ")));
     QCOMPARE(events.WallClockOf("track music 1 0").time().toString("hh:mm"), QString("10:01"));
     QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(sound->WaitForSound());
     QCOMPARE(Sounding(), kMusicFrequencies[0]);
     for (const auto& state : events.states)
         QVERIFY(state.playingNow);
