@@ -210,8 +210,7 @@ void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
     QVERIFY2(events.WaitFor("track music 1 0", 20000), qPrintable(events.Texts().join(", ")));
     QCOMPARE(events.WallClockOf("track music 1 0").time().toString("hh:mm"), QString("10:01"));
     QTRY_COMPARE(Title(), QString("track 1"));
-    QVERIFY(sound->WaitForSound());
-    QCOMPARE(Sounding(), kMusicFrequencies[0]);
+    QTRY_COMPARE_WITH_TIMEOUT(Sounding(), kMusicFrequencies[0], 10000);
     for (const auto& state : events.states)
         QVERIFY(state.playingNow);
     QCOMPARE(dialogs(), 1);
