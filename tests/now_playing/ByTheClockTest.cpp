@@ -40,23 +40,20 @@ void ByTheClockTest::initTestCase()
 void ByTheClockTest::probes_data()
 {
     QTest::addColumn<QString>("probe");
-    QTest::newRow("crossfade and advertising") << "crossfadeAndAdvertising";
-    QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled";
-    QTest::newRow("no current period until the next starts") << "noCurrentPeriodUntilTheNextStarts";
+    QTest::addColumn<QString>("clock");
+    QTest::newRow("crossfade and advertising") << "crossfadeAndAdvertising" << "2026-03-05 10:00:25";
+    QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled"
+                                                               << "2026-03-05 10:00:35";
+    QTest::newRow("no current period until the next starts") << "noCurrentPeriodUntilTheNextStarts"
+                                                             << "2026-03-05 10:00:35";
 }
 
 void ByTheClockTest::probes()
 {
     QFETCH(QString, probe);
-    const ProbeRun run = RunProbeOnClockFile(probe, "2026-03-05 10:00:00", 150);
+    QFETCH(QString, clock);
+    const ProbeRun run = RunProbeFrom(probe, clock, 1, false, QStringLiteral("Europe/Moscow"), 150);
     QVERIFY2(run.exitCode == 0, run.output + run.errors);
-}
-
-void ByTheClockProbes::SetClockTo(const QTime& time)
-{
-    const QDateTime moment(QDate::currentDate(), time);
-    QVERIFY(MoveProbeClock(int(QDateTime::currentDateTime().secsTo(moment))));
-    QTRY_VERIFY(qAbs(QDateTime::currentDateTime().secsTo(moment)) < 2);
 }
 
 // Music with crossfade until the interrupting block of 10:01 plays an audio and then a video
@@ -73,7 +70,6 @@ void ByTheClockProbes::crossfadeAndAdvertising()
     configuration.AddAdBlock("block", "10:01", true, {21, 22}, Today());
     ShowPage(configuration);
     QVERIFY(WaitForLoad());
-    SetClockTo(QTime(10, 0, 40));
     PlayerEvents events;
     const auto player = Player();
     player->AddObserver(&events);
@@ -156,8 +152,6 @@ void ByTheClockProbes::unscheduledPeriodAfterScheduled()
     configuration.AddPeriod(Today(), "A", "10:00", "10:01", {1, 0, 0, true});
     configuration.AddPeriod(Today(), "B", "10:01", "10:05", {1, 0, 0, false});
     ShowPage(configuration);
-    QVERIFY(WaitForLoad());
-    SetClockTo(QTime(10, 0, 48));
     QVERIFY(PlayFirstTrack());
     QTRY_COMPARE(Rows().size(), 3);
     QTRY_COMPARE_WITH_TIMEOUT(Title(), QString("Расписание не установлено"), 30000);
@@ -169,17 +163,33 @@ void ByTheClockProbes::unscheduledPeriodAfterScheduled()
     QVERIFY(Player()->CurrentState().playingNow);
 }
 
-// Play is pressed before the only period of 10:01 begins: a dialog says that no period is current, and the player, never stopped, plays the period when it
-// begins. The timed check finds a new configuration meanwhile and the player starts over and
-// reports again: the dialog stays the only one.
+// Play is pressed before the only period begins: a dialog says that no period is current, and the
+// player, never stopped, plays the period when it begins. The timed check finds a new
+// configuration meanwhile and the player starts over and reports again: the dialog stays the only
+// one.
 void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
 {
     using UI::Desktop::NonskippableDialogWidgetDesktop;
-    ServedConfiguration configuration = MusicTracks();
-    configuration.AddPeriod(Today(), "A", "10:01", "10:05", 1);
-    ShowPage(configuration);
+    ShowPage(MusicTracks());
     QVERIFY(WaitForLoad());
-    SetClockTo(QTime(10, 0, 50));
+    // However long the start took, the period begins at the first full minute at least ten
+    // seconds ahead.
+    const QTime now = QTime::currentTime();
+    const QTime begin = QTime(now.hour(), now.minute()).addSecs(now.second() < 50 ? 60 : 120);
+    ServedConfiguration configuration = MusicTracks();
+    configuration.AddPeriod(Today(), "A", begin.toString("hh:mm"), "23:00", 1);
+    const auto serveVersion = [&](int version) {
+        QJsonObject json = configuration.Json();
+        json["version"] = version;
+        service->SetState(
+            StateServing(json, configuration.Media(QString::fromStdString(kStandInObjectCode)), ServiceState()));
+        bool loaded = false;
+        Core::UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<Core::UserEnvironment> environment) {
+            environment->LoadPlaybackConfiguration([&](bool updated, std::string) { loaded = updated; }, {});
+        });
+        return QTest::qWaitFor([&] { return loaded; });
+    };
+    QVERIFY(serveVersion(2));
     PlayerEvents events;
     const auto player = Player();
     player->AddObserver(&events);
@@ -194,21 +204,13 @@ void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
              QString("Текущий период расписания не найден. Убедитесь в правильности установки времени на Вашем "
                      "устройстве."));
 
-    QJsonObject changed = configuration.Json();
-    changed["version"] = 2;
-    service->SetState(StateServing(changed, configuration.Media(QString::fromStdString(kStandInObjectCode)),
-                                   ServiceState()));
-    bool loaded = false;
-    Core::UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<Core::UserEnvironment> environment) {
-        environment->LoadPlaybackConfiguration([&](bool updated, std::string) { loaded = updated; }, {});
-    });
-    QTRY_VERIFY(loaded);
+    QVERIFY(serveVersion(3));
     QCOMPARE(events.TextsStartingWith("not found").size(), 2);
     QCOMPARE(dialogs(), 1);
     QCOMPARE(Top(), dialog.data());
 
-    QVERIFY2(events.WaitFor("track music 1 0", 20000), qPrintable(events.Texts().join(", ")));
-    QCOMPARE(events.WallClockOf("track music 1 0").time().toString("hh:mm"), QString("10:01"));
+    QVERIFY2(events.WaitFor("track music 1 0", 80000), qPrintable(events.Texts().join(", ")));
+    QCOMPARE(events.WallClockOf("track music 1 0").time().toString("hh:mm"), begin.toString("hh:mm"));
     QTRY_COMPARE(Title(), QString("track 1"));
     QTRY_COMPARE_WITH_TIMEOUT(Sounding(), kMusicFrequencies[0], 10000);
     for (const auto& state : events.states)

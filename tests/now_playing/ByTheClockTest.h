@@ -2,7 +2,8 @@
 
 #include "PageFixture.h"
 
-// Runs the probes below, each on a clock of its own that starts at 10:00 on 5 March 2026.
+// Runs the probes below, each under a clock that starts at a chosen moment of 5 March 2026, so
+// that an advertising block or the start or the end of a period comes a few seconds into the test.
 class ByTheClockTest : public QObject {
     Q_OBJECT
 
@@ -12,14 +13,8 @@ private slots:
     void probes();
 };
 
-// Each sets its clock once the page has loaded, so that an advertising block or the start or the
-// end of a period comes a few seconds later, however long the start took.
 class ByTheClockProbes : public PageFixture {
     Q_OBJECT
-
-private:
-    // The wall clock jumps to `time` of today.
-    void SetClockTo(const QTime& time);
 
 private slots:
     void crossfadeAndAdvertising();

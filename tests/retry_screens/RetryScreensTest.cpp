@@ -119,7 +119,7 @@ private:
     int handlerRuns = 0;
 };
 
-// Run on a clock that they set to reach the end of a period within seconds.
+// Run under a clock that reaches the end of a period within seconds.
 class RetryScreensProbes : public RetryScreensTest {
     Q_OBJECT
 
@@ -436,11 +436,11 @@ void RetryScreensTest::pageRetryAfterFailedLoad()
 
 void RetryScreensTest::pageLastPeriodEnds()
 {
-    const ProbeRun run = RunProbeOnClockFile("lastPeriodEnds", "2026-03-05 10:00:00", 90);
+    const ProbeRun run = RunProbeFrom("lastPeriodEnds", "2026-03-05 10:00:40", 1, false, "Europe/Moscow", 150);
     QVERIFY2(run.exitCode == 0, run.output + run.errors);
 }
 
-// The only period ends at 10:01 while music plays: the engine reports the end of the schedule,
+// The only period ends a few seconds after play while music plays: the engine reports the end of the schedule,
 // the page stops the player and pushes the retry screen. A failed retry leaves it; a successful
 // one removes it and gives the page its play button back, without starting the player.
 void RetryScreensProbes::lastPeriodEnds()
@@ -452,20 +452,25 @@ void RetryScreensProbes::lastPeriodEnds()
     configuration.AddTrack(Core::DataTypes::Playback::Music, 1,
                            ToneFiles::Tone(QCoreApplication::applicationDirPath(), "m1.wav", 30, 440));
     configuration.AddPlaylist(1, Core::DataTypes::Playback::Music, {1});
-    configuration.AddPeriod(Today(), "A", "10:00", "10:01", 1);
-    service->SetState(configuration.ServedIn(AccountsState()));
     QWidget* page = PushPage();
     QVERIFY(page);
     QTRY_VERIFY(FindItem(page, "playButton")->isEnabled());
-    // However long the start took, play is pressed five seconds before the period ends.
-    const QDateTime pressAt(QDate::currentDate(), QTime(10, 0, 55));
-    QVERIFY(MoveProbeClock(int(QDateTime::currentDateTime().secsTo(pressAt))));
-    QTRY_VERIFY(qAbs(QDateTime::currentDateTime().secsTo(pressAt)) < 2);
+    // However long the start took, the period ends at the first full minute at least eight seconds
+    // ahead; the timed check brings it.
+    const QTime now = QTime::currentTime();
+    const QTime end = QTime(now.hour(), now.minute()).addSecs(now.second() < 52 ? 60 : 120);
+    configuration.AddPeriod(Today(), "A", "10:00", end.toString("hh:mm"), 1);
+    service->SetState(configuration.ServedIn(AccountsState()));
+    bool loaded = false;
+    Core::UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<Core::UserEnvironment> environment) {
+        environment->LoadPlaybackConfiguration([&](bool updated, std::string) { loaded = updated; }, {});
+    });
+    QTRY_VERIFY(loaded);
     Click(FindItem(page, "playButton"));
     QVERIFY(sound.WaitForSound());
     QTRY_COMPARE(FindItem(page, "trackInfoView")->property("title").toString(), QString("track 1"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LastPeriodFinishedWidgetDesktop*>(Stack()->currentWidget()), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LastPeriodFinishedWidgetDesktop*>(Stack()->currentWidget()), 80000);
     QPointer<QWidget> retry = Stack()->currentWidget();
     QCOMPARE(Stack()->count(), 3);
     QVERIFY(!Player()->CurrentState().playingNow);
