@@ -3,6 +3,9 @@
 # through the environment variable PLAYER_SERVER_LIST_HOST.
 set(PLAYER_SERVER_LIST_HOST "127.0.0.1" CACHE STRING "" FORCE)
 set(PLAYER_SERVER_LIST_HOST_FROM_ENVIRONMENT ON CACHE BOOL "" FORCE)
+# The stand-in serves the server list over TLS with a loopback certificate, which a program of its
+# own trusts only when the environment variable PLAYER_EXTRA_CA_CERTIFICATE names that certificate.
+set(PLAYER_EXTRA_CA_CERTIFICATE_FROM_ENVIRONMENT ON CACHE BOOL "" FORCE)
 # Tests lower the size limit of the log and the hold of music play reports through the
 # environment variables PLAYER_LOG_LIMIT_BYTES and PLAYER_MUSIC_REPORT_HOLD_MS.
 set(PLAYER_LIMITS_FROM_ENVIRONMENT ON CACHE BOOL "" FORCE)

@@ -139,7 +139,7 @@ FullScreenWidgetDesktop* FullScreenFixture::OpenWindow(ContentType type, QScreen
 {
     auto* opened = new FullScreenWidgetDesktop(type, nullptr);
     opened->setAttribute(Qt::WA_DeleteOnClose);
-    opened->show();
+    opened->winId();
     opened->windowHandle()->setScreen(screen);
     opened->showFullScreen();
     return opened;

@@ -346,7 +346,8 @@ private slots:
     }
 
     // The window covers exactly the screen of the video output, the first of the two, since the
-    // name-keyed setting cannot tell them apart, and shows the clip there.
+    // name-keyed setting cannot tell them apart, and shows the clip there; placed on the other,
+    // smaller screen as the page places it, it covers that one and shows the clip there instead.
     void twoScreens()
     {
         const QList<QScreen*> screens = QGuiApplication::screens();
@@ -358,14 +359,22 @@ private slots:
         Play(configuration, Video);
 
         QScreen* chosen = VideoScreen();
-        window = OpenWindow(Video, chosen);
-        QTRY_COMPARE(window->geometry(), chosen->geometry());
-        QCOMPARE(window->windowHandle()->screen(), chosen);
-        const QString chosenDisplay = display + "." + QString::number(screens.indexOf(chosen));
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsTheClip(ScreenOfX("two_screens_chosen", chosenDisplay)), 5000);
-        // The other X screen shows nothing of it.
-        const QString otherDisplay = display + "." + QString::number(1 - screens.indexOf(chosen));
-        QVERIFY(!ShowsTheClip(ScreenOfX("two_screens_other", otherDisplay)));
+        QScreen* other = screens[1 - screens.indexOf(chosen)];
+        QCOMPARE(other->size(), QSize(1024, 768));
+        for (QScreen* screen : {chosen, other}) {
+            window = OpenWindow(Video, screen);
+            QTRY_COMPARE(window->windowHandle()->screen(), screen);
+            QTRY_COMPARE(window->geometry(), screen->geometry());
+            const QString name = screen == chosen ? "two_screens_chosen" : "two_screens_moved";
+            const QString shown = display + "." + QString::number(screens.indexOf(screen));
+            QTRY_VERIFY_WITH_TIMEOUT(ShowsTheClip(ScreenOfX(name, shown)), 5000);
+            // The other X screen shows nothing of it.
+            const QString notShown = display + "." + QString::number(1 - screens.indexOf(screen));
+            QVERIFY(!ShowsTheClip(ScreenOfX(name + "_elsewhere", notShown)));
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!window);
+        }
     }
 };
 

@@ -572,21 +572,26 @@ void LogViewerTest::copyIntoAFreshFolder()
     QCOMPARE(Stack()->currentWidget(), viewer);
 }
 
-// A file of that name is never replaced, and no failure goes unsaid.
+// A file of that name is never replaced, and no failure goes unsaid, with its reason.
 void LogViewerTest::copyFailuresAreShown_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("file there, dark") << "file there" << true;
-    QTest::newRow("file there, light") << "file there" << false;
-    QTest::newRow("folder removed") << "folder removed" << true;
-    QTest::newRow("nothing logged") << "nothing logged" << true;
+    QTest::addColumn<QString>("message");
+    const QString failed = "Не удалось скопировать лог: ";
+    QTest::newRow("file there, dark") << "file there" << true << kFileExists;
+    QTest::newRow("file there, light") << "file there" << false << kFileExists;
+    QTest::newRow("folder removed") << "folder removed" << true << failed + "выбранная папка не найдена";
+    // Fails for root too: the copy's place lies below a regular file.
+    QTest::newRow("folder now a file") << "folder now a file" << true << failed + "выбранная папка не найдена";
+    QTest::newRow("nothing logged") << "nothing logged" << true << failed + "файл лога не открывается";
 }
 
 void LogViewerTest::copyFailuresAreShown()
 {
     QFETCH(QString, failure);
     QFETCH(bool, dark);
+    QFETCH(QString, message);
     UseTheme(dark);
     const QString folder = NewFolder(QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
     QVERIFY(!folder.isEmpty());
@@ -603,22 +608,26 @@ void LogViewerTest::copyFailuresAreShown()
     QVERIFY(viewer);
     Share(viewer, folder, Answer::Choose, [&] {
         // Gone once the user has chosen it, before the copy begins.
-        if (failure == "folder removed")
+        if (failure == "folder removed" || failure == "folder now a file")
             connect(qobject_cast<QDialog*>(QApplication::activeModalWidget()), &QDialog::accepted, this,
-                    [folder] { QDir(folder).removeRecursively(); });
+                    [folder, failure] {
+                        QDir(folder).removeRecursively();
+                        if (failure == "folder now a file") {
+                            QFile file(folder);
+                            QVERIFY(file.open(QIODevice::WriteOnly));
+                        }
+                    });
     });
     NonskippableDialogWidgetDesktop* dialog = WaitForDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->GetPropertyOfChild("headerText", "text").toString(), QString("Ошибка"));
-    const QString subtitle = dialog->GetPropertyOfChild("subtitleText", "text").toString();
+    QCOMPARE(dialog->GetPropertyOfChild("subtitleText", "text").toString(), message);
     if (failure == "file there") {
-        QCOMPARE(subtitle, kFileExists);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
         QCOMPARE(FileBytes(folder + "/log.txt"), theirs);
         const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "log_viewer_copy_failed"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     } else {
-        QVERIFY2(subtitle.startsWith("Не удалось скопировать лог: ") && subtitle.size() > 30, qPrintable(subtitle));
         QVERIFY(!QFile::exists(folder + "/log.txt"));
     }
     Click(FindItem(dialog, "okButton"));

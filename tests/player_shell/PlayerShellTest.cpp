@@ -1,4 +1,5 @@
 #include "core/settings/Settings.h"
+#include "support/Accounts.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
@@ -22,7 +23,6 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-#include <functional>
 #include <vector>
 
 using Core::DataTypes::Playback::UserFacingSchedule;
@@ -35,17 +35,11 @@ namespace {
 // The probe reads the theme it should find from here.
 const char kExpectDarkVariable[] = "TEST_EXPECT_DARK";
 
-// The objects page runs the shell's handler after a change of playback object, which it does
-// not make yet; the test runs the handler as the page would.
-template <std::function<void()> ObjectsWidgetDesktop::*Member>
-struct ObjectChangedHandlerAccess {
-    friend std::function<void()>& ObjectChangedHandler(ObjectsWidgetDesktop& page)
-    {
-        return page.*Member;
-    }
-};
-template struct ObjectChangedHandlerAccess<&ObjectsWidgetDesktop::objectChangedHandler>;
-std::function<void()>& ObjectChangedHandler(ObjectsWidgetDesktop& page);
+// The side bar and the now-playing page's playlist panel fill most of the shell in their colour.
+QString ShellScreenshotProblem(const QImage& image)
+{
+    return ScreenshotProblem(image, UI::UiKit::GetInstance()->SideBarBackgroundColor());
+}
 
 // The now-playing page calls its blackout handler when it shows and hides its full-screen popup.
 struct BlackoutAccess : BaseWidgetDesktop {
@@ -172,7 +166,7 @@ void PlayerShellTest::startWithSavedSignIn()
     QVERIFY(!LocalTimeWarningShown(shell));
     QCOMPARE(SideBarOf(shell)->GetPropertyOfChild("appVersionText", "text").toString(), QString("Версия 3.13"));
     QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
-    const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "player_shell"));
+    const QString problem = ShellScreenshotProblem(SaveScreenshot(window.get(), "player_shell"));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -385,14 +379,18 @@ void PlayerShellTest::objectChangeStartsOverAtPlayer()
     ClickSideBar(shell, "Ваши объекты");
     QPointer<ObjectsWidgetDesktop> objects = qobject_cast<ObjectsWidgetDesktop*>(pages->currentWidget());
     QVERIFY(objects);
-    QVERIFY(ObjectChangedHandler(*objects));
+    QQuickItem* other = nullptr;
+    QTRY_VERIFY(!FindItem(objects, "fullScreenThrobber")->isVisible()
+                && (other = TextShown(objects, QString::fromStdString(SecondObject().name))));
     SideBarSignals sent(SideBarOf(shell));
 
-    // The page's own handler runs on after the shell has dropped the page.
-    ObjectChangedHandler(*objects)();
-    QVERIFY(objects);
+    Click(other);
+    auto* dialog = TopAs<SkippableDialogWidgetDesktop>();
+    QVERIFY(dialog && WaitForRendering(dialog));
+    Click(FindItem(dialog, "okButton"));
+    // The shell drops the page from inside the page's own answer to the change.
+    QTRY_COMPARE(pages->count(), 1);
     QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
-    QCOMPARE(pages->count(), 1);
     QVERIFY(qobject_cast<NowPlayingWidgetDesktop*>(pages->currentWidget()));
     QCOMPARE(sent.Sent(), QStringList());
     ReleasePoppedScreens();
@@ -434,7 +432,7 @@ void PlayerShellTest::registrationThroughToTheEnd()
     QVERIFY(qobject_cast<SignInWidgetDesktop*>(Stack()->widget(0)));
     QVERIFY(WaitForRendering(shell));
     QVERIFY(LocalTimeWarningShown(shell));
-    const QString shellProblem = ScreenshotProblem(SaveScreenshot(window.get(), "player_shell_warning"));
+    const QString shellProblem = ShellScreenshotProblem(SaveScreenshot(window.get(), "player_shell_warning"));
     QVERIFY2(shellProblem.isEmpty(), qPrintable(shellProblem));
 }
 
@@ -455,7 +453,7 @@ void PlayerShellTest::themeSwitchChangesEveryScreen()
         Click(ThemeSwitch(shell));
         QCOMPARE(UI::UiKit::GetInstance()->IsDarkTheme(), dark);
         QCOMPARE(Core::Settings::DarkTheme(), dark);
-        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "theme_switched_shell"));
+        const QString problem = ShellScreenshotProblem(SaveScreenshot(window.get(), "theme_switched_shell"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         for (QWidget* below : {static_cast<QWidget*>(success), firstOfRegistration}) {
             Stack()->setCurrentWidget(below);
@@ -491,7 +489,7 @@ private slots:
         window.show();
         auto* shell = qobject_cast<PlayerWidgetDesktop*>(MainStack(window)->currentWidget());
         QVERIFY(shell);
-        const QString problem = ScreenshotProblem(SaveScreenshot(&window, "theme_after_restart"));
+        const QString problem = ShellScreenshotProblem(SaveScreenshot(&window, "theme_after_restart"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };

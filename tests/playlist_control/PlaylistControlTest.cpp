@@ -183,6 +183,22 @@ private:
         return WaitForRendering(dialog) ? dialog : nullptr;
     }
 
+    // The control screen of stock playlist 21, confirmed, while the service delays its answer to
+    // the set request; null when it is not busy.
+    PlaylistControlWidgetDesktop* ControlWaitingForTheSetRequest()
+    {
+        ServeObject(false);
+        Start();
+        BaseWidgetDesktop* page = ShowDetails("Хиты недели", true);
+        PlaylistControlWidgetDesktop* control = page ? OpenControl(page) : nullptr;
+        if (!control)
+            return nullptr;
+        service->SetFaults({{"/activate", QJsonObject{{"delay_ms", 800}, {"times", 1}}}});
+        service->ClearRequests();
+        Click(FindItem(control, "confirmButton"));
+        return Shown(control, "fullScreenThrobber") ? control : nullptr;
+    }
+
     void PressOk(NonskippableDialogWidgetDesktop* dialog)
     {
         Click(FindItem(dialog, "okButton"));
@@ -437,16 +453,8 @@ private slots:
     // sign-in screen) does nothing with the reply.
     void releasedScreenIgnoresTheReply()
     {
-        ServeObject(false);
-        Start();
-        BaseWidgetDesktop* page = ShowDetails("Хиты недели", true);
-        QVERIFY(page);
-        QPointer<PlaylistControlWidgetDesktop> control = OpenControl(page);
+        QPointer<PlaylistControlWidgetDesktop> control = ControlWaitingForTheSetRequest();
         QVERIFY(control);
-        service->SetFaults({{"/activate", QJsonObject{{"delay_ms", 800}, {"times", 1}}}});
-        service->ClearRequests();
-        Click(FindItem(control, "confirmButton"));
-        QVERIFY(Shown(control, "fullScreenThrobber"));
         QTRY_COMPARE(service->RequestsTo("/activate").size(), size_t(1));
         MainWindowDesktop::PopAllWidgetsAndShowIntro();
         ReleasePoppedScreens();
@@ -457,6 +465,29 @@ private slots:
         QCOMPARE(service->RequestsTo("/activate").size(), size_t(1));
         QVERIFY(service->RequestsTo("/version").empty());
         QVERIFY(service->RequestsTo("/configuration_v2").empty());
+    }
+
+    // The throbber takes the clicks, but a focused button still takes its key: while the request
+    // runs, neither a second confirmation nor a cancel happens, and the request ends in its dialog.
+    void keysDuringTheRequestDoNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("confirm") << "confirmButton";
+        QTest::newRow("Отменить") << "cancelButton";
+    }
+
+    void keysDuringTheRequestDoNothing()
+    {
+        QFETCH(QString, button);
+        PlaylistControlWidgetDesktop* control = ControlWaitingForTheSetRequest();
+        QVERIFY(control);
+        PressKey(FindItem(control, button), Qt::Key_Space);
+        ReleasePoppedScreens();
+        QCOMPARE(Top(), control);
+        QVERIFY(QTest::qWaitFor([this] { return TopAs<NonskippableDialogWidgetDesktop>() != nullptr; }, 8000));
+        QCOMPARE(DialogText(TopAs<NonskippableDialogWidgetDesktop>(), "headerText"), QString("Готово"));
+        QTest::qWait(300);
+        QCOMPARE(CatalogueRequests(), ChangeRequests("POST shop-1/playlists/stock_music/21/activate"));
     }
 
     // Cancel, by the cross or the button, sends nothing and the page below loads its list.

@@ -11,6 +11,7 @@
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
 #include "support/ShellFixture.h"
+#include "ui/desktop/LoadingConfigurationErrorWidgetDesktop.h"
 #include "ui/desktop/MusicPlaylistsWidgetDesktop.h"
 #include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
@@ -128,6 +129,7 @@ private slots:
 private:
     // Makes the stand-in answer the next signed-in request with `error`.
     void Provoke(AccountError error);
+    PlayerWidgetDesktop* StartLoaded(const Core::DataTypes::Auth::Server& server);
     void ExpectStartAtSignIn();
 };
 
@@ -145,6 +147,22 @@ void ShellExitsTest::Provoke(AccountError error)
     }
     const QJsonObject fault{{"api_error", error == AccountError::Blocked ? 403003 : 403013}};
     service->SetFaults({{"playback/version", fault}, {"playback/configuration_v2", fault}});
+}
+
+// A start with the saved sign-in once the now-playing page's first configuration load has ended,
+// loaded or failed into the retry screen above the shell; its requests are gone as the start's
+// are. The shell, or null.
+PlayerWidgetDesktop* ShellExitsTest::StartLoaded(const Core::DataTypes::Auth::Server& server)
+{
+    StartSignedIn(server);
+    auto* shell = window ? window->findChild<PlayerWidgetDesktop*>() : nullptr;
+    if (!shell || !QTest::qWaitFor([this, shell] {
+            QQuickItem* play = FindItem(PageStack(shell)->widget(0), "playButton");
+            return (play && play->isEnabled()) || TopAs<LoadingConfigurationErrorWidgetDesktop>();
+        }))
+        return nullptr;
+    service->ClearRequests();
+    return shell;
 }
 
 // The next start of the program, in a process of its own, finds nothing saved.
@@ -205,7 +223,7 @@ void ShellExitsTest::dialogsLook()
 // Confirmed: the request goes out, and a new sign-in screen stands alone with nothing stored.
 void ShellExitsTest::signOutConfirmed()
 {
-    QPointer<PlayerWidgetDesktop> shell = StartSignedIn(ServerWithContacts(*service));
+    QPointer<PlayerWidgetDesktop> shell = StartLoaded(ServerWithContacts(*service));
     QVERIFY(shell);
     QVERIFY(SignOut(shell));
     QCOMPARE(ObjectRequests(*service), QStringList{"POST shop-1/sign_out"});
@@ -218,7 +236,7 @@ void ShellExitsTest::signOutConfirmed()
 
 void ShellExitsTest::signOutCancelled()
 {
-    PlayerWidgetDesktop* shell = StartSignedIn(ServerWithContacts(*service));
+    PlayerWidgetDesktop* shell = StartLoaded(ServerWithContacts(*service));
     QVERIFY(shell);
     ClickSideBar(shell, "Выход из аккаунта");
     auto* dialog = TopAs<SkippableDialogWidgetDesktop>();
@@ -247,8 +265,16 @@ void ShellExitsTest::signOutFailing()
 {
     QFETCH(bool, serviceRunning);
     service->SetFaults({{"sign_out", QJsonObject{{"api_error", 500000}}}});
-    PlayerWidgetDesktop* shell = StartSignedIn(serviceRunning ? ServerWithContacts(*service) : RefusingServer());
+    PlayerWidgetDesktop* shell = StartLoaded(serviceRunning ? ServerWithContacts(*service) : RefusingServer());
     QVERIFY(shell);
+    // Nobody listening, the page's configuration failed to load as well: the user leaves its retry screen.
+    auto* retry = TopAs<LoadingConfigurationErrorWidgetDesktop>();
+    QCOMPARE(retry != nullptr, !serviceRunning);
+    if (retry) {
+        QVERIFY(WaitForRendering(retry));
+        Click(FindItem(retry, "cancelButton"));
+        QCOMPARE(Top(), shell);
+    }
     QQuickItem* throbber = FindItem(PageStack(shell)->currentWidget(), "fullScreenThrobber");
     QList<bool> shown;
     connect(throbber, &QQuickItem::visibleChanged, this, [&] { shown << throbber->isVisible(); });
@@ -263,7 +289,7 @@ void ShellExitsTest::signOutFailing()
 void ShellExitsTest::sideBarTakesNoClickWhileSigningOut()
 {
     service->SetFaults({{"sign_out", QJsonObject{{"delay_ms", 1500}}}});
-    PlayerWidgetDesktop* shell = StartSignedIn(ServerWithContacts(*service));
+    PlayerWidgetDesktop* shell = StartLoaded(ServerWithContacts(*service));
     QVERIFY(shell);
     ClickSideBar(shell, "Выход из аккаунта");
     auto* dialog = TopAs<SkippableDialogWidgetDesktop>();
@@ -285,7 +311,7 @@ void ShellExitsTest::sideBarTakesNoClickWhileSigningOut()
 // Nothing is behind the shell any more: confirming ends at the sign-in screen.
 void ShellExitsTest::signOutWithTheEnvironmentGone()
 {
-    PlayerWidgetDesktop* shell = StartSignedIn(ServerWithContacts(*service));
+    PlayerWidgetDesktop* shell = StartLoaded(ServerWithContacts(*service));
     QVERIFY(shell);
     ClickSideBar(shell, "Выход из аккаунта");
     auto* dialog = TopAs<SkippableDialogWidgetDesktop>();

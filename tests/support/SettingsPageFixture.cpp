@@ -6,6 +6,7 @@
 #include "ui/desktop/SettingsWidgetDesktop.h"
 #include "ui/desktop/SettingsWriter.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QQuickItem>
 #include <QSettings>
@@ -47,22 +48,52 @@ bool WaitForSettingsWrites()
     return QTest::qWaitFor([&done] { return done; }, 10000);
 }
 
+namespace {
+
+QRectF SceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The row made so far that reads `text`; the list makes rows only near its visible part.
+QQuickItem* MadeRowShowing(QQuickItem* list, const QString& text)
+{
+    for (QQuickItem* row : FindItemsOfType(list, "StringDelegate")) {
+        for (QQuickItem* child : row->childItems()) {
+            if (row->isVisible() && child->property("text").toString() == text)
+                return row;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QQuickItem* RowShowing(QQuickItem* list, const QString& text)
 {
-    QQuickItem* found = nullptr;
-    // A list makes its rows when it next lays itself out.
-    QTest::qWaitFor(
-        [&] {
-            for (QQuickItem* row : FindItemsOfType(list, "StringDelegate")) {
-                for (QQuickItem* child : row->childItems()) {
-                    if (child->property("text").toString() == text)
-                        found = row;
-                }
-            }
-            return found != nullptr;
-        },
-        2000);
-    return found;
+    // The sound server lists the sinks of every test that runs meanwhile: the list may be longer
+    // than its room. It is dragged a row at a time, as a hand does, until the row is wholly shown;
+    // a list makes and places its rows when it next lays itself out.
+    const QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        if (!QTest::qWaitFor([list] { return !list->property("moving").toBool(); }))
+            return nullptr;
+        QQuickItem* row = MadeRowShowing(list, text);
+        const QRectF shown = SceneRect(list);
+        if (row && shown.contains(SceneRect(row)))
+            return row;
+        const bool towardsTheEnd = !row || SceneRect(row).top() >= shown.top();
+        if (list->property(towardsTheEnd ? "atYEnd" : "atYBeginning").toBool()) {
+            QTest::qWait(20);
+            continue;
+        }
+        const qreal x = list->width() / 2;
+        const qreal middle = list->height() / 2;
+        // About a row's height: the list flicks on only a little after the release.
+        const qreal step = towardsTheEnd ? -48 : 48;
+        Drag(list, QPointF(x, middle - step / 2), QPointF(x, middle + step / 2));
+    }
+    return nullptr;
 }
 
 } // namespace TestSupport

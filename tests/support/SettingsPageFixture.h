@@ -25,7 +25,8 @@ QByteArray SettingsFileText();
 void Store(const QVariantMap& values);
 // Runs the event loop until every write the settings screens queued so far has been made.
 bool WaitForSettingsWrites();
-// The row of a drop-down list of StringDelegate rows that reads `text`; null when none does.
+// The row of a drop-down list of StringDelegate rows that reads `text`, dragged into the list's
+// visible part; null when none does.
 QQuickItem* RowShowing(QQuickItem* list, const QString& text);
 
 } // namespace TestSupport

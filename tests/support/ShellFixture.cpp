@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using UI::Desktop::MainWindowDesktop;
@@ -137,10 +138,16 @@ void ShellFixture::MakeWindow()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
-// The player version and the stored reports go out at every sign-in.
+// The player version and the stored reports go out at every sign-in. The stored reports are
+// logged at once, the version once answered; the now-playing page logs its own load meanwhile.
 void ShellFixture::ForgetStartRequests()
 {
-    QTest::qWaitFor([] { return LogEntries().size() >= 2; });
+    QTest::qWaitFor([] {
+        const QStringList entries = LogEntries();
+        return std::any_of(entries.begin(), entries.end(), [](const QString& entry) {
+            return entry.startsWith("Версия плеера успешно отправлена") || entry.startsWith("Ошибка отправки версии плеера");
+        });
+    });
     service->ClearRequests();
     ClearLog();
 }

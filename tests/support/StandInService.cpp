@@ -46,21 +46,28 @@ QByteArray StandInService::Request::Header(const QByteArray& name) const
     return QByteArray();
 }
 
-StandInService::StandInService()
+StandInService::StandInService() : StandInService(QStringLiteral("stand_in_service.py"), {})
+{
+}
+
+StandInService::StandInService(const QString& script, const QStringList& arguments)
 {
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.remove("LD_PRELOAD");
     environment.remove("FAKETIME");
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start("python3", {QStringLiteral(TESTS_SOURCE_DIR "/support/stand_in_service.py")});
+    process.start("python3", QStringList{QStringLiteral(TESTS_SOURCE_DIR "/support/") + script} + arguments);
     if (!process.waitForStarted(WaitMs()))
         return;
-    while (!process.canReadLine() && process.waitForReadyRead(WaitMs())) {
+    // A script that makes media first takes longer than the wait for a line.
+    while (!process.canReadLine() && process.waitForReadyRead(6 * WaitMs())) {
     }
-    const QByteArray line = process.readLine().trimmed();
-    if (line.startsWith("PORT "))
-        port = static_cast<quint16>(line.mid(5).toUInt());
+    const QList<QByteArray> words = process.readLine().simplified().split(' ');
+    if (words.size() >= 2 && words[0] == "PORT")
+        port = static_cast<quint16>(words[1].toUInt());
+    if (words.size() >= 4 && words[2] == "TLS")
+        tlsPort = static_cast<quint16>(words[3].toUInt());
 }
 
 StandInService::~StandInService()

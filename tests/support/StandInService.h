@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     };
 
     StandInService();
+    // Runs `script`, a program beside stand_in_service.py that serves the same way and prints
+    // "PORT <n>" or "PORT <n> TLS <m>" (its TLS port) as its first line, with `arguments`.
+    StandInService(const QString& script, const QStringList& arguments);
     ~StandInService();
     StandInService(const StandInService&) = delete;
     StandInService& operator=(const StandInService&) = delete;
@@ -71,7 +75,8 @@ public:
     QString MediaUrl() const;
 
     // Serves the same service over TLS as well, on a port of its own, with a certificate and
-    // key from PEM files (see LoopbackCertificate); true once the port is known.
+    // key from PEM files (see LoopbackCertificate); true once the port is known. A script that
+    // printed its TLS port serves over TLS from the start.
     bool StartTls(const QString& certificateFile, const QString& keyFile);
     quint16 TlsPort() const;
     // BaseUrl() of the TLS port, an "https:" address.

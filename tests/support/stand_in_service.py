@@ -12,6 +12,7 @@ StandInService.h for the control endpoints and the shape of the state.
 
 import base64
 import json
+import mimetypes
 import os
 import ssl
 import sys
@@ -41,6 +42,8 @@ class MediaFile:
     def __init__(self, path):
         self.path = path
         self.size = os.path.getsize(path)
+        # A browser shows a page, such as a certificate, only when it is told what it is.
+        self.content_type = mimetypes.guess_type(path)[0] or "application/octet-stream"
 
 
 class ApiFailure(Exception):
@@ -300,6 +303,8 @@ class Handler(BaseHTTPRequestHandler):
         size = payload.size if isinstance(payload, MediaFile) else len(payload)
         self.send_response(status)
         self.send_header("Content-Length", str(size))
+        if isinstance(payload, MediaFile):
+            self.send_header("Content-Type", payload.content_type)
         self.end_headers()
         if self.command == "HEAD":
             return
@@ -386,12 +391,22 @@ def serve_tls(files):
     return server.server_address[1]
 
 
-def main():
+def make_server():
+    """The service on a port of its own, not serving yet."""
     Handler.service = Service()
-    server = Server(("127.0.0.1", 0), Handler)
+    return Server(("127.0.0.1", 0), Handler)
+
+
+def run(server, first_line):
+    """Prints the first line once connections are accepted, then serves until stdin closes."""
+    print(first_line, flush=True)
     threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
-    print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
+
+
+def main():
+    server = make_server()
+    run(server, "PORT %d" % server.server_address[1])
 
 
 def exit_when_stdin_closes():

@@ -454,7 +454,9 @@ void NowPlayingWidgetDesktop::ShowFullScreenScreen(ContentType type)
     fullScreenWidget = new FullScreenWidgetDesktop(type, nullptr);
     fullScreenWidget->setAttribute(Qt::WA_DeleteOnClose);
     connect(fullScreenWidget, SIGNAL(destroyed(QObject*)), this, SLOT(FullScreenWidgetDestroyed(QObject*)));
-    fullScreenWidget->show();
+    // The native window first, not show(): shown at its empty size, X does not map it, and on
+    // another X screen of the display Qt then makes it anew on the first one.
+    fullScreenWidget->winId();
     if (QScreen* screen = Core::Settings::GetVideoOutput().screen)
         fullScreenWidget->windowHandle()->setScreen(screen);
     fullScreenWidget->showFullScreen();

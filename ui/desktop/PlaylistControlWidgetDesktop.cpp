@@ -46,8 +46,11 @@ void PlaylistControlWidgetDesktop::DisplayData()
         SetPropertyOfRoot("cover", QString::fromStdString(playlist->image));
 }
 
+// The throbber takes the clicks while a request runs; a key on a focused button still comes here.
 void PlaylistControlWidgetDesktop::BackButtonClicked()
 {
+    if (ThrobberShown())
+        return;
     MainWindowDesktop::PopCurrentWidget();
 }
 
@@ -55,6 +58,8 @@ void PlaylistControlWidgetDesktop::BackButtonClicked()
 // request it now calls for would undo that change.
 void PlaylistControlWidgetDesktop::ConfirmButtonClicked()
 {
+    if (ThrobberShown())
+        return;
     if (owedConfigurationLoad)
         UpdatePlaybackConfiguration(*owedConfigurationLoad);
     else
@@ -64,6 +69,11 @@ void PlaylistControlWidgetDesktop::ConfirmButtonClicked()
 void PlaylistControlWidgetDesktop::SetThrobberVisible(bool visible)
 {
     SetPropertyOfChild("fullScreenThrobber", "visible", visible);
+}
+
+bool PlaylistControlWidgetDesktop::ThrobberShown()
+{
+    return GetPropertyOfChild("fullScreenThrobber", "visible").toBool();
 }
 
 // The flags change as the server has it now; the playlist that was set before is no longer set.

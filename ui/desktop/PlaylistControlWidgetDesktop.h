@@ -47,6 +47,7 @@ private:
     void HandleForbiddenError();
     void HandleCommonError(const std::shared_ptr<Core::DataTypes::Error>& error);
     void SetThrobberVisible(bool visible);
+    bool ThrobberShown();
 
     std::shared_ptr<Core::DataTypes::Playlists::Playlist> playlist;
     std::shared_ptr<Core::DataTypes::Playlists::Playlist> activePlaylist;

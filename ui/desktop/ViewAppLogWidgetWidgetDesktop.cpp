@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTimer>
 #include <QtConcurrent>
@@ -57,18 +58,68 @@ LogPart ReadLastPart(const QString& path)
     return part;
 }
 
-// Empty when copied; else what the user is told.
+// A copy that failed, as the user is told why.
+QString CopyFailure(const QString& reason)
+{
+    return "Не удалось скопировать лог: " + reason;
+}
+
+QString ReadFailure(QFileDevice::FileError error)
+{
+    return CopyFailure(error == QFileDevice::OpenError ? "файл лога не открывается" : "ошибка чтения файла лога");
+}
+
+QString WriteFailure(QFileDevice::FileError error, const QString& folder)
+{
+    switch (error) {
+    case QFileDevice::OpenError: {
+        const QFileInfo place(folder);
+        if (!place.isDir())
+            return CopyFailure("выбранная папка не найдена");
+        if (!place.isWritable())
+            return CopyFailure("нет прав на запись в выбранную папку");
+        return CopyFailure("не удалось создать файл в выбранной папке");
+    }
+    case QFileDevice::ResourceError:
+        return CopyFailure("недостаточно места на диске");
+    case QFileDevice::RenameError:
+        return CopyFailure("не удалось сохранить файл в выбранной папке");
+    default:
+        return CopyFailure("ошибка записи в выбранную папку");
+    }
+}
+
+// Empty when copied; else what the user is told. The copy is written beside its final name and
+// takes it only once whole; the rename never replaces a file of that name.
 QString CopyLog(const QString& path, const QString& folder)
 {
     const QString name = path.mid(path.lastIndexOf('/'));
     const QString target = QDir::cleanPath(folder) + name;
-    // QFile::copy never replaces a file: it writes a temporary one and renames it only onto a free name.
-    QFile log(path);
-    if (log.copy(target))
-        return QString();
+    const QString exists = "Файл log.txt уже есть в выбранной папке";
     if (QFileInfo::exists(target))
-        return "Файл log.txt уже есть в выбранной папке";
-    return "Не удалось скопировать лог: " + log.errorString();
+        return exists;
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly))
+        return ReadFailure(log.error());
+    QTemporaryFile copy(target + ".XXXXXX");
+    if (!copy.open())
+        return WriteFailure(copy.error(), folder);
+    const qint64 kBlock = 1024 * 1024;
+    while (!log.atEnd()) {
+        const QByteArray block = log.read(kBlock);
+        if (log.error() != QFileDevice::NoError)
+            return ReadFailure(log.error());
+        if (copy.write(block) != block.size())
+            return WriteFailure(copy.error(), folder);
+    }
+    if (!copy.flush())
+        return WriteFailure(copy.error(), folder);
+    // Readable as the log is; a copy left with the temporary file's narrower rights is whole all the same.
+    copy.setPermissions(log.permissions());
+    if (!copy.rename(target))
+        return QFileInfo::exists(target) ? exists : WriteFailure(copy.error(), folder);
+    copy.setAutoRemove(false);
+    return QString();
 }
 
 } // namespace

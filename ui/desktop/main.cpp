@@ -3,6 +3,10 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
+#ifdef PLAYER_EXTRA_CA_CERTIFICATE_FROM_ENVIRONMENT
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#endif
 
 int main(int argc, char** argv)
 {
@@ -16,6 +20,15 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion("3.13");
     // libVLC has started by now, from its own plug-in folder; this path adds to that folder.
     qputenv("VLC_PLUGIN_PATH", QCoreApplication::applicationDirPath().toUtf8() + "/plugins");
+#ifdef PLAYER_EXTRA_CA_CERTIFICATE_FROM_ENVIRONMENT
+    // Test builds only: Qt's TLS reads no certificate file from the environment, and the tests
+    // and the demo serve the server list over TLS with a certificate of their own.
+    if (const QString file = qEnvironmentVariable("PLAYER_EXTRA_CA_CERTIFICATE"); !file.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(QSslCertificate::fromPath(file));
+        QSslConfiguration::setDefaultConfiguration(tls);
+    }
+#endif
     UI::UiKit::GetInstance();
     auto* window = new UI::Desktop::MainWindowDesktop();
     window->setMinimumSize(1024, 708);
