@@ -440,9 +440,9 @@ void RetryScreensTest::pageLastPeriodEnds()
     QVERIFY2(run.exitCode == 0, run.output + run.errors);
 }
 
-// The only period ends a few seconds after play while music plays: the engine reports the end of the schedule,
-// the page stops the player and pushes the retry screen. A failed retry leaves it; a successful
-// one removes it and gives the page its play button back, without starting the player.
+// The only period ends a few seconds after play while music plays: the engine reports the end of
+// the schedule, the page stops the player and pushes the retry screen. A failed retry leaves it; a
+// successful one removes it and gives the page its play button back, without starting the player.
 void RetryScreensProbes::lastPeriodEnds()
 {
     EngineSound sound;
