@@ -45,7 +45,7 @@ void ByTheClockTest::probes_data()
     QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled"
                                                                << "2026-03-05 10:00:35";
     QTest::newRow("no current period until the next starts") << "noCurrentPeriodUntilTheNextStarts"
-                                                             << "2026-03-05 10:00:35";
+                                                             << "2026-03-05 10:00:30";
 }
 
 void ByTheClockTest::probes()
