@@ -333,9 +333,14 @@ private slots:
 
         QVERIFY(events->WaitFor("track clip 22 0", 15000));
         QVERIFY(window);
-        ScreenOfX("full_screen_advertisement_over_photos");
-        QVERIFY(events->WaitFor("track photo 41 0", 5000, events->TimeOf("track clip 22 0")));
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsAPhoto(ScreenOfX("full_screen_photo_after_advertisement")), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsTheClip(ScreenOfX("full_screen_advertisement_over_photos")), 1500);
+        // The block over, the slideshow goes on in the window.
+        QTRY_VERIFY_WITH_TIMEOUT(!Player()->CurrentState().playbackStates[Ads].playing, 4000);
+        const qint64 over = events->ElapsedMs();
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsAPhoto(ScreenOfX("full_screen_photo_after_advertisement")), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(events->TimeOf("track photo 41 0", over) >= 0
+                                     || events->TimeOf("track photo 42 0", over) >= 0,
+                                 3000);
         QVERIFY(window);
         QVERIFY(window->isVisible());
     }

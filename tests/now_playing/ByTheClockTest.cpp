@@ -2,10 +2,11 @@
 
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
+#include "core/user_environment/UserEnvironment.h"
 #include "support/PlayerEvents.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
-#include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
+#include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 
 #include <QQuickItem>
@@ -43,7 +44,8 @@ void ByTheClockTest::probes_data()
     QTest::newRow("crossfade and advertising") << "crossfadeAndAdvertising" << "2026-03-05 10:00:25";
     QTest::newRow("unscheduled period after a scheduled one") << "unscheduledPeriodAfterScheduled"
                                                                << "2026-03-05 10:00:35";
-    QTest::newRow("last period ends") << "lastPeriodEnds" << "2026-03-05 10:00:35";
+    QTest::newRow("no current period until the next starts") << "noCurrentPeriodUntilTheNextStarts"
+                                                             << "2026-03-05 10:00:30";
 }
 
 void ByTheClockTest::probes()
@@ -161,21 +163,59 @@ void ByTheClockProbes::unscheduledPeriodAfterScheduled()
     QVERIFY(Player()->CurrentState().playingNow);
 }
 
-// The only period ends at 10:01 while music plays: the retry screen comes up, the player stops
-// and the page shows that nothing plays.
-void ByTheClockProbes::lastPeriodEnds()
+// Play is pressed before the only period begins: a dialog says that no period is current, and the
+// player, never stopped, plays the period when it begins. The timed check finds a new
+// configuration meanwhile and the player starts over and reports again: the dialog stays the only
+// one.
+void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
 {
+    using UI::Desktop::NonskippableDialogWidgetDesktop;
+    ShowPage(MusicTracks());
+    QVERIFY(WaitForLoad());
+    // However long the start took, the period begins at the first full minute at least ten
+    // seconds ahead.
+    const QTime now = QTime::currentTime();
+    const QTime begin = QTime(now.hour(), now.minute()).addSecs(now.second() < 50 ? 60 : 120);
     ServedConfiguration configuration = MusicTracks();
-    configuration.AddPeriod(Today(), "A", "10:00", "10:01", 1);
-    ShowPage(configuration);
-    QVERIFY(PlayFirstTrack());
-    QTRY_VERIFY_WITH_TIMEOUT(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>(), 30000);
-    QVERIFY(!Player()->CurrentState().playingNow);
-    QCOMPARE(Title(), QString("Плеер ещё не запущен"));
-    QVERIFY(!Playing());
-    QCOMPARE(Rows().size(), 0);
-    QVERIFY(!Item("contentTabsView")->isEnabled());
-    QVERIFY(sound->WaitForSilence());
-    Click(FindItem(TopAs<UI::Desktop::LastPeriodFinishedWidgetDesktop>(), "cancelButton"));
+    configuration.AddPeriod(Today(), "A", begin.toString("hh:mm"), "23:00", 1);
+    const auto serveVersion = [&](int version) {
+        QJsonObject json = configuration.Json();
+        json["version"] = version;
+        service->SetState(
+            StateServing(json, configuration.Media(QString::fromStdString(kStandInObjectCode)), ServiceState()));
+        bool loaded = false;
+        Core::UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<Core::UserEnvironment> environment) {
+            environment->LoadPlaybackConfiguration([&](bool updated, std::string) { loaded = updated; }, {});
+        });
+        return QTest::qWaitFor([&] { return loaded; });
+    };
+    QVERIFY(serveVersion(2));
+    PlayerEvents events;
+    const auto player = Player();
+    player->AddObserver(&events);
+    const auto detach = qScopeGuard([&] { player->RemoveObserver(&events); });
+    const auto dialogs = [this] { return window->findChildren<NonskippableDialogWidgetDesktop*>().size(); };
+    Click("playButton");
+    QVERIFY(events.WaitFor("not found", 3000));
+    QPointer<NonskippableDialogWidgetDesktop> dialog = TopAs<NonskippableDialogWidgetDesktop>();
+    QVERIFY(dialog);
+    QCOMPARE(FindItem(dialog, "headerText")->property("text").toString(), QString("Ошибка"));
+    QCOMPARE(FindItem(dialog, "subtitleText")->property("text").toString(),
+             QString("Текущий период расписания не найден. Убедитесь в правильности установки времени на Вашем "
+                     "устройстве."));
+
+    QVERIFY(serveVersion(3));
+    QCOMPARE(events.TextsStartingWith("not found").size(), 2);
+    QCOMPARE(dialogs(), 1);
+    QCOMPARE(Top(), dialog.data());
+
+    QVERIFY2(events.WaitFor("track music 1 0", 80000), qPrintable(events.Texts().join(", ")));
+    QCOMPARE(events.WallClockOf("track music 1 0").time().toString("hh:mm"), begin.toString("hh:mm"));
+    QTRY_COMPARE(Title(), QString("track 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(Sounding(), kMusicFrequencies[0], 10000);
+    for (const auto& state : events.states)
+        QVERIFY(state.playingNow);
+    QCOMPARE(dialogs(), 1);
+    Click(FindItem(dialog, "okButton"));
     QCOMPARE(Top(), shell.data());
 }

@@ -3,7 +3,7 @@
 #include "PageFixture.h"
 
 // Runs the probes below, each under a clock that starts at a chosen moment of 5 March 2026, so
-// that an advertising block or the end of a period comes a few seconds into the test.
+// that an advertising block or the start or the end of a period comes a few seconds into the test.
 class ByTheClockTest : public QObject {
     Q_OBJECT
 
@@ -19,5 +19,5 @@ class ByTheClockProbes : public PageFixture {
 private slots:
     void crossfadeAndAdvertising();
     void unscheduledPeriodAfterScheduled();
-    void lastPeriodEnds();
+    void noCurrentPeriodUntilTheNextStarts();
 };

@@ -6,13 +6,11 @@
 #include "support/Screens.h"
 #include "ui/desktop/AdsListWidgetDesktop.h"
 #include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
-#include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
 #include "ui/desktop/ScheduleWidgetDesktop.h"
 
 #include <QClipboard>
-#include <QDate>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QStackedWidget>
@@ -328,32 +326,6 @@ void MusicPanelTest::notPlaying()
     QTest::qWait(600);
     QCOMPARE(Title(), title);
     Screenshots(screenshot);
-}
-
-// No period of the schedule is current: the player stops and a dialog says why; its OK takes it
-// away for good.
-void MusicPanelTest::noCurrentPeriod()
-{
-    ServedConfiguration configuration = MusicTracks();
-    configuration.AddPeriod(QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"), "yesterday", "00:00", "00:00", 1);
-    configuration.AddPeriod(QDate::currentDate().addDays(1).toString("dd.MM.yyyy"), "tomorrow", "00:00", "00:00", 1);
-    ShowPage(configuration);
-    QVERIFY(WaitForLoad());
-    Click("playButton");
-    QTRY_VERIFY(TopAs<UI::Desktop::NonskippableDialogWidgetDesktop>());
-    QPointer<UI::Desktop::NonskippableDialogWidgetDesktop> dialog = TopAs<UI::Desktop::NonskippableDialogWidgetDesktop>();
-    QCOMPARE(FindItem(dialog, "headerText")->property("text").toString(), QString("Ошибка"));
-    QCOMPARE(FindItem(dialog, "subtitleText")->property("text").toString(),
-             QString("Текущий период расписания не найден. Убедитесь в правильности установки времени на Вашем "
-                     "устройстве."));
-    QVERIFY(!Player()->CurrentState().playingNow);
-    QVERIFY(!Item("contentTabsView")->isEnabled());
-    QVERIFY(WaitForRendering(dialog));
-    Click(FindItem(dialog, "okButton"));
-    QCOMPARE(Top(), shell.data());
-    ReleasePoppedScreens();
-    QVERIFY(!dialog);
-    QVERIFY(!Player()->CurrentState().playingNow);
 }
 
 // A schedule without a period left: the retry screen, and the player stopped; a retry that

@@ -20,7 +20,6 @@ private slots:
     void scheduleNotSet();
     void notPlaying_data();
     void notPlaying();
-    void noCurrentPeriod();
     void lastPeriodFinished();
     void scheduleButton_data();
     void scheduleButton();

@@ -171,51 +171,6 @@ void PageTest::updateButton()
         QCOMPARE(state.playingNow, playing);
 }
 
-void PageTest::failedLoad_data()
-{
-    QTest::addColumn<QJsonObject>("fault");
-    QTest::addColumn<bool>("retryScreen");
-    QTest::newRow("blocked account") << QJsonObject{{"api_error", 403003}} << false;
-    QTest::newRow("object exported") << QJsonObject{{"api_error", 403013}} << false;
-    QTest::newRow("wrong token") << QJsonObject{{"api_error", 403010}} << true;
-    QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", ""}} << true;
-}
-
-// A failed load leaves play and the advertising list disabled; it offers a retry unless the
-// shell answers the error with an account dialog.
-void PageTest::failedLoad()
-{
-    QFETCH(QJsonObject, fault);
-    QFETCH(bool, retryScreen);
-    ShowPage(MusicConfiguration(), {{"/playback/configuration_v2", fault}});
-    QTRY_VERIFY(!Item("updateScheduleButton")->property("updating").toBool());
-    QTest::qWait(300);
-    QCOMPARE(LiveScreens<LoadingConfigurationErrorWidgetDesktop>(), retryScreen ? 1 : 0);
-    if (retryScreen)
-        QVERIFY(TopAs<LoadingConfigurationErrorWidgetDesktop>());
-    QVERIFY(!Item("playButton")->isEnabled());
-    QVERIFY(!Item("adsListButton")->isEnabled());
-}
-
-// A retry that loads the configuration gives the page its play button, not the advertising
-// list, and starts nothing.
-void PageTest::retryAfterFailedLoad()
-{
-    Core::Settings::SetAutoPlayOnAppStart(true);
-    ShowPage(MusicConfiguration(), {{"/playback/configuration_v2", QJsonObject{{"status", 500}, {"times", 1}}}});
-    QTRY_VERIFY(TopAs<LoadingConfigurationErrorWidgetDesktop>());
-    auto* retry = TopAs<LoadingConfigurationErrorWidgetDesktop>();
-    QVERIFY(WaitForRendering(retry));
-    Click(FindItem(retry, "retryButton"));
-    QTRY_COMPARE(Top(), shell.data());
-    QVERIFY(Item("playButton")->isEnabled());
-    QVERIFY(!Item("adsListButton")->isEnabled());
-    QTest::qWait(300);
-    QVERIFY(!Player()->CurrentState().playingNow);
-    Click("playButton");
-    QTRY_COMPARE(Title(), QString("track 1"));
-}
-
 void PageTest::tabs_data()
 {
     QTest::addColumn<int>("tab");

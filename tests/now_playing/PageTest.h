@@ -3,9 +3,9 @@
 #include "PageFixture.h"
 
 // The page's own work against the real player and the stand-in, by the real clock: the
-// configuration loads with automatic play, the failed loads, the content tabs with their popups
-// and the full-screen window, the local-time banner, and callbacks that come back to a page that
-// is gone.
+// configuration loads with automatic play, the content tabs with their popups and the
+// full-screen window, the local-time banner, and callbacks that come back to a page that is gone.
+// The failed loads and their retry screens are tested with those screens.
 class PageTest : public PageFixture {
     Q_OBJECT
 
@@ -14,9 +14,6 @@ private slots:
     void autoPlay();
     void updateButton_data();
     void updateButton();
-    void failedLoad_data();
-    void failedLoad();
-    void retryAfterFailedLoad();
     void tabs_data();
     void tabs();
     void waitingPopupCancelled();

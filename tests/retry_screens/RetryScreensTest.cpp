@@ -1,14 +1,21 @@
+#include "core/content_playing/Player.h"
+#include "core/settings/Settings.h"
 #include "core/utilities/LocalTimeHelper.h"
 #include "support/Accounts.h"
 #include "support/AccountsFixture.h"
+#include "support/EngineMedia.h"
+#include "support/EngineSound.h"
 #include "support/PlayReports.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
+#include "support/SelfProbe.h"
 #include "support/ServedConfiguration.h"
+#include "support/ToneFiles.h"
 #include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
 #include "ui/desktop/LoadingConfigurationErrorWidgetDesktop.h"
 #include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/NonskippableDialogWidgetDesktop.h"
+#include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QPointer>
@@ -24,6 +31,7 @@ using UI::Desktop::LastPeriodFinishedWidgetDesktop;
 using UI::Desktop::LoadingConfigurationErrorWidgetDesktop;
 using UI::Desktop::MainWindowDesktop;
 using UI::Desktop::NonskippableDialogWidgetDesktop;
+using UI::Desktop::NowPlayingWidgetDesktop;
 using namespace TestSupport;
 
 namespace {
@@ -65,22 +73,26 @@ protected:
     {
         ServedConfiguration configuration(3, service->MediaUrl());
         configuration.AddPlaylist(1, Core::DataTypes::Playback::Music, {});
-        configuration.AddPeriod(QString::fromStdString(Core::Utilities::LocalTimeHelper::CurrentDateToString()),
-                                "day", "00:00", "00:00", 1);
-        QJsonObject state = AccountsState();
-        QJsonObject objects = state["objects"].toObject();
-        const QString code = QString::fromStdString(kStandInObjectCode);
-        QJsonObject object = objects[code].toObject();
-        object["configuration"] = configuration.Json();
-        objects[code] = object;
-        state["objects"] = objects;
-        return state;
+        configuration.AddPeriod(Today(), "day", "00:00", "00:00", 1);
+        return configuration.ServedIn(AccountsState());
     }
 
-private slots:
+    static QString Today() { return QString::fromStdString(Core::Utilities::LocalTimeHelper::CurrentDateToString()); }
+    QStackedWidget* Stack() const { return qobject_cast<QStackedWidget*>(window->centralWidget()); }
+    // Signed in from the saved data, the now-playing page pushed on the stack, rendered, its first
+    // load under way.
+    NowPlayingWidgetDesktop* PushPage();
+    static std::shared_ptr<Core::ContentPlaying::Player> Player();
+    static void ReleasePoppedScreens() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::unique_ptr<MainWindowDesktop> window;
+
+protected slots:
     void initTestCase();
     void init();
     void cleanup();
+
+private slots:
     void looks_data();
     void looks();
     void failedRetryStaysForAnotherTry_data() { AddKindRows(); }
@@ -95,15 +107,24 @@ private slots:
     void answerAfterTheScreenIsGoneDoesNothing();
     void withoutUserEnvironmentRetryDoesNothing_data() { AddKindRows(); }
     void withoutUserEnvironmentRetryDoesNothing();
+    void pageFailedLoad_data();
+    void pageFailedLoad();
+    void pageRetryAfterFailedLoad();
+    void pageLastPeriodEnds();
 
 private:
-    QStackedWidget* Stack() const { return qobject_cast<QStackedWidget*>(window->centralWidget()); }
     // Pushed on the stack with a handler that counts its runs in `handlerRuns`.
     ConfigurationRetryWidgetDesktop* Push(Kind kind);
-    static void ReleasePoppedScreens() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    std::unique_ptr<MainWindowDesktop> window;
     int handlerRuns = 0;
+};
+
+// Run under a clock that reaches the end of a period within seconds.
+class RetryScreensProbes : public RetryScreensTest {
+    Q_OBJECT
+
+private slots:
+    void lastPeriodEnds();
 };
 
 void RetryScreensTest::initTestCase()
@@ -125,10 +146,31 @@ void RetryScreensTest::init()
 
 void RetryScreensTest::cleanup()
 {
+    if (const auto player = Player())
+        player->Stop(true);
     service->SetFaults({});
     UseTheme(true);
     MainWindowDesktop::PopAllWidgetsAndShowIntro();
     ReleasePoppedScreens();
+}
+
+NowPlayingWidgetDesktop* RetryScreensTest::PushPage()
+{
+    if (!SignInFromSavedData())
+        return nullptr;
+    auto* page = new NowPlayingWidgetDesktop(false);
+    MainWindowDesktop::PushWidget(page);
+    if (!WaitForRendering(page))
+        qWarning("the now-playing page did not render");
+    return page;
+}
+
+std::shared_ptr<Core::ContentPlaying::Player> RetryScreensTest::Player()
+{
+    std::shared_ptr<Core::ContentPlaying::Player> player;
+    Core::UserEnvironment::GetSignedInEnvironment(
+        [&](std::shared_ptr<Core::UserEnvironment> environment) { player = environment->GetContentPlayer(); });
+    return player;
 }
 
 ConfigurationRetryWidgetDesktop* RetryScreensTest::Push(Kind kind)
@@ -340,5 +382,139 @@ void RetryScreensTest::withoutUserEnvironmentRetryDoesNothing()
     QVERIFY(Stack()->currentWidget() != screen);
 }
 
-QTEST_MAIN(RetryScreensTest)
+void RetryScreensTest::pageFailedLoad_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<bool>("retryScreen");
+    QTest::newRow("blocked account") << QJsonObject{{"api_error", 403003}} << false;
+    QTest::newRow("object exported") << QJsonObject{{"api_error", 403013}} << false;
+    QTest::newRow("wrong token") << QJsonObject{{"api_error", 403010}} << true;
+    QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", ""}} << true;
+}
+
+// A failed load of the page leaves play and the advertising list disabled; it offers a retry
+// unless the shell answers the error with an account dialog.
+void RetryScreensTest::pageFailedLoad()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(bool, retryScreen);
+    service->SetFaults({{QString(kConfigurationPath), fault}});
+    QWidget* page = PushPage();
+    QVERIFY(page);
+    QTRY_VERIFY(!FindItem(page, "updateScheduleButton")->property("updating").toBool());
+    QTest::qWait(300);
+    QCOMPARE(LiveScreens<LoadingConfigurationErrorWidgetDesktop>(), retryScreen ? 1 : 0);
+    QCOMPARE(Stack()->currentWidget() != page, retryScreen);
+    if (retryScreen)
+        QVERIFY(qobject_cast<LoadingConfigurationErrorWidgetDesktop*>(Stack()->currentWidget()));
+    QVERIFY(!FindItem(page, "playButton")->isEnabled());
+    QVERIFY(!FindItem(page, "adsListButton")->isEnabled());
+}
+
+// A retry that loads the configuration gives the page its play button, not the advertising
+// list, and starts nothing, whatever automatic play says.
+void RetryScreensTest::pageRetryAfterFailedLoad()
+{
+    Core::Settings::SetAutoPlayOnAppStart(true);
+    service->SetFaults({{QString(kConfigurationPath), QJsonObject{{"status", 500}, {"times", 1}}}});
+    QWidget* page = PushPage();
+    QVERIFY(page);
+    QTRY_VERIFY(qobject_cast<LoadingConfigurationErrorWidgetDesktop*>(Stack()->currentWidget()));
+    QPointer<QWidget> retry = Stack()->currentWidget();
+    QVERIFY(WaitForRendering(retry));
+    Click(FindItem(retry, "retryButton"));
+    QTRY_COMPARE(Stack()->currentWidget(), page);
+    ReleasePoppedScreens();
+    QVERIFY(!retry);
+    QVERIFY(FindItem(page, "playButton")->isEnabled());
+    QVERIFY(!FindItem(page, "adsListButton")->isEnabled());
+    QTest::qWait(300);
+    QVERIFY(!Player()->CurrentState().playingNow);
+    Click(FindItem(page, "playButton"));
+    QTRY_VERIFY(Player()->CurrentState().playingNow);
+}
+
+void RetryScreensTest::pageLastPeriodEnds()
+{
+    const ProbeRun run = RunProbeFrom("lastPeriodEnds", "2026-03-05 10:00:40", 1, false, "Europe/Moscow", 150);
+    QVERIFY2(run.exitCode == 0, run.output + run.errors);
+}
+
+// The only period ends a few seconds after play while music plays: the engine reports the end of
+// the schedule, the page stops the player and pushes the retry screen. A failed retry leaves it; a
+// successful one removes it and gives the page its play button back, without starting the player.
+void RetryScreensProbes::lastPeriodEnds()
+{
+    EngineSound sound;
+    QVERIFY(sound.IsReady());
+    QVERIFY(UseAudioOutput(sound.SinkName()));
+    ServedConfiguration configuration(4, service->MediaUrl());
+    configuration.AddTrack(Core::DataTypes::Playback::Music, 1,
+                           ToneFiles::Tone(QCoreApplication::applicationDirPath(), "m1.wav", 30, 440));
+    configuration.AddPlaylist(1, Core::DataTypes::Playback::Music, {1});
+    QWidget* page = PushPage();
+    QVERIFY(page);
+    QTRY_VERIFY(FindItem(page, "playButton")->isEnabled());
+    // However long the start took, the period ends at the first full minute at least eight seconds
+    // ahead; the timed check brings it.
+    const QTime now = QTime::currentTime();
+    const QTime end = QTime(now.hour(), now.minute()).addSecs(now.second() < 52 ? 60 : 120);
+    configuration.AddPeriod(Today(), "A", "10:00", end.toString("hh:mm"), 1);
+    service->SetState(configuration.ServedIn(AccountsState()));
+    bool loaded = false;
+    Core::UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<Core::UserEnvironment> environment) {
+        environment->LoadPlaybackConfiguration([&](bool updated, std::string) { loaded = updated; }, {});
+    });
+    QTRY_VERIFY(loaded);
+    Click(FindItem(page, "playButton"));
+    QVERIFY(sound.WaitForSound());
+    QTRY_COMPARE(FindItem(page, "trackInfoView")->property("title").toString(), QString("track 1"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LastPeriodFinishedWidgetDesktop*>(Stack()->currentWidget()), 80000);
+    QPointer<QWidget> retry = Stack()->currentWidget();
+    QCOMPARE(Stack()->count(), 3);
+    QVERIFY(!Player()->CurrentState().playingNow);
+    QVERIFY(sound.WaitForSilence());
+    QCOMPARE(FindItem(page, "trackInfoView")->property("title").toString(), QString("Плеер ещё не запущен"));
+    QVERIFY(!FindItem(page, "playerControlView")->property("playing").toBool());
+    QVERIFY(!FindItem(page, "contentTabsView")->isEnabled());
+    for (QQuickItem* row : FindItems(page, "musicTrackRow"))
+        QVERIFY(!row->isVisible());
+    QVERIFY(WaitForRendering(retry));
+
+    // A newer version is there, but its configuration cannot be had.
+    QJsonObject newer = configuration.Json();
+    newer["version"] = 5;
+    service->SetState(
+        StateServing(newer, configuration.Media(QString::fromStdString(kStandInObjectCode)), AccountsState()));
+    service->SetFaults({{QString(kConfigurationPath), QJsonObject{{"api_error", 500000}}}});
+    Click(FindItem(retry, "retryButton"));
+    QVERIFY(ThrobberShown(retry));
+    QTRY_VERIFY(!ThrobberShown(retry));
+    QCOMPARE(Stack()->currentWidget(), retry.data());
+
+    service->SetFaults({});
+    Click(FindItem(retry, "retryButton"));
+    QTRY_COMPARE(Stack()->currentWidget(), page);
+    ReleasePoppedScreens();
+    QVERIFY(!retry);
+    QCOMPARE(Stack()->count(), 2);
+    QVERIFY(FindItem(page, "playButton")->isEnabled());
+    QTest::qWait(300);
+    QVERIFY(!Player()->CurrentState().playingNow);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // As QTEST_MAIN does.
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (!ProbeName().isEmpty()) {
+        RetryScreensProbes probes;
+        return ExecProbeTest(&probes);
+    }
+    RetryScreensTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "RetryScreensTest.moc"

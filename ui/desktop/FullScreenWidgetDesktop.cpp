@@ -171,8 +171,17 @@ void FullScreenWidgetDesktop::PlayerDidStartPlayingTrack(const Player& player, C
 {
     if (type == contentType || type == Music)
         return;
-    if (type == Ads && !EntryOf(player.CurrentState(), Ads).isVideo)
+    const PlaybackState ads = EntryOf(player.CurrentState(), Ads);
+    if (type == Ads && !ads.isVideo)
         return;
+    // The photo show goes on beneath a video advertisement, which keeps the surface meanwhile.
+    if (type == Photo && contentType == Ads && ads.playing && ads.isVideo)
+        return;
+    MoveSurfaceTo(type);
+}
+
+void FullScreenWidgetDesktop::MoveSurfaceTo(ContentType type)
+{
     contentType = type;
     if (type == Photo) {
         SetVideoWidget(nullptr);
@@ -185,16 +194,20 @@ void FullScreenWidgetDesktop::PlayerDidStartPlayingTrack(const Player& player, C
 
 void FullScreenWidgetDesktop::PlayerDidChangeState(const Player& player, PlayerState state)
 {
-    const PlaybackState current = EntryOf(state, contentType);
     const PlaybackState ads = EntryOf(state, Ads);
     const bool videoAdvertising = ads.playing && ads.isVideo;
-    const bool visualPlays = EntryOf(state, Video).playing || EntryOf(state, Photo).playing || videoAdvertising;
+    const bool videoPlays = EntryOf(state, Video).playing;
+    const bool visualPlays = videoPlays || EntryOf(state, Photo).playing || videoAdvertising;
     const bool visualExists =
         !player.GetCurrentTracks(Video).empty() || !player.GetCurrentTracks(Photo).empty() || videoAdvertising;
     if (!visualPlays || !visualExists) {
         Close();
         return;
     }
+    // The video advertisement is over: the surface goes back to what plays beneath it.
+    if (contentType == Ads && !videoAdvertising)
+        MoveSurfaceTo(videoPlays ? Video : Photo);
+    const PlaybackState current = EntryOf(state, contentType);
     if (current.trackIdentifier == lastTrackIdentifier)
         return;
     // Queued: the badge shows on the next turn of the event loop, where its showEvent places it.

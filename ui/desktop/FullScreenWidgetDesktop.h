@@ -47,6 +47,8 @@ protected:
 private:
     void SetupUI();
     void DisconnectFromPlayer();
+    // Makes the surface the output of `type`: the photo output for photos, else the video one.
+    void MoveSurfaceTo(Core::DataTypes::Playback::ContentType type);
     bool CoversItsScreen() const;
     void FillScreen();
     static void WithPlayer(const std::function<void(Core::ContentPlaying::Player&)>& action);

@@ -322,13 +322,17 @@ void NowPlayingWidgetDesktop::PlayerDidFinishLastPeriod(const Player&)
     WithPlayer([](UserEnvironment&, Player& player) { player.Stop(true); });
 }
 
+// The player goes on and waits for the next period itself; the dialog only explains the
+// silence, once, however often the player reports it meanwhile.
 void NowPlayingWidgetDesktop::PlayerCantFindCurrentPeriod(const Player&)
 {
-    WithPlayer([](UserEnvironment&, Player& player) { player.Stop(true); });
+    if (noCurrentPeriodDialog)
+        return;
     auto* dialog = new NonskippableDialogWidgetDesktop(
         "Ошибка", "Текущий период расписания не найден. Убедитесь в правильности установки времени на Вашем "
                   "устройстве.");
     dialog->SetOkButtonHandler([] { MainWindowDesktop::PopCurrentWidget(); });
+    noCurrentPeriodDialog = dialog;
     MainWindowDesktop::PushWidget(dialog);
 }
 

@@ -11,6 +11,7 @@
 #include "core/user_environment/PlaybackConfigurationUpdatedObserver.h"
 #include "ui/desktop/BaseWidgetDesktop.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -35,6 +36,7 @@ class PlaybackTracksModel;
 namespace UI::Desktop {
 
 class FullScreenWidgetDesktop;
+class NonskippableDialogWidgetDesktop;
 
 // The first page of the player shell: it loads the configuration, observes the player and the
 // timed configuration checks, and shows what plays with the music panel, the content tabs and
@@ -150,6 +152,8 @@ private:
     int64_t currentMusicTrackId = -1;
     // The player the page registered with last; a new one may already play.
     std::weak_ptr<Core::ContentPlaying::Player> connectedPlayer;
+    // The no-current-period dialog while it is on the stack.
+    QPointer<NonskippableDialogWidgetDesktop> noCurrentPeriodDialog;
 };
 
 } // namespace UI::Desktop
