@@ -565,7 +565,8 @@ void ControlsTest::popupReopensWhileClosing()
     sheet->setProperty("state", "close");
     clock.start();
     QTRY_VERIFY_WITH_TIMEOUT(!sheet->isVisible(), 1000);
-    QVERIFY2(clock.elapsed() >= 190, qPrintable(QString::number(clock.elapsed())));
+    // QML timers run on the animation clock, which may fire a frame or two before the wall clock.
+    QVERIFY2(clock.elapsed() >= 160, qPrintable(QString::number(clock.elapsed())));
 
     sheet->setProperty("state", "open");
     QVERIFY(sheet->isVisible());
