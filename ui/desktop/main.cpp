@@ -3,6 +3,7 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
+#include <malloc.h>
 #ifdef PLAYER_EXTRA_CA_CERTIFICATE_FROM_ENVIRONMENT
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -10,6 +11,10 @@
 
 int main(int argc, char** argv)
 {
+    // glibc raises its mmap threshold after the first large block is freed; from then on the frame
+    // buffers of every new libVLC player stay in the arenas of its threads when freed, and the
+    // resident memory grows with every period. A fixed threshold gives such blocks back at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     qInstallMessageHandler(UI::Desktop::CustomMessageHandler);
     QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))

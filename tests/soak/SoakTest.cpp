@@ -1,0 +1,273 @@
+#include "core/database/DbManager.h"
+#include "core/settings/Settings.h"
+#include "support/DemoService.h"
+#include "support/EngineMedia.h"
+#include "support/PlayReports.h"
+#include "support/PlayerProgram.h"
+#include "support/PrivateSink.h"
+#include "support/XDisplay.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace TestSupport;
+
+namespace {
+
+// SOAK_MINUTES shortens the run while the test itself is worked on; the soak is ten minutes.
+const int kSoakMs = (qEnvironmentVariableIsSet("SOAK_MINUTES") ? qEnvironmentVariableIntValue("SOAK_MINUTES") : 10)
+    * 60 * 1000;
+const int kWarmUpMs = 2 * 60 * 1000;
+const int kSampleEveryMs = 10 * 1000;
+const int kChunkMs = 200;
+const qint64 kMaxGrowthKb = 20 * 1024;
+const qint64 kMaxSilenceMs = 2000;
+// Around a period change the old period's sound ends and the new one's starts.
+const qint64 kPeriodChangeBeforeMs = 1000;
+const qint64 kPeriodChangeAfterMs = 8000;
+const int kCrossfadeSeconds = 3;
+const int kMusicHoldMs = 3000;
+const QString kTitle = "ЛИРАНО";
+
+QString AppDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+// Entries of "log.txt" that tell of a failure.
+const QRegularExpression kFailure(
+    "Ошибк|ошибк|Не удалось|[Нн][Ее] доступен|Невозможно|превышено|не найден|Неверный md5|нулевой размер|не ответил");
+
+// A track start as the application log tells it.
+struct Start {
+    QDateTime at;
+    QString path;
+    QString type;
+};
+
+std::vector<Start> StartsInLog(const QString& log)
+{
+    static const QRegularExpression start(
+        "(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d):  Начато воспроизведение трека:\\n\\t.* (\\S+) (\\S+)\\n");
+    std::vector<Start> starts;
+    for (auto match = start.globalMatch(log); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        starts.push_back({QDateTime::fromString(found.captured(1), "dd.MM.yyyy HH:mm:ss"), found.captured(2),
+                          found.captured(3)});
+    }
+    return starts;
+}
+
+// A play report as the service received it.
+struct Received {
+    QDateTime at;
+    int trackId;
+    QString type;
+    bool matched = false;
+};
+
+} // namespace
+
+// Ten minutes of the built program from a saved sign-in, started without a hand on it, against the
+// demo service with two-minute periods of music with crossfade, with photos and with video, and
+// advertising every minute; the clock is not sped up, libVLC plays in real time.
+class SoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        service = std::make_unique<DemoService>(AppDir() + "/demo", DemoService::Schedule{2, 1, 1});
+        QVERIFY(service->IsRunning());
+        QVERIFY(sink.IsLoaded());
+        Core::DataBase::DbManager* db = Core::DataBase::DbManager::GetInstance();
+        QVERIFY(db->InitEmptyDataBase());
+        QVERIFY(db->SaveAuthData(service->Object(), service->Server(), DemoService::kLogin, DemoService::kPassword,
+                                 service->Token()));
+        QVERIFY(UseAudioOutput(sink.Name()));
+        Core::Settings::SetAutoPlayOnAppStart(true);
+        Core::Settings::SetUseCrossfade(true);
+        Core::Settings::SetCrossfadeIntervalSeconds(kCrossfadeSeconds);
+        QVERIFY(program.IsReady());
+        changes = PeriodChanges();
+    }
+
+    void tenMinutes()
+    {
+        QProcessEnvironment environment = service->ProgramEnvironment(QProcessEnvironment::systemEnvironment());
+        environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", QString::number(kMusicHoldMs));
+        program.Start(environment);
+        const qulonglong window = XDisplay::WaitForWindow(program.Pid(), kTitle);
+        QVERIFY(window);
+        QVERIFY(XDisplay::Place(window, QRect(0, 0, 1280, 1024)));
+        QVERIFY(sink.WaitForSound(30000));
+
+        const QDateTime started = QDateTime::currentDateTime();
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<qint64> residentKb;
+        bool videoWindowSeen = false;
+        QDateTime silentSince;
+        QStringList silences;
+        qint64 nextSample = 0;
+        while (clock.elapsed() < kSoakMs) {
+            if (clock.elapsed() >= nextSample) {
+                residentKb.push_back(program.ResidentKb());
+                videoWindowSeen = videoWindowSeen || XDisplay::Windows(program.Pid()).size() > 1;
+                nextSample += kSampleEveryMs;
+            }
+            const QVector<qint16> chunk = sink.Record(kChunkMs);
+            const QDateTime now = QDateTime::currentDateTime();
+            const bool silent = chunk.size() < PrivateSink::kSampleRate * kChunkMs / 1000 / 2
+                || PrivateSink::Rms(chunk) < 0.001;
+            if (silent && !silentSince.isValid())
+                silentSince = now.addMSecs(-kChunkMs);
+            if (!silent && silentSince.isValid()) {
+                if (silentSince.msecsTo(now) > kMaxSilenceMs && !AtPeriodChange(silentSince, now))
+                    silences << silentSince.toString("HH:mm:ss.zzz") + " - " + now.toString("HH:mm:ss.zzz");
+                silentSince = QDateTime();
+            }
+            QVERIFY2(program.IsRunning(), qPrintable(program.Output()));
+        }
+        const QDateTime ended = QDateTime::currentDateTime();
+        QVERIFY(XDisplay::Close(window));
+        QVERIFY(program.WaitForExit(5000));
+        QCOMPARE(program.ExitCode(), 0);
+
+        QVERIFY2(silences.isEmpty(), qPrintable("silent: " + silences.join(", ")));
+        QVERIFY(videoWindowSeen);
+        QCOMPARE(program.Messages(), QStringList());
+        const QString log = program.Log();
+        QStringList failures;
+        for (const QString& entry : log.split("\n\n")) {
+            if (kFailure.match(entry).hasMatch())
+                failures << entry.trimmed();
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+        CheckEveryPlayReported(StartsInLog(log), started, ended);
+        if (QTest::currentTestFailed())
+            return;
+
+        QStringList samples;
+        for (qint64 kb : residentKb)
+            samples << QString::number(kb / 1024);
+        qInfo("resident memory every 10 s (MB): %s", qPrintable(samples.join(" ")));
+        // A period change holds the players of both periods for a moment: what grows is the level
+        // between such moments, the lowest sample of a minute.
+        const int warmUpSamples = kWarmUpMs / kSampleEveryMs;
+        const int minuteSamples = 60 * 1000 / kSampleEveryMs;
+        QVERIFY(int(residentKb.size()) >= warmUpSamples + 2 * minuteSamples);
+        const auto first = residentKb.begin() + warmUpSamples;
+        const qint64 afterWarmUp = *std::min_element(first, first + minuteSamples);
+        const qint64 atEnd = *std::min_element(residentKb.end() - minuteSamples, residentKb.end());
+        QVERIFY(*std::min_element(residentKb.begin(), residentKb.end()) > 0);
+        QVERIFY2(atEnd - afterWarmUp < kMaxGrowthKb, qPrintable(QString("grew by %1 kB").arg(atEnd - afterWarmUp)));
+    }
+
+private:
+    // The moments at which periods of the demo start: every two minutes from the minute at which
+    // the service started.
+    std::vector<QDateTime> PeriodChanges() const
+    {
+        std::vector<QDateTime> changes;
+        for (const QJsonValue& day : service->Configuration()["schedule"].toArray()) {
+            const QDate date = QDate::fromString(day["date"].toString(), "dd.MM.yyyy");
+            for (const QJsonValue& period : day["periods"].toArray())
+                changes.emplace_back(date, QTime::fromString(period["start_time_str"].toString(), "HH:mm"));
+        }
+        return changes;
+    }
+
+    // Whether the time from `from` to `to` lies around a period change, when the old period's sound
+    // ends and the new one's starts.
+    bool AtPeriodChange(const QDateTime& from, const QDateTime& to) const
+    {
+        return std::any_of(changes.begin(), changes.end(), [&](const QDateTime& change) {
+            return from >= change.addMSecs(-kPeriodChangeBeforeMs) && to <= change.addMSecs(kPeriodChangeAfterMs);
+        });
+    }
+
+    bool PeriodChangeBetween(const QDateTime& from, const QDateTime& to) const
+    {
+        return std::any_of(changes.begin(), changes.end(),
+                           [&](const QDateTime& change) { return from <= change && change <= to; });
+    }
+
+    // Every advertisement and video started reached the service's statistics, and every music
+    // track that played on for the hold of its report; a track that starts with a crossfade is
+    // reported when the crossfade ends. Photos are not in the log; some of them were reported.
+    void CheckEveryPlayReported(const std::vector<Start>& starts, const QDateTime& started, const QDateTime& ended)
+    {
+        std::map<QString, int> trackIds;
+        for (const QJsonValue& kind : service->Configuration()["content"].toArray()) {
+            for (const QJsonValue& track : kind["tracks"].toArray())
+                trackIds[track["path"].toString()] = track["id"].toInt();
+        }
+        std::vector<Received> received;
+        for (const QJsonArray& batch : StatisticsBatches(*service)) {
+            for (const QJsonValue& report : batch) {
+                received.push_back({QDateTime::fromString(report["date"].toString() + " " + report["time"].toString(),
+                                                          "dd.MM.yyyy HH:mm:ss"),
+                                    report["track_id"].toInt(), report["type"].toString()});
+            }
+        }
+        QVERIFY(std::any_of(received.begin(), received.end(), [](const Received& report) { return report.type == "photo"; }));
+        const qint64 musicLastsMs = kMusicHoldMs + kCrossfadeSeconds * 1000 + 2000;
+        QStringList missing;
+        int owed = 0;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const Start& start = starts[i];
+            if (start.at < started || start.at.msecsTo(ended) < musicLastsMs)
+                continue;
+            if (start.type == "music") {
+                // Another music track, or an advertisement that cuts in, ends the hold early.
+                const auto next = std::find_if(starts.begin() + i + 1, starts.end(), [](const Start& later) {
+                    return later.type == "music" || later.type == "clip";
+                });
+                if (next != starts.end() && start.at.msecsTo(next->at) < musicLastsMs)
+                    continue;
+                // A period change stops the music of the period before.
+                if (PeriodChangeBetween(start.at, start.at.addMSecs(musicLastsMs)))
+                    continue;
+            }
+            ++owed;
+            const int id = trackIds[start.path];
+            const auto report = std::find_if(received.begin(), received.end(), [&](const Received& candidate) {
+                const qint64 after = start.at.msecsTo(candidate.at);
+                return !candidate.matched && candidate.trackId == id && after >= -1000
+                    && after <= (kCrossfadeSeconds + 2) * 1000;
+            });
+            if (report == received.end())
+                missing << start.at.toString("HH:mm:ss") + " " + start.type + " " + start.path;
+            else
+                report->matched = true;
+        }
+        qInfo("%d plays owed a report, %d reports received", owed, int(received.size()));
+        QVERIFY(owed > 0);
+        QVERIFY2(missing.isEmpty(), qPrintable("not reported: " + missing.join(", ")));
+    }
+
+    std::unique_ptr<DemoService> service;
+    std::vector<QDateTime> changes;
+    PrivateSink sink;
+    PlayerProgram program{AppDir()};
+};
+
+int main(int argc, char** argv)
+{
+    // Qt Test stops a test function after five minutes unless told otherwise.
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(kSoakMs + 3 * 60 * 1000));
+    QApplication app(argc, argv);
+    SoakTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SoakTest.moc"
