@@ -568,7 +568,9 @@ void SettingsScreenTest::writesNeverWaitForTheFile()
     DragSlider("scheduleUpdate", 0);
     ClickSwitchOf("autoShowVideoPhoto");
     ticks.stop();
-    QVERIFY2(worstLate <= 50, qPrintable(QString("a 5 ms timer came %1 ms late").arg(worstLate)));
+    // A write on this thread would wait the lock's 5 s; a frame drawn by software GL on a machine
+    // busy with other tests has taken 73 ms.
+    QVERIFY2(worstLate <= 250, qPrintable(QString("a 5 ms timer came %1 ms late").arg(worstLate)));
 
     QCOMPARE(PageProperty("shuffleMusicSwitch", "isSelected").toBool(), true);
     QCOMPARE(PageProperty("crossfadeMusicSwitch", "body").toString(), QString("Интервал сведения треков: 4 сек"));
