@@ -3,6 +3,8 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QtConcurrent>
 #include <malloc.h>
 #ifdef PLAYER_EXTRA_CA_CERTIFICATE_FROM_ENVIRONMENT
 #include <QSslCertificate>
@@ -34,6 +36,12 @@ int main(int argc, char** argv)
         QSslConfiguration::setDefaultConfiguration(tls);
     }
 #endif
+    // Memory that the players' threads free stays in their arenas all the same, and grows the
+    // resident size from period to period; it goes back to the system every half minute, off this
+    // thread.
+    QTimer trim;
+    QObject::connect(&trim, &QTimer::timeout, [] { QtConcurrent::run([] { malloc_trim(0); }); });
+    trim.start(30 * 1000);
     UI::UiKit::GetInstance();
     auto* window = new UI::Desktop::MainWindowDesktop();
     window->setMinimumSize(1024, 708);
