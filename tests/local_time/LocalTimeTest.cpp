@@ -254,7 +254,7 @@ int main(int argc, char** argv)
     if (TestSupport::ProbeName() == "localtime replaced")
         return PrintConversionsAcrossLocaltimeReplaced();
     if (TestSupport::ProbeName() == "midnight")
-        return PrintReadingsAcrossMidnight(argc, argv);
+        TestSupport::EndProbe(PrintReadingsAcrossMidnight(argc, argv));
     QCoreApplication app(argc, argv);
     LocalTimeTest test;
     return QTest::qExec(&test, argc, argv);

@@ -11,6 +11,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace TestSupport {
@@ -171,6 +173,17 @@ ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment en
 int ExecProbeTest(QObject* probes)
 {
     return QTest::qExec(probes, {QCoreApplication::applicationFilePath(), ProbeName()});
+}
+
+void EndProbe(int exitCode)
+{
+    // The files the library would have removed at exit.
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QFile::remove("/dev/shm/faketime_shm_" + pid);
+    QFile::remove("/dev/shm/sem.faketime_sem_" + pid);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }
 
 bool WaitForTheLastSecondOfTheDay()

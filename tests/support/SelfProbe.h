@@ -79,6 +79,11 @@ ProbeRun RunSpedUpProbe(const QString& name, int speedUp,
 // For probes written as Qt Test functions: runs the function of `probes` named like the probe.
 int ExecProbeTest(QObject* probes);
 
+// Ends a probe with `exitCode` without running the exit handlers. At exit the fake clock library
+// unmaps its clock while threads of the D-Bus library under the secret store may still read it,
+// which crashed or hung about one probe in thirty on a busy machine.
+[[noreturn]] void EndProbe(int exitCode);
+
 // In a probe whose clock moves on by a second at every reading (RunProbe with faketime's "i1", as
 // "@2026-03-05 23:00:00 i1"): reads the clock until it shows 23:59:58, so that the next reading
 // is the last second of the day and the one after it midnight; false when it went past.

@@ -14,9 +14,9 @@ namespace TestSupport {
 
 namespace {
 
-// The library itself, not the faketime program: that one shares the clock through files in
-// /dev/shm named by its process id, which a killed run leaves behind and a later run with the
-// same id then fails on ("sem_open: File exists").
+// The library itself, not the faketime program: that one fails at once ("sem_open: File
+// exists") on the files in /dev/shm that a killed run with the same process id left behind.
+// run-isolated gives every test a /dev/shm of its own for the library's files of the same kind.
 const char* const fakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 const char* const offsetFileVariable = "FAKETIME_TIMESTAMP_FILE";
 
