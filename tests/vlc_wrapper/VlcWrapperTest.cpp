@@ -75,6 +75,9 @@ struct Emissions {
 // A ToneFiles tone at full volume, as the mono recording of a PrivateSink measures it.
 constexpr double kToneLevel = 0.0625;
 
+// The first pictures of a clip, drawn in software while the whole suite runs, can take seconds.
+constexpr int kPictureTimeoutMs = 10000;
+
 QUrl FileUrl(const QString& path)
 {
     return QUrl::fromLocalFile(path);
@@ -603,7 +606,7 @@ void VlcWrapperTest::videoCoversTheWidget()
                     return false;
             return true;
         }(),
-        3000);
+        kPictureTimeoutMs);
     wrapper.Stop();
 }
 
@@ -635,14 +638,14 @@ void VlcWrapperTest::resumedVideoIsScaledAgain()
     // with no black band above or below.
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            const QImage shot = Screenshot(widget); 
+            const QImage shot = Screenshot(widget);
             return IsColor(shot.pixelColor(100, 3), Qt::blue)
                 && IsColor(shot.pixelColor(100, 200), Qt::red)
                 && IsColor(shot.pixelColor(100, 396), Qt::darkGreen)
                 && IsColor(shot.pixelColor(3, 200), Qt::red)
                 && IsColor(shot.pixelColor(196, 200), Qt::red);
         }(),
-        3000);
+        kPictureTimeoutMs);
     wrapper.Stop();
 }
 
@@ -678,7 +681,7 @@ void VlcWrapperTest::detachedVideoStaysOffScreen()
     wrapper.Stop();
     wrapper.SetVideoOutput(&widget);
     wrapper.Play();
-    QTRY_VERIFY_WITH_TIMEOUT(IsColor(Screenshot(widget).pixelColor(240, 90), Qt::red), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(IsColor(Screenshot(widget).pixelColor(240, 90), Qt::red), kPictureTimeoutMs);
     wrapper.Stop();
 }
 
