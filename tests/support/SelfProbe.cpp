@@ -177,10 +177,6 @@ int ExecProbeTest(QObject* probes)
 
 void EndProbe(int exitCode)
 {
-    // The files the library would have removed at exit.
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    QFile::remove("/dev/shm/faketime_shm_" + pid);
-    QFile::remove("/dev/shm/sem.faketime_sem_" + pid);
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitCode);

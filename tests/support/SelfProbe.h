@@ -81,7 +81,8 @@ int ExecProbeTest(QObject* probes);
 
 // Ends a probe with `exitCode` without running the exit handlers. At exit the fake clock library
 // unmaps its clock while threads of the D-Bus library under the secret store may still read it,
-// which crashed or hung about one probe in thirty on a busy machine.
+// which crashed about one probe in thirty on a busy machine. The library's files it leaves in
+// /dev/shm go with the test's own /dev/shm (run-isolated).
 [[noreturn]] void EndProbe(int exitCode);
 
 // In a probe whose clock moves on by a second at every reading (RunProbe with faketime's "i1", as
