@@ -1,8 +1,9 @@
 #include "support/PlayerProgram.h"
 
+#include "support/ResidentMemory.h"
+
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace TestSupport {
 
@@ -76,9 +77,7 @@ int PlayerProgram::ExitCode() const
 
 qint64 PlayerProgram::ResidentKb() const
 {
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+) kB"))
-                                              .match(TextOf(QStringLiteral("/proc/%1/status").arg(Pid())));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    return TestSupport::ResidentKb(Pid());
 }
 
 QString PlayerProgram::Output() const

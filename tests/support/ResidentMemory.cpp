@@ -1,6 +1,7 @@
 #include "support/ResidentMemory.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <malloc.h>
@@ -11,12 +12,18 @@ double ResidentMb()
 {
     // Freed memory that the allocator still holds is not growth.
     malloc_trim(0);
-    QFile status("/proc/self/status");
+    const qint64 kb = ResidentKb(QCoreApplication::applicationPid());
+    return kb < 0 ? -1 : kb / 1024.0;
+}
+
+qint64 ResidentKb(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
 }
