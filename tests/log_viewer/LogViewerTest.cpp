@@ -328,11 +328,12 @@ void LogViewerTest::Share(ViewAppLogWidgetWidgetDesktop* viewer, const QString& 
 NonskippableDialogWidgetDesktop* LogViewerTest::WaitForDialog()
 {
     NonskippableDialogWidgetDesktop* dialog = nullptr;
-    QTest::qWaitFor([&] {
-        dialog = qobject_cast<NonskippableDialogWidgetDesktop*>(Stack()->currentWidget());
-        return dialog != nullptr;
-    });
-    if (dialog && !WaitForRendering(dialog))
+    if (!QTest::qWaitFor([&] {
+            dialog = qobject_cast<NonskippableDialogWidgetDesktop*>(Stack()->currentWidget());
+            return dialog != nullptr;
+        }))
+        return nullptr;
+    if (!WaitForRendering(dialog))
         return nullptr;
     return dialog;
 }
