@@ -117,6 +117,8 @@ private slots:
 
     void sideBarScales_data();
     void sideBarScales();
+    void sideBarLabelsShowWhole_data();
+    void sideBarLabelsShowWhole();
     void sideBarItems();
     void sideBarLogout();
     void sideBarThemeSwitch();
@@ -310,6 +312,29 @@ void PlayerControlsTest::sideBarScales()
     for (QQuickItem* item : items) {
         QCOMPARE(item->height(), itemHeight);
         QCOMPARE(item->property("iconSize").toReal(), iconSize);
+    }
+}
+
+void PlayerControlsTest::sideBarLabelsShowWhole_data()
+{
+    QTest::addColumn<QSize>("view");
+    QTest::newRow("smallest window") << QSize(205, 708);
+    QTest::newRow("16:10 screen") << QSize(256, 800);
+    QTest::newRow("5:4 screen") << QSize(256, 1024);
+}
+
+// The bar is a fifth of the window wide and its rows scale with the window's height: on every
+// usual screen each label still shows whole.
+void PlayerControlsTest::sideBarLabelsShowWhole()
+{
+    QFETCH(QSize, view);
+    Load("side_bar.qml", view);
+    const QList<QQuickItem*> items = FindItemsOfType(Item("sideBar"), "SideBarItem");
+    QCOMPARE(items.size(), 8);
+    for (QQuickItem* item : items) {
+        QQuickItem* label = FindItemsOfType(item, "TextBodyMedium").value(0);
+        QVERIFY(label);
+        QVERIFY2(!label->property("truncated").toBool(), qPrintable(label->property("text").toString()));
     }
 }
 

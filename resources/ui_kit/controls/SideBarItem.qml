@@ -44,6 +44,10 @@ Item {
         text: root.label
         color: root.color
         font.pointSize: UiKit.textBodyMediumPointSize * root.height / 48
+        // The row scales with the window's height, the bar with its width: on a squarer screen
+        // (5:4) "Выход из аккаунта" lost its end, so the label shrinks to its row first.
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: Math.max(1, font.pointSize / 2)
         wrapMode: Text.NoWrap
         elide: Text.ElideRight
     }
