@@ -41,16 +41,28 @@ double ToneAnalysis::StepTime(int step) const
     return step * kStepSeconds + kWindowSeconds / 2;
 }
 
-// One bin of a Hann-windowed Fourier transform at exactly the frequency.
 double ToneAnalysis::LevelAtStep(int frequencyHz, int step) const
 {
-    const int window = static_cast<int>(kWindowSeconds * sampleRate);
-    const int first = step * static_cast<int>(kStepSeconds * sampleRate);
+    return LevelOver(frequencyHz, step * static_cast<int>(kStepSeconds * sampleRate),
+                     static_cast<int>(kWindowSeconds * sampleRate));
+}
+
+double ToneAnalysis::LevelOverAll(int frequencyHz) const
+{
+    return LevelOver(frequencyHz, 0, samples.size());
+}
+
+// One bin of a Hann-windowed Fourier transform at exactly the frequency, over `count` samples
+// from `first` on.
+double ToneAnalysis::LevelOver(int frequencyHz, int first, int count) const
+{
+    if (count < 2)
+        return kSilenceDb;
     double re = 0;
     double im = 0;
     double weights = 0;
-    for (int n = 0; n < window; ++n) {
-        const double weight = 0.5 - 0.5 * std::cos(2 * kPi * n / (window - 1));
+    for (int n = 0; n < count; ++n) {
+        const double weight = 0.5 - 0.5 * std::cos(2 * kPi * n / (count - 1));
         const double phase = 2 * kPi * frequencyHz * (first + n) / sampleRate;
         re += samples[first + n] * weight * std::cos(phase);
         im -= samples[first + n] * weight * std::sin(phase);

@@ -15,6 +15,9 @@ public:
     // The level of the frequency around the moment, in dB of full scale: a full-scale sine reads
     // 0, silence about -120.
     double LevelAt(int frequencyHz, double seconds) const;
+    // The level of the frequency over the whole recording: over a second or more, tones a few
+    // hertz apart are told apart.
+    double LevelOverAll(int frequencyHz) const;
     // The first and the last moment between `from` and `to` (seconds of the recording) at which
     // the frequency is steadily louder than `thresholdDb`; -1 when it never is.
     double FirstAbove(int frequencyHz, double thresholdDb, double from = 0, double to = 1e9) const;
@@ -29,6 +32,7 @@ public:
 private:
     int Steps() const;
     double LevelAtStep(int frequencyHz, int step) const;
+    double LevelOver(int frequencyHz, int first, int count) const;
     double StepTime(int step) const;
 
     QVector<double> samples;

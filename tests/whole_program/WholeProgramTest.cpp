@@ -4,6 +4,7 @@
 #include "support/EngineMedia.h"
 #include "support/PlayerProgram.h"
 #include "support/PrivateSink.h"
+#include "support/ToneAnalysis.h"
 #include "support/XDisplay.h"
 #include "ui/ui_kit/UiKit.h"
 
@@ -14,7 +15,6 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,25 +93,6 @@ QString PartProblem(const QImage& shot, const QRect& part, const QList<QColor>& 
     if (colours.count < 16)
         return QString("only %1 colours").arg(colours.count);
     return QString();
-}
-
-// How loud the frequency is over the whole recording, in dB of full scale: a one-bin Fourier
-// transform of a second or more tells tones a few hertz apart.
-double LevelOver(const QVector<qint16>& samples, int frequencyHz)
-{
-    double re = 0;
-    double im = 0;
-    double weights = 0;
-    const int count = samples.size();
-    for (int n = 0; n < count; ++n) {
-        const double weight = 0.5 - 0.5 * std::cos(2 * M_PI * n / (count - 1));
-        const double phase = 2 * M_PI * frequencyHz * n / PrivateSink::kSampleRate;
-        re += samples[n] / 32768.0 * weight * std::cos(phase);
-        im -= samples[n] / 32768.0 * weight * std::sin(phase);
-        weights += weight;
-    }
-    const double amplitude = 2 * std::sqrt(re * re + im * im) / std::max(weights, 1.0);
-    return amplitude > 0 ? 20 * std::log10(amplitude) : -120;
 }
 
 // Heights of one line of the kit's texts, as the program lays them out.
@@ -309,7 +290,8 @@ private slots:
         QVERIFY(expected > 0);
         QVERIFY(XDisplay::Click(PlayButton()));
         QVERIFY(sink.WaitForSound(30000));
-        const QVector<qint16> recorded = sink.Record(1500);
+        // A second and a half tells tones a few hertz apart.
+        const ToneAnalysis recorded(sink.Record(1500), PrivateSink::kSampleRate);
         std::set<int> tones;
         for (const QJsonValue& kind : service->Configuration()["content"].toArray()) {
             for (const QJsonValue& track : kind["tracks"].toArray()) {
@@ -319,11 +301,11 @@ private slots:
         }
         int loudest = 0;
         for (int hz : tones) {
-            if (!loudest || LevelOver(recorded, hz) > LevelOver(recorded, loudest))
+            if (!loudest || recorded.LevelOverAll(hz) > recorded.LevelOverAll(loudest))
                 loudest = hz;
         }
         QCOMPARE(loudest, expected);
-        QVERIFY(LevelOver(recorded, expected) > -40);
+        QVERIFY(recorded.LevelOverAll(expected) > -40);
     }
 
     // The period plays music and video: the full-screen window opens by itself on the screen,
