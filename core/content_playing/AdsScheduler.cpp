@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <map>
+
 namespace Core::ContentPlaying {
 
 using Core::Utilities::LocalTimeHelper;
@@ -28,16 +30,21 @@ void AdsScheduler::ScheduleAds(std::vector<std::shared_ptr<AdsBlock>> blocks)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const long nowSeconds = now.time().msecsSinceStartOfDay() / 1000;
-    for (const std::shared_ptr<AdsBlock>& block : blocks) {
+    // Blocks of the same start share one timer: two timers for one moment fire in either order,
+    // and the block that comes due first takes the other's tracks.
+    std::map<long, std::vector<std::shared_ptr<AdsBlock>>> blocksByStart;
+    for (std::shared_ptr<AdsBlock>& block : blocks) {
         const long start = LocalTimeHelper::StartTimeToSecondsFromDayStart(block->GetStartTimeStr());
         if (start > nowSeconds)
-            CreateTimerFor(WallClockTimer::MomentOfDay(now.date(), start), block);
+            blocksByStart[start].push_back(std::move(block));
     }
+    for (auto& [start, due] : blocksByStart)
+        CreateTimerFor(WallClockTimer::MomentOfDay(now.date(), start), std::move(due));
 }
 
 void AdsScheduler::CreateTimer(long seconds, std::shared_ptr<AdsBlock> block)
 {
-    CreateTimerFor(QDateTime::currentDateTime().addSecs(seconds), std::move(block));
+    CreateTimerFor(QDateTime::currentDateTime().addSecs(seconds), {std::move(block)});
 }
 
 void AdsScheduler::Cancel()
@@ -48,11 +55,19 @@ void AdsScheduler::Cancel()
         timer->deleteLater();
     }
     timers.clear();
+    ++cancellations;
 }
 
-void AdsScheduler::CreateTimerFor(const QDateTime& moment, std::shared_ptr<AdsBlock> block)
+void AdsScheduler::CreateTimerFor(const QDateTime& moment, std::vector<std::shared_ptr<AdsBlock>> blocks)
 {
-    auto* timer = new WallClockTimer([this, block] { NotifyObserverAdBlockStarted(block); });
+    auto* timer = new WallClockTimer([this, blocks, armedAfter = cancellations] {
+        for (const std::shared_ptr<AdsBlock>& block : blocks) {
+            // The start of one block may have led to a stop, which cancelled the rest.
+            if (cancellations != armedAfter)
+                return;
+            NotifyObserverAdBlockStarted(block);
+        }
+    });
     timers.push_back(timer);
     timer->Start(moment);
 }

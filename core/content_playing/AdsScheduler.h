@@ -29,11 +29,13 @@ public:
     void NotifyObserverAdBlockStarted(std::shared_ptr<AdsBlock> block) const;
 
 private:
-    void CreateTimerFor(const QDateTime& moment, std::shared_ptr<AdsBlock> block);
+    // One timer for blocks that come due at the same moment, in their order.
+    void CreateTimerFor(const QDateTime& moment, std::vector<std::shared_ptr<AdsBlock>> blocks);
 
     AdsSchedulerObserver* observer;
     // Every timer armed since the last cancel, fired or not.
     std::vector<WallClockTimer*> timers;
+    int cancellations = 0;
 };
 
 } // namespace Core::ContentPlaying
