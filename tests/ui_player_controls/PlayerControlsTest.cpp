@@ -128,6 +128,7 @@ private slots:
     void equalizerPresetName_data();
     void equalizerPresetName();
     void equalizerClear();
+    void equalizerDragTakesOverFromAnAnimatedChange();
     void equalizerPresets();
     void presetListHeight_data();
     void presetListHeight();
@@ -487,6 +488,23 @@ void PlayerControlsTest::equalizerPresetName()
     else
         QTRY_COMPARE(moved->property("sliderValue").toDouble(), value);
     QCOMPARE(presetButton->property("text").toString(), renamed ? QString("Эквалайзер") : QString("Рок"));
+}
+
+// The stored values arrive animated; a drag begun meanwhile is the user's, and stays. The drag is
+// short, so that it ends while the change would still be on its way.
+void PlayerControlsTest::equalizerDragTakesOverFromAnAnimatedChange()
+{
+    Load("gallery.qml");
+    OpenEqualizer();
+    QQuickItem* equalizer = Item("equalizer");
+    QQuickItem* presetButton = Item("showPresets");
+    presetButton->setProperty("text", "Рок");
+    QQuickItem* band = EqualizerSliders().at(1);
+    Call(equalizer, "setBands", {0, "60 Гц", 10.0, -20.0, 20.0});
+    Drag(band, QPointF(15, 50), QPointF(15, 95), 2);
+    QTest::qWait(300);
+    QVERIFY2(band->property("sliderValue").toDouble() < -10, qPrintable(band->property("sliderValue").toString()));
+    QCOMPARE(presetButton->property("text").toString(), QString("Эквалайзер"));
 }
 
 void PlayerControlsTest::equalizerClear()

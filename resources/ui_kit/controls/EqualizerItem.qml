@@ -41,6 +41,11 @@ Item {
             if (!animation.running)
                 root.valueChanged()
         }
+        // A hand on the slider takes over from a change still on its way.
+        onPressedChanged: {
+            if (pressed)
+                animation.stop()
+        }
 
         background: Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
