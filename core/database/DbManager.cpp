@@ -192,6 +192,7 @@ bool DbManager::ReplaceDamagedFile()
         Logger::Log("Файл базы данных повреждён, но перенести его в db.sqlite.damaged не удалось");
         return false;
     }
+    ++mTablesGeneration;
     Logger::Log("Файл базы данных повреждён: он перенесён в db.sqlite.damaged, начата пустая база данных. "
                 "Сохранённый вход и сохранённые отчёты о проигрывании из повреждённого файла потеряны");
     return true;

@@ -47,8 +47,9 @@ public:
     bool RemoveAllReports();
     bool RemoveReports(const std::vector<Core::Statistics::Report>& reports);
 
-    // Counts the times this process dropped the tables. Rebuilt tables number their rows from 1
-    // again, so a row id read under one count may name another report under the next.
+    // Counts the times this process dropped the tables or replaced a damaged file. Rebuilt tables
+    // number their rows from 1 again, so a row id read under one count may name another report
+    // under the next.
     unsigned int TablesGeneration() const;
 
 private:
