@@ -220,7 +220,7 @@ bool ReadSignIn(std::string& login)
 
 } // namespace
 
-// Probes: each runs in a process of its own without a secret service (RunProbeIn).
+// Probes: each runs in a process of its own, the first two without a secret service (RunProbeIn).
 class DbManagerProbes : public QObject {
     Q_OBJECT
 
