@@ -1,8 +1,11 @@
 #include "core/database/DbManager.h"
 
 #include "core/networking/JsonConverter.h"
+#include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSqlError>
 #include <QVariant>
 
 #include <array>
@@ -14,10 +17,24 @@ using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::Statistics::Report;
+using Core::Utilities::Logger;
 using Entry = CredentialStore::Entry;
 using ReadResult = CredentialStore::ReadResult;
 
 namespace {
+
+// SQLite's primary result codes for a file that is no database or a damaged one. Any other
+// failure (a busy or locked file, a failed read) says nothing about the file itself.
+const int kSqliteCorrupt = 11;
+const int kSqliteNotADatabase = 26;
+
+const QString kDamagedSuffix = ".damaged";
+
+bool IsDamage(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == kSqliteCorrupt || code == kSqliteNotADatabase;
+}
 
 const std::array<const char*, 5> kCreateTables = {
     "CREATE TABLE server (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), url VARCHAR(255), "
@@ -137,12 +154,68 @@ QSqlDatabase& DbManager::GetDataBase()
 
 bool DbManager::WithOpenConnection(const std::function<bool()>& statements)
 {
+    const bool checkedFirst = !mFileChecked;
+    if (checkedFirst)
+        ReplaceDamagedFile();
+    if (RunOnOpenConnection(statements))
+        return true;
+    return !checkedFirst && ReplaceDamagedFile() && RunOnOpenConnection(statements);
+}
+
+bool DbManager::RunOnOpenConnection(const std::function<bool()>& statements)
+{
     QSqlDatabase connection = mDataBase;
     if (!connection.open())
         return false;
     const bool succeeded = statements();
     connection.close();
     return succeeded;
+}
+
+bool DbManager::ReplaceDamagedFile()
+{
+    const FileState state = CheckFile();
+    if (state == FileState::Unknown)
+        return false;
+    mFileChecked = true;
+    if (state == FileState::Sound)
+        return false;
+
+    const QString path = mDataBase.databaseName();
+    // The journal of the damaged file goes with it: played back into the new file, it would
+    // damage that one too.
+    for (const QString& suffix : {QString(), QString("-journal")}) {
+        QFile::remove(path + kDamagedSuffix + suffix);
+        QFile::rename(path + suffix, path + kDamagedSuffix + suffix);
+    }
+    if (QFile::exists(path)) {
+        Logger::Log("Файл базы данных повреждён, но перенести его в db.sqlite.damaged не удалось");
+        return false;
+    }
+    ++mTablesGeneration;
+    Logger::Log("Файл базы данных повреждён: он перенесён в db.sqlite.damaged, начата пустая база данных. "
+                "Сохранённый вход и сохранённые отчёты о проигрывании из повреждённого файла потеряны");
+    return true;
+}
+
+DbManager::FileState DbManager::CheckFile()
+{
+    QSqlDatabase connection = mDataBase;
+    if (!connection.open())
+        return IsDamage(connection.lastError()) ? FileState::Damaged : FileState::Unknown;
+    FileState state = FileState::Unknown;
+    {
+        QSqlQuery query(connection);
+        // A file that another connection holds tells nothing, and is not waited for here.
+        query.exec("PRAGMA busy_timeout = 0;");
+        if (query.exec("PRAGMA quick_check;"))
+            state = query.next() && query.value(0).toString() == "ok" && !query.next() ? FileState::Sound
+                                                                                      : FileState::Damaged;
+        else if (IsDamage(query.lastError()))
+            state = FileState::Damaged;
+    }
+    connection.close();
+    return state;
 }
 
 bool DbManager::InTransaction(const std::function<bool()>& statements)

@@ -18,6 +18,8 @@ namespace Core::DataBase {
 // The player's SQLite file "db.sqlite" beside the executable: the sign-in state (its password and
 // token live in the CredentialStore), the stored configuration and the unsent play reports.
 // Every operation opens the file, runs its statements with bound values and closes it again.
+// A file that SQLite cannot read as a sound database is moved aside as "db.sqlite.damaged" and
+// an empty database is started, so that the player can be signed in again without a person.
 class DbManager {
 public:
     static DbManager* GetInstance();
@@ -45,15 +47,25 @@ public:
     bool RemoveAllReports();
     bool RemoveReports(const std::vector<Core::Statistics::Report>& reports);
 
-    // Counts the times this process dropped the tables. Rebuilt tables number their rows from 1
-    // again, so a row id read under one count may name another report under the next.
+    // Counts the times this process dropped the tables or replaced a damaged file. Rebuilt tables
+    // number their rows from 1 again, so a row id read under one count may name another report
+    // under the next.
     unsigned int TablesGeneration() const;
 
 private:
+    enum class FileState { Sound, Damaged, Unknown };
+
     DbManager();
 
-    // Opens the connection, runs `statements` and closes it again, whatever they returned.
+    // Runs `statements` on the open connection. The file is checked at the first operation of
+    // the process, and again when an operation fails: a damaged file is replaced, and the
+    // failed statements run once more on the empty database.
     bool WithOpenConnection(const std::function<bool()>& statements);
+    // Opens the connection, runs `statements` and closes it again, whatever they returned.
+    bool RunOnOpenConnection(const std::function<bool()>& statements);
+    // True when the file was damaged and has been replaced.
+    bool ReplaceDamagedFile();
+    FileState CheckFile();
     // Commits what `statements` did only when they all succeeded.
     bool InTransaction(const std::function<bool()>& statements);
     // Moves secrets that an older player kept in the user row into the CredentialStore.
@@ -67,6 +79,7 @@ private:
     static DbManager* sInstance;
     QSqlDatabase mDataBase;
     unsigned int mTablesGeneration = 0;
+    bool mFileChecked = false;
 };
 
 } // namespace Core::DataBase

@@ -1,6 +1,7 @@
 #include "core/database/CredentialStore.h"
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
+#include "support/DamagedDataBase.h"
 #include "support/Files.h"
 #include "support/NoSecretService.h"
 #include "support/SelfProbe.h"
@@ -21,6 +22,11 @@ using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using namespace Core::DataTypes::Playback;
 using Core::Statistics::Report;
+using TestSupport::DamagedDataBasePath;
+using TestSupport::DataBasePath;
+using TestSupport::kDamagedFileMovedAside;
+using TestSupport::WriteDataBaseFile;
+using TestSupport::WriteStoreWithRows;
 using Entry = CredentialStore::Entry;
 using ReadResult = CredentialStore::ReadResult;
 
@@ -35,11 +41,6 @@ const char kTokenVariable[] = "TEST_TOKEN";
 DbManager* Db()
 {
     return DbManager::GetInstance();
-}
-
-QString DataBasePath()
-{
-    return QCoreApplication::applicationDirPath() + "/db.sqlite";
 }
 
 // The test looks at the file through a connection of its own, opened per call.
@@ -209,9 +210,17 @@ PlaybackConfiguration MakeConfiguration(int version)
     return configuration;
 }
 
+bool ReadSignIn(std::string& login)
+{
+    PlaybackObject object;
+    Server server;
+    std::string password, token;
+    return Db()->SavedAuthData(object, server, login, password, token);
+}
+
 } // namespace
 
-// Probes: each runs in a process of its own without a secret service (RunProbeIn).
+// Probes: each runs in a process of its own, the first two without a secret service (RunProbeIn).
 class DbManagerProbes : public QObject {
     Q_OBJECT
 
@@ -246,6 +255,13 @@ private slots:
         QCOMPARE(Sql("SELECT password, token FROM user"),
                  (QList<QVariantList>{{"old password", "old token"}}));
     }
+
+    // The first operation of a process, as at start-up.
+    void savedSignInAtStart()
+    {
+        std::string login;
+        QCOMPARE(ReadSignIn(login), qEnvironmentVariableIntValue("EXPECT_SIGNED_IN") == 1);
+    }
 };
 
 class DbManagerTest : public QObject {
@@ -255,6 +271,7 @@ private slots:
     void init()
     {
         QFile::remove(DataBasePath());
+        QFile::remove(DamagedDataBasePath());
         CredentialStore::Remove(Entry::Password);
         CredentialStore::Remove(Entry::Token);
     }
@@ -676,6 +693,103 @@ private slots:
             QVERIFY(Fields(after[i]) == Fields(reports[i]));
         // The connection is usable again after the rollback.
         QVERIFY(Db()->SaveReport(MakeReport(4)));
+    }
+
+    // Found at the start of a process or by a failing operation later: a file that is no sound
+    // database is moved aside, replacing an older one, and the sign-in after it works.
+    void damagedFileIsMovedAside_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<bool>("damaged");
+        for (bool atStart : {true, false}) {
+            const char* when = atStart ? "at start" : "while running";
+            QTest::addRow("garbage bytes, %s", when) << "garbage bytes" << atStart << true;
+            QTest::addRow("cut short, %s", when) << "cut short" << atStart << true;
+            QTest::addRow("zero length, %s", when) << "zero length" << atStart << false;
+            QTest::addRow("sound, %s", when) << "sound" << atStart << false;
+        }
+    }
+
+    void damagedFileIsMovedAside()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, atStart);
+        QFETCH(bool, damaged);
+        {
+            QFile older(DamagedDataBasePath());
+            QVERIFY(older.open(QIODevice::WriteOnly) && older.write("an older damaged file") > 0);
+        }
+        QVERIFY(WriteDataBaseFile(file));
+        const QByteArray before = TestSupport::FileBytes(DataBasePath());
+        const QByteArray logBefore = LogText();
+
+        const bool signedIn = file == "sound";
+        if (atStart) {
+            qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
+            const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
+            QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+        } else {
+            std::string login;
+            const bool read = ReadSignIn(login);
+            // A file cut short may still give the rows that lie in its first half.
+            if (file != "cut short")
+                QCOMPARE(read, signedIn);
+        }
+        if (atStart || !damaged)
+            QCOMPARE(TestSupport::FileBytes(DataBasePath()) == before, !damaged);
+
+        // Signing in rebuilds the database.
+        QVERIFY(Db()->InitEmptyDataBase());
+        QVERIFY(Db()->SaveAuthData(MakeObject("b"), MakeServer("b"), "new login", "password", "token"));
+        std::string login;
+        QVERIFY(ReadSignIn(login));
+        QCOMPARE(login, std::string("new login"));
+
+        QCOMPARE(TestSupport::FileBytes(DamagedDataBasePath()), damaged ? before : QByteArray("an older damaged file"));
+        const QByteArray logged = LogText().mid(logBefore.size());
+        QVERIFY2(logged.count(kDamagedFileMovedAside) == (damaged ? 1 : 0), logged.constData());
+    }
+
+    // A file that another connection holds is busy, not damaged.
+    void lockedFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("write lock") << "BEGIN IMMEDIATE;" << true;
+        QTest::newRow("exclusive lock") << "BEGIN EXCLUSIVE;" << false;
+    }
+
+    void lockedFileIsLeftAlone()
+    {
+        QFETCH(QString, lock);
+        QFETCH(bool, readable);
+        QVERIFY(WriteStoreWithRows());
+        const QByteArray logBefore = LogText();
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+            holder.setDatabaseName(DataBasePath());
+            QVERIFY(holder.open());
+            QSqlQuery query(holder);
+            QVERIFY(query.exec(lock));
+            QVERIFY(query.exec("DELETE FROM reports;"));
+            // Not the five seconds of Qt's default.
+            Db()->GetDataBase().setConnectOptions("QSQLITE_BUSY_TIMEOUT=100");
+            std::string login;
+            QCOMPARE(ReadSignIn(login), readable);
+            QVERIFY(!Db()->SaveReport(MakeReport(1)));
+            Db()->GetDataBase().setConnectOptions();
+            QVERIFY(query.exec("ROLLBACK;"));
+        }
+        QSqlDatabase::removeDatabase("holder");
+
+        QVERIFY(!QFile::exists(DamagedDataBasePath()));
+        std::string login;
+        QVERIFY(ReadSignIn(login));
+        QCOMPARE(login, std::string("login"));
+        QVERIFY(Db()->SaveReport(MakeReport(1)));
+        QCOMPARE(RowCount("reports"), 3001);
+        QVERIFY(!LogText().mid(logBefore.size()).contains(kDamagedFileMovedAside));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "support/Accounts.h"
 #include "support/AccountsFixture.h"
 #include "support/AppLog.h"
+#include "support/DamagedDataBase.h"
 #include "support/Outcome.h"
 #include "support/PlayReports.h"
 
@@ -299,6 +300,36 @@ private slots:
         QVERIFY(UserEnvironment::SuitableCities("").empty());
         const auto cities = UserEnvironment::SuitableCities(QString::fromUtf8("мОсК").toStdString());
         QVERIFY(std::find(cities.begin(), cities.end(), std::string("Москва")) != cities.end());
+    }
+
+    // The damaged file is moved aside, and the sign-in gets an empty database.
+    void signInAfterADamagedDataBase_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("garbage bytes") << "garbage bytes";
+        QTest::newRow("cut short") << "cut short";
+    }
+
+    void signInAfterADamagedDataBase()
+    {
+        QFETCH(QString, file);
+        QVERIFY(WriteDataBaseFile(file));
+        ClearLog();
+
+        Outcome outcome;
+        UserEnvironment::CreateAndStoreEnvironment(StandInServer(*service), StandInObject(), kLogin, kPassword,
+                                                   outcome.OnSuccess(), outcome.OnError());
+        QTRY_VERIFY(outcome.Finished());
+        QCOMPARE(outcome.events, QStringList{"success"});
+        QVERIFY(UserEnvironment::UserIsSignedIn());
+        SavedSignIn saved;
+        QVERIFY(ReadSaved(saved));
+        QCOMPARE(saved.object.code, StandInObject().code);
+        QCOMPARE(saved.token, kStandInToken);
+        QVERIFY(QFile::exists(DamagedDataBasePath()));
+        QVERIFY(QFile::remove(DamagedDataBasePath()));
+        const QStringList moved = LogEntries().filter(QString::fromUtf8(kDamagedFileMovedAside));
+        QCOMPARE(moved.size(), 1);
     }
 
     // The server has accepted the user, but the database cannot be written.

@@ -1,11 +1,14 @@
 #include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
+#include "support/AppLog.h"
 #include "support/AuthScreensFixture.h"
+#include "support/DamagedDataBase.h"
 #include "support/PlayReports.h"
 #include "support/Screens.h"
 #include "ui/desktop/ChooseObjectWidgetDesktop.h"
 #include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
 #include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SignInWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
@@ -22,6 +25,7 @@
 using UI::Desktop::ChooseObjectWidgetDesktop;
 using UI::Desktop::EnterRegistrationDataWidgetDesktop;
 using UI::Desktop::MainWindowDesktop;
+using UI::Desktop::PlayerWidgetDesktop;
 using UI::Desktop::SignInWidgetDesktop;
 using namespace TestSupport;
 
@@ -99,6 +103,8 @@ private slots:
     void withoutServerNothingStarts();
     void lateRepliesReachNoReleasedScreen_data();
     void lateRepliesReachNoReleasedScreen();
+    void signInAfterADamagedDataBase_data();
+    void signInAfterADamagedDataBase();
 
 private:
     void PasteInto(const QString& objectName, const QString& text) const;
@@ -614,6 +620,31 @@ void SignInScreenTest::lateRepliesReachNoReleasedScreen()
     QCOMPARE(Stack()->count(), 1);
     QVERIFY(qobject_cast<SignInWidgetDesktop*>(Top()));
     QVERIFY(WaitForPreloader());
+}
+
+void SignInScreenTest::signInAfterADamagedDataBase_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("garbage bytes") << "garbage bytes";
+    QTest::newRow("cut short") << "cut short";
+}
+
+// The first sign-in after the damage opens the shell; the damaged file is set aside.
+void SignInScreenTest::signInAfterADamagedDataBase()
+{
+    QFETCH(QString, file);
+    ShowNewSignInScreen();
+    QVERIFY(WriteDataBaseFile(file));
+    ClearLog();
+    FillIn(QString::fromStdString(kLogin), QString::fromStdString(kPassword));
+    Click(Item("signInButton"));
+    QTRY_VERIFY(qobject_cast<ChooseObjectWidgetDesktop*>(Top()));
+    QTRY_VERIFY(!FindItems(Top(), "checkMark").isEmpty());
+    Click(Item("chooseButton"));
+    QTRY_VERIFY(qobject_cast<PlayerWidgetDesktop*>(Top()));
+    QVERIFY(Core::UserEnvironment::UserIsSignedIn());
+    QVERIFY(QFile::remove(DamagedDataBasePath()));
+    QCOMPARE(LogEntries().filter(QString::fromUtf8(kDamagedFileMovedAside)).size(), 1);
 }
 
 int main(int argc, char** argv)

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,15 @@ bool RefuseDeletions(bool refuse)
     }
     QSqlDatabase::removeDatabase(name);
     return done;
+}
+
+// How many times the report reached the stand-in, in any batch.
+int TimesSent(const StandInService& service, const Report& report)
+{
+    int times = 0;
+    for (const QJsonArray& batch : StatisticsBatches(service))
+        times += int(std::count(batch.begin(), batch.end(), QJsonValue(ReportJson(report))));
+    return times;
 }
 
 QList<int> BatchSizes(const QList<QJsonArray>& batches)
@@ -571,6 +581,13 @@ private slots:
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
     }
 
+    // Under a clock ten times as fast: the request's time-out of 30 s passes in 3 s.
+    void lostAnswerIsSentAgain()
+    {
+        const ProbeRun run = RunSpedUpProbe("lostAnswerIsSentAgain", 10);
+        QVERIFY2(run.exitCode == 0, run.output + run.errors);
+    }
+
     // Under a clock five times as fast: the two minutes of a deadline pass in 24 s.
     void reportTakingTheRowOfAnAcceptedOne()
     {
@@ -677,6 +694,62 @@ private slots:
 
         QCOMPARE(StatisticsBatches(*service), (QList<QJsonArray>{ReportsJson({first}), ReportsJson({second})}));
         QVERIFY(StoredReports().empty());
+    }
+
+    // The service has recorded the report, but its answer is lost: with no report id in the
+    // protocol, the report is sent again once the request is over (at least once), and never
+    // while it is still open, whatever asks for the stored reports meanwhile.
+    void lostAnswerIsSentAgain_data()
+    {
+        QTest::addColumn<bool>("ownSend");
+        QTest::addColumn<QJsonObject>("fault");
+        for (bool ownSend : {true, false}) {
+            const char* path = ownSend ? "own send" : "stored batch";
+            QTest::addRow("%s, answer stalls", path) << ownSend << QJsonObject{{"stall", true}, {"times", 1}};
+            QTest::addRow("%s, connection closed before the answer", path)
+                << ownSend << QJsonObject{{"drop_after", 0}, {"times", 1}};
+        }
+    }
+
+    void lostAnswerIsSentAgain()
+    {
+        QFETCH(bool, ownSend);
+        QFETCH(QJsonObject, fault);
+        service->SetFaults({{"statistics", fault}});
+        auto connection = OnlineConnection(*service);
+        const Report lost = MakeReport(1);
+        if (ownSend) {
+            Manager::TryToSendReport(connection.get(), lost);
+        } else {
+            QVERIFY(Db()->SaveReport(lost));
+            Manager::TryToSendStoredReports(connection.get());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(TimesSent(*service, lost), 1, 60000);
+
+        if (fault.contains("stall")) {
+            // Every path that sends reports, while the request is open: another report of its
+            // own, the next attempts, and the flush of a user environment built meanwhile.
+            const Report next = MakeReport(2);
+            Manager::TryToSendReport(connection.get(), next);
+            Manager::TryToSendStoredReports(connection.get());
+            Manager::RetryStoredReports(connection.get());
+            auto another = OnlineConnection(*service);
+            Manager::TryToSendStoredReports(another.get());
+            Manager::RetryStoredReports(another.get());
+            QTRY_VERIFY_WITH_TIMEOUT(Logged(QString::fromUtf8("Успешная отправка статистики по треку: 2 music")), 60000);
+            Manager::RetryStoredReports(connection.get());
+            QCOMPARE(TimesSent(*service, lost), 1);
+            QCOMPARE(TimesSent(*service, next), 1);
+        }
+        const QString failed = ownSend ? QString::fromUtf8("Ошибка отправки статистики: Отсутствует связь с сервером")
+                                       : kBatchFailed;
+        QTRY_VERIFY_WITH_TIMEOUT(Logged(failed), 600000);
+        QCOMPARE(TimesSent(*service, lost), 1);
+        QCOMPARE(SortedReports(StoredReports()), SortedReports({lost}));
+
+        Manager::RetryStoredReports(connection.get());
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().empty(), 60000);
+        QCOMPARE(TimesSent(*service, lost), 2);
     }
 
     // The request's own time-out ends it long before the deadline.
