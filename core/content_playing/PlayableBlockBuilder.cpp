@@ -19,10 +19,11 @@ using Core::Utilities::StringUtils;
 
 namespace {
 
-// Created at the first shuffle with the standard seed, so every launch shuffles alike.
+// One generator for the process, seeded once per run from the system's randomness: a fixed
+// seed would play the same order after every start, each morning the shop opens.
 std::mt19937& ShuffleGenerator()
 {
-    static std::mt19937 generator;
+    static std::mt19937 generator(std::random_device{}());
     return generator;
 }
 

@@ -34,7 +34,7 @@ public:
     static std::vector<Core::DataTypes::Playback::Track> TracksOfPlaylist(
         const Core::DataTypes::Playback::Playlist& playlist,
         const std::vector<Core::DataTypes::Playback::Track>& tracks);
-    // The same order after every launch: one generator for the process, never reseeded.
+    // A uniform random order by one Fisher–Yates pass; each start of the program draws another.
     static void ShuffleTracksIfNeeded(std::vector<Core::DataTypes::Playback::Track>& tracks,
                                       bool shuffle);
     // One block per advertising block and date of its entries, dates in ascending text order.

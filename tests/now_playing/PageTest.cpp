@@ -358,5 +358,3 @@ void PageTest::pageGone()
     QVERIFY(!retry);
     QCOMPARE(LiveScreens<LoadingConfigurationErrorWidgetDesktop>(), 0);
 }
-
-#include "PageTest.moc"

@@ -54,12 +54,13 @@ int Group(const Track& track)
     return path.endsWith(".mp3") ? 0 : path.endsWith(".mp4") ? 2 : 1;
 }
 
-// Ten music tracks in a playlist of their own, for the shuffle.
+// Twenty music tracks in a playlist of their own, for the shuffle: two shuffles match by chance
+// once in 20! (about 2e18).
 PlaybackConfiguration ShuffleConfiguration()
 {
     PlaybackConfiguration configuration = MakeConfiguration();
     std::vector<int64_t> ids;
-    for (int64_t id = 1; id <= 10; ++id) {
+    for (int64_t id = 1; id <= 20; ++id) {
         configuration.content[Music].push_back(MakeTrack(id, Music, "m" + std::to_string(id) + ".mp3"));
         ids.push_back(id);
     }
@@ -289,16 +290,15 @@ private slots:
         QCOMPARE(Ids(single), QList<qint64>{1});
     }
 
-    // The generator is never reseeded: every launch shuffles its first block alike.
-    void shuffleIsTheSameAfterEveryLaunch()
+    // Each start seeds the generator afresh: two starts shuffle their first block differently.
+    void shuffleDiffersAfterEveryStart()
     {
         const ProbeRun first = RunProbe("firstShuffle");
         const ProbeRun second = RunProbe("firstShuffle");
         QCOMPARE(first.exitCode, 0);
         QCOMPARE(second.exitCode, 0);
-        QCOMPARE(first.output.trimmed().split(' ').size(), 10);
-        QVERIFY(first.output.trimmed() != "1 2 3 4 5 6 7 8 9 10");
-        QCOMPARE(second.output, first.output);
+        QCOMPARE(first.output.trimmed().split(' ').size(), 20);
+        QVERIFY(second.output != first.output);
     }
 
     void adsBlocks()

@@ -109,10 +109,11 @@ UI::Desktop::ScheduleWidgetDesktop* OpenScheduleFromNowPlaying(PlayerWidgetDeskt
         return nullptr;
     Click(FindItem(nowPlaying, "scheduleButton"));
     UI::Desktop::ScheduleWidgetDesktop* page = nullptr;
-    QTest::qWaitFor([&] {
-        return (page = qobject_cast<UI::Desktop::ScheduleWidgetDesktop*>(PageStack(shell)->currentWidget()));
-    });
-    return page && WaitForRendering(page) ? page : nullptr;
+    if (!QTest::qWaitFor([&] {
+            return (page = qobject_cast<UI::Desktop::ScheduleWidgetDesktop*>(PageStack(shell)->currentWidget()));
+        }))
+        return nullptr;
+    return WaitForRendering(page) ? page : nullptr;
 }
 
 QQuickItem* TextShown(QWidget* screen, const QString& text)
@@ -140,16 +141,19 @@ void ShellFixture::MakeWindow()
 
 // The player version and the stored reports go out at every sign-in. The stored reports are
 // logged at once, the version once answered; the now-playing page logs its own load meanwhile.
-void ShellFixture::ForgetStartRequests()
+// False when the version was never answered: its request could come after the clearing.
+bool ShellFixture::ForgetStartRequests()
 {
-    QTest::qWaitFor([] {
-        const QStringList entries = LogEntries();
-        return std::any_of(entries.begin(), entries.end(), [](const QString& entry) {
-            return entry.startsWith("Версия плеера успешно отправлена") || entry.startsWith("Ошибка отправки версии плеера");
-        });
-    });
+    if (!QTest::qWaitFor([] {
+            const QStringList entries = LogEntries();
+            return std::any_of(entries.begin(), entries.end(), [](const QString& entry) {
+                return entry.startsWith("Версия плеера успешно отправлена") || entry.startsWith("Ошибка отправки версии плеера");
+            });
+        }))
+        return false;
     service->ClearRequests();
     ClearLog();
+    return true;
 }
 
 PlayerWidgetDesktop* ShellFixture::StartSignedIn(const Core::DataTypes::Auth::Server& server,
@@ -160,8 +164,7 @@ PlayerWidgetDesktop* ShellFixture::StartSignedIn(const Core::DataTypes::Auth::Se
                                                                 kStandInToken))
         return nullptr;
     MakeWindow();
-    ForgetStartRequests();
-    return TopAs<PlayerWidgetDesktop>();
+    return ForgetStartRequests() ? TopAs<PlayerWidgetDesktop>() : nullptr;
 }
 
 PlayerWidgetDesktop* ShellFixture::SignIn()
@@ -176,9 +179,8 @@ PlayerWidgetDesktop* ShellFixture::SignIn()
         || !QTest::qWaitFor([this] { return !FindItems(Top(), "checkMark").isEmpty(); }))
         return nullptr;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    if (!QTest::qWaitFor([this] { return TopAs<PlayerWidgetDesktop>() != nullptr; }))
+    if (!QTest::qWaitFor([this] { return TopAs<PlayerWidgetDesktop>() != nullptr; }) || !ForgetStartRequests())
         return nullptr;
-    ForgetStartRequests();
     return TopAs<PlayerWidgetDesktop>();
 }
 
@@ -232,7 +234,8 @@ UI::Desktop::SignUpSuccessWidgetDesktop* ShellFixture::Register(const QString& c
     Click(FindItem(Top(), "skipButton"));
     if (!arrived(static_cast<SignUpSuccessWidgetDesktop*>(nullptr)))
         return stopped("at the music styles");
-    ForgetStartRequests();
+    if (!ForgetStartRequests())
+        return stopped("before the player version was answered");
     return TopAs<SignUpSuccessWidgetDesktop>();
 }
 

@@ -81,7 +81,7 @@ protected:
 
 private:
     void MakeWindow();
-    void ForgetStartRequests();
+    bool ForgetStartRequests();
 };
 
 // The main function of a shell test, as RunAuthScreensTest's; started as a probe, it runs the

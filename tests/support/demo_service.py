@@ -32,6 +32,8 @@ import subprocess
 import sys
 import tempfile
 
+# The stand-in's compiled form would be left as tests/support/__pycache__ in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import stand_in_service  # noqa: E402
 
