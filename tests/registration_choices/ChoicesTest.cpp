@@ -49,6 +49,8 @@ private slots:
     void buttonsWaitForTheReply();
     void backShowsTheBusinessTypeChosen();
     void successOpensThePlayer();
+    void manyStylesScroll_data();
+    void manyStylesScroll();
     void look();
 
 private:
@@ -64,7 +66,11 @@ private:
         const QVariant selected = UI::UiKit::GetInstance()->property("musicStyleViewSelectedBackgroundColor");
         QStringList names;
         for (const QString& name : kStyles) {
-            if (FindText(Item("stylesFlow"), name)->parentItem()->property("color") == selected)
+            // A chip that is not there fails the comparison with its name, not the program.
+            QQuickItem* chip = FindText(Item("stylesFlow"), name);
+            if (!chip)
+                names << "(no chip " + name + ")";
+            else if (chip->parentItem()->property("color") == selected)
                 names << name;
         }
         return names;
@@ -281,6 +287,66 @@ void ChoicesTest::successOpensThePlayer()
     Click(Item("okButton"));
     QVERIFY(TopAs<PlayerWidgetDesktop>());
     QCOMPARE(Stack()->count(), below + 1);
+}
+
+void ChoicesTest::manyStylesScroll_data()
+{
+    AddWindowAndThemeRows();
+}
+
+// Thirty styles: the column keeps clear of the bar, the buttons stay in the window, and the last
+// chip is reached by dragging the chips.
+void ChoicesTest::manyStylesScroll()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    QJsonObject state = ServiceState();
+    QJsonArray styles;
+    for (int id = 1; id <= 30; ++id)
+        styles.append(QJsonObject{{"id", id}, {"name", QString("Жанр %1").arg(id)}});
+    state["music_styles"] = styles;
+    service->SetState(state);
+    auto* screen = OpenMusicStyles();
+    QVERIFY(screen);
+    UseTheme(dark);
+    QVERIFY(ResizeWindow(window));
+    const QString name = QString("music_styles_30_%1x%2").arg(window.width()).arg(window.height());
+    const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QQuickItem* root = QuickWidgetOf(screen)->rootObject();
+    QQuickItem* bar = FindItemsOfType(root, "ProgressBar").value(0);
+    QQuickItem* header = FindText(root, "Выберите жанры");
+    QVERIFY(bar && header);
+    QVERIFY2(header->mapToScene(QPointF()).y() >= bar->mapToScene(QPointF(0, bar->height())).y(),
+             "the title overlaps the bar");
+    const QRectF shown(0, 0, window.width(), window.height());
+    for (const char* button : {"chooseButton", "skipButton"}) {
+        QQuickItem* item = Item(button);
+        QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))), button);
+    }
+    QQuickItem* view = Item("stylesView");
+    QVERIFY(view);
+    const QRectF viewArea = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    QQuickItem* last = FindText(Item("stylesFlow"), "Жанр 30");
+    QVERIFY(last);
+    const auto lastShown = [&] {
+        return viewArea.contains(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
+    };
+    for (int drag = 0; drag < 10 && !lastShown(); ++drag) {
+        Drag(view, QPointF(view->width() / 2, view->height() - 4), QPointF(view->width() / 2, 4));
+        QTRY_VERIFY(!view->property("moving").toBool());
+    }
+    QVERIFY(lastShown());
+    service->ClearRequests();
+    ClickStyles({"Жанр 30", "Жанр 29", "Жанр 28"});
+    Click(Item("chooseButton"));
+    QTRY_VERIFY(TopAs<SignUpSuccessWidgetDesktop>());
+    QList<int> ids;
+    const auto sent = service->RequestsTo("/set_music_styles");
+    QCOMPARE(int(sent.size()), 1);
+    for (const QJsonValue& id : QJsonDocument::fromJson(FormValue(sent[0], "music_styles").toUtf8()).array())
+        ids << id.toInt();
+    QCOMPARE(ids, (QList<int>{28, 29, 30}));
 }
 
 // Each screen with a choice made, in both themes.
