@@ -39,6 +39,9 @@ class ChoicesTest : public RegistrationScreens {
 
 private slots:
     void businessTypesOfTheServer();
+    void failedBusinessTypesOfferRetry_data();
+    void failedBusinessTypesOfferRetry();
+    void failedBusinessTypesLetTheUserGoOn();
     void oneBusinessTypeGoesOn();
     void musicStylesSent_data();
     void musicStylesSent();
@@ -54,6 +57,18 @@ private slots:
     void look();
 
 private:
+    // Registered with the right code: the business-type screen once its load has ended, shown.
+    ChooseBusinessTypeWidgetDesktop* BusinessTypesLoaded()
+    {
+        if (!OpenConfirmation())
+            return nullptr;
+        TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
+        if (!QTest::qWaitFor([this] { return TopAs<ChooseBusinessTypeWidgetDesktop>() && !IsShown("fullScreenThrobber"); })
+            || !WaitForRendering(Top()))
+            return nullptr;
+        return TopAs<ChooseBusinessTypeWidgetDesktop>();
+    }
+
     bool TypeChecked(const QString& name)
     {
         QQuickItem* checkMark = CheckMarkOf(FindText(Item("businessTypesListView"), name));
@@ -102,6 +117,103 @@ void ChoicesTest::businessTypesOfTheServer()
     QCOMPARE(requests[0].method, QByteArray("GET"));
     QVERIFY(requests[0].target.contains("lang=ru"));
     QVERIFY(!IsShown("errorText"));
+}
+
+void ChoicesTest::failedBusinessTypesOfferRetry_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("dark");
+    for (const QSize& window : {QSize(1024, 708), QSize(1280, 1024)}) {
+        const QString size = QString("%1x%2").arg(window.width()).arg(window.height());
+        for (const bool dark : {true, false}) {
+            const QString theme = dark ? "dark" : "light";
+            QTest::newRow(qPrintable("server error, " + size + " " + theme))
+                << "server error" << "Ошибка на сервере" << window << dark;
+            QTest::newRow(qPrintable("empty list, " + size + " " + theme))
+                << "empty list" << "Не загружены типы бизнеса" << window << dark;
+        }
+    }
+}
+
+// The account exists already: the reason shows with "Повторить", which asks again, as often as
+// it takes, and the list shows once it comes.
+void ChoicesTest::failedBusinessTypesOfferRetry()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    QJsonObject state = ServiceState();
+    if (failure == "empty list") {
+        state["business_types"] = QJsonArray();
+        service->SetState(state);
+    } else {
+        service->SetFaults({{"auth/business_types", QJsonObject{{"api_error", 500000}, {"times", 2}}}});
+    }
+    auto* screen = BusinessTypesLoaded();
+    QVERIFY(screen);
+    QVERIFY(ResizeWindow(window));
+    const auto failedLook = [&] {
+        QCOMPARE(TextOf("errorText"), reason);
+        QVERIFY(IsShown("errorText"));
+        QVERIFY(!IsShown("businessTypesListView"));
+        QVERIFY(!IsShown("proceedButton"));
+        const QRectF shown(0, 0, window.width(), window.height());
+        for (const char* button : {"retryButton", "skipButton"}) {
+            QQuickItem* item = Item(button);
+            QVERIFY2(item && item->isVisible(), button);
+            QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))), button);
+        }
+        const QStringList cut = TextsNotWhole(QuickWidgetOf(screen)->rootObject());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    };
+    failedLook();
+    if (QTest::currentTestFailed())
+        return;
+    const QString name = QString("business_type_%1_%2x%3").arg(QString(failure).replace(" ", "_")).arg(window.width()).arg(window.height());
+    const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    Click(Item("retryButton"));
+    QTRY_COMPARE(int(service->RequestsTo("auth/business_types").size()), 2);
+    QTRY_VERIFY(!IsShown("fullScreenThrobber"));
+    failedLook();
+    if (QTest::currentTestFailed())
+        return;
+
+    service->SetState(ServiceState());
+    Click(Item("retryButton"));
+    QTRY_COMPARE(RowTexts(Item("businessTypesListView")), kTypes);
+    QCOMPARE(int(service->RequestsTo("auth/business_types").size()), 3);
+    QVERIFY(!IsShown("errorText"));
+    QVERIFY(!IsShown("retryButton"));
+    QVERIFY(!IsShown("skipButton"));
+    QVERIFY(IsShown("proceedButton"));
+    Click(FindText(Item("businessTypesListView"), kTypes[0]));
+    Click(Item("proceedButton"));
+    QVERIFY(TopAs<ChooseMusicStyleWidgetDesktop>());
+}
+
+// "Пропустить" goes on as that of the music styles does: to the sign-up success and the player.
+void ChoicesTest::failedBusinessTypesLetTheUserGoOn()
+{
+    service->SetFaults({{"auth/business_types", QJsonObject{{"drop_after", 0}}}});
+    QVERIFY(BusinessTypesLoaded());
+    QCOMPARE(TextOf("errorText"), QString("Отсутствует связь с сервером"));
+    service->ClearRequests();
+    QQuickItem* skip = Item("skipButton");
+    QVERIFY(skip);
+    Click(skip);
+    auto* success = TopAs<SignUpSuccessWidgetDesktop>();
+    QVERIFY(success);
+    QVERIFY(WaitForRendering(success));
+    QCOMPARE(Item("signUpSuccessView")->property("cityText").toString(), QString("г.Москва"));
+    Click(Item("okButton"));
+    QVERIFY(TopAs<PlayerWidgetDesktop>());
+    QCOMPARE(service->RequestsTo("auth/business_types").size(), size_t(0));
 }
 
 // A click toggles its row, one row at most is chosen; "Далее" takes it on without a request.
