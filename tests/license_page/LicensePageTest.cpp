@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWidget>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -143,6 +144,8 @@ private slots:
     void pageReleasedBeforeTheReply();
     void look_data();
     void look();
+    void rowLabelsShowWhole_data();
+    void rowLabelsShowWhole();
 
 private:
     Core::DataTypes::Auth::PlaybackObject FullObject(bool picture) const;
@@ -486,6 +489,37 @@ void LicensePageTest::look()
     QCOMPARE(buttonArea.left(), page->width() / 3.0);
     QCOMPARE(buttonArea.right(), page->width() * 2 / 3.0);
     QCOMPARE(page->height() - buttonArea.bottom(), page->width() * 16 / 360.0);
+}
+
+void LicensePageTest::rowLabelsShowWhole_data()
+{
+    AddWindowAndThemeRows();
+}
+
+// Long names and addresses wrap in their rows.
+void LicensePageTest::rowLabelsShowWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    Core::DataTypes::Auth::PlaybackObject object = FullObject(false);
+    object.name = "Кафе «Ромашка» на Тверской, второй зал и летняя веранда у входа в торговый центр";
+    object.organization_name = "Общество с ограниченной ответственностью «Ромашка и партнёры», филиал № 2";
+    object.address = "г. Москва, ул. Тверская, д. 7, стр. 2, торговый центр «Галерея», второй этаж, павильон 214";
+    LicenseWidgetDesktop* page = OpenPage(ServerWithContacts(*service), object);
+    QVERIFY(page);
+    QVERIFY(ResizeWindow(window));
+    QVERIFY(TextShown(page, QString::fromStdString(object.address)));
+    const QStringList cut = TextsNotWhole(QuickWidgetOf(page)->rootObject());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    // The page's colour counted below the card, which covers most of a small window.
+    QQuickItem* card = FindItem(page, "address")->parentItem()->parentItem();
+    const int cardBottom = qCeil(card->mapToScene(QPointF(0, card->height())).y());
+    const QRect pageArea(page->mapTo(this->window.get(), QPoint()), page->size());
+    const QImage image = SaveScreenshot(this->window.get(), QString("license_%1x%2").arg(window.width()).arg(window.height()));
+    const QString problem = ScreenshotProblem(image.copy(pageArea), UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor(),
+                                              2, QRect(0, cardBottom, page->width(), page->height() - cardBottom));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 int main(int argc, char** argv)

@@ -209,6 +209,8 @@ private slots:
     void cancelChangesNothing();
     void okSwitchesTheObject();
     void failedSwitchKeepsThePage();
+    void refusedSwitchLeavesOnlyTheNotice_data();
+    void refusedSwitchLeavesOnlyTheNotice();
     void controlDisabledShowsOnlyTheNotice_data();
     void controlDisabledShowsOnlyTheNotice();
     void listErrors_data();
@@ -478,6 +480,43 @@ void ObjectsPageTest::failedSwitchKeepsThePage()
     Core::UserEnvironment::GetSignedInEnvironment([](std::shared_ptr<Core::UserEnvironment> environment) {
         QCOMPARE(environment->CurrentPlaybackObject()->code, kStandInObjectCode);
     });
+}
+
+void ObjectsPageTest::refusedSwitchLeavesOnlyTheNotice_data()
+{
+    AddWindowAndThemeRows({QSize(1024, 708), QSize(1280, 1024)});
+}
+
+// The list showed when the change was refused: the notice takes its place, and where its rows
+// were a click opens nothing.
+void ObjectsPageTest::refusedSwitchLeavesOnlyTheNotice()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    ObjectsWidgetDesktop* page = OpenObjects();
+    QVERIFY(page);
+    QVERIFY(ResizeWindow(window));
+    QTRY_COMPARE(ShownObjects(page), kAllObjects);
+    QQuickItem* root = QuickWidgetOf(page)->rootObject();
+    QList<QPointF> rows;
+    for (QQuickItem* row : Rows(page))
+        rows << row->mapToItem(root, QPointF(row->width() / 2, row->height() / 2));
+    service->SetFaults({{"auth/sign_in", QJsonObject{{"api_error", 403001}}}});
+    Click(RowNamed(page, "Магазин"));
+    auto* dialog = TopAs<SkippableDialogWidgetDesktop>();
+    QVERIFY(dialog && WaitForRendering(dialog));
+    Click(FindItem(dialog, "okButton"));
+    QTRY_VERIFY(!Visible(page, "fullScreenThrobber"));
+    QVERIFY(NoticeShown(page));
+    QCOMPARE(VisibleTexts(root), QStringList{"Управление из плеера\nзапрещено"});
+    QCOMPARE(ShownObjects(page), QStringList());
+    for (const QPointF& row : rows) {
+        ClickAt(root, row);
+        QCOMPARE(Top(), shell);
+    }
+    CheckScreenshot(page, QString("objects_switch_refused_%1x%2").arg(window.width()).arg(window.height()),
+                    UI::UiKit::GetInstance()->ScreenBackgroundColor());
 }
 
 void ObjectsPageTest::controlDisabledShowsOnlyTheNotice_data()

@@ -122,6 +122,25 @@ private:
         QCOMPARE(columns.size(), qMin(2, int(cells.size())));
     }
 
+    // The tiles' columns, the steps between them and the grid's width.
+    static void CompareGrid(QWidget* page, int columns)
+    {
+        QVERIFY(WaitForRendering(page));
+        const QList<QQuickItem*> tiles = Tiles(page);
+        QVERIFY(tiles.size() > columns);
+        const auto at = [](QQuickItem* tile) { return tile->mapToScene(QPointF()); };
+        int firstRow = 0;
+        while (firstRow < tiles.size() && qFuzzyCompare(at(tiles[firstRow]).y(), at(tiles[0]).y()))
+            ++firstRow;
+        QCOMPARE(firstRow, columns);
+        const qreal width = at(tiles[1]).x() - at(tiles[0]).x();
+        const qreal height = at(tiles[columns]).y() - at(tiles[0]).y();
+        QCOMPARE(at(tiles[columns]).x(), at(tiles[0]).x());
+        QVERIFY2(qAbs(height / width - 1.35) < 0.005, qPrintable(QString("%1 x %2").arg(width).arg(height)));
+        QQuickItem* grid = FindItem(page, "gridView");
+        QVERIFY2(qAbs(columns * width - grid->width()) < 1, qPrintable(QString("%1 of %2").arg(width).arg(grid->width())));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -348,6 +367,31 @@ private slots:
         QCOMPARE(log.states.first(), QString("loadingDetails"));
         QCOMPARE(CatalogueRequests(), QStringList{TracksRequest(section, firstId)});
         CompareDetails(page, section, firstId);
+    }
+
+    void gridColumnsAndCells_data()
+    {
+        AddPageRows();
+    }
+
+    // Measured from where the tiles stand: five columns across the grid, three beside the
+    // details, each cell 1.35 times as high as it is wide.
+    void gridColumnsAndCells()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, section);
+        QJsonArray playlists;
+        for (int id = 101; id <= 112; ++id)
+            playlists.append(QJsonObject{{"id", id}, {"name", QString("Плейлист %1").arg(id)}, {"tracks_count", 0}});
+        ServePlaylists(section, playlists);
+        BaseWidgetDesktop* page = OpenShown(label);
+        QVERIFY(page);
+        CompareGrid(page, 5);
+        if (QTest::currentTestFailed())
+            return;
+        ClickTile(page, "Плейлист 101");
+        QTRY_VERIFY(State(page) == "displayDetails" || State(page) == "emptyDetails");
+        CompareGrid(page, 3);
     }
 
     // On the music page a click on the shown playlist loads it again; on video and photo it does

@@ -39,6 +39,9 @@ class ChoicesTest : public RegistrationScreens {
 
 private slots:
     void businessTypesOfTheServer();
+    void failedBusinessTypesOfferRetry_data();
+    void failedBusinessTypesOfferRetry();
+    void failedBusinessTypesLetTheUserGoOn();
     void oneBusinessTypeGoesOn();
     void musicStylesSent_data();
     void musicStylesSent();
@@ -49,9 +52,23 @@ private slots:
     void buttonsWaitForTheReply();
     void backShowsTheBusinessTypeChosen();
     void successOpensThePlayer();
+    void manyStylesScroll_data();
+    void manyStylesScroll();
     void look();
 
 private:
+    // Registered with the right code: the business-type screen once its load has ended, shown.
+    ChooseBusinessTypeWidgetDesktop* BusinessTypesLoaded()
+    {
+        if (!OpenConfirmation())
+            return nullptr;
+        TypeInto("codeInput", QString::fromStdString(kConfirmationCode));
+        if (!QTest::qWaitFor([this] { return TopAs<ChooseBusinessTypeWidgetDesktop>() && !IsShown("fullScreenThrobber"); })
+            || !WaitForRendering(Top()))
+            return nullptr;
+        return TopAs<ChooseBusinessTypeWidgetDesktop>();
+    }
+
     bool TypeChecked(const QString& name)
     {
         QQuickItem* checkMark = CheckMarkOf(FindText(Item("businessTypesListView"), name));
@@ -64,7 +81,11 @@ private:
         const QVariant selected = UI::UiKit::GetInstance()->property("musicStyleViewSelectedBackgroundColor");
         QStringList names;
         for (const QString& name : kStyles) {
-            if (FindText(Item("stylesFlow"), name)->parentItem()->property("color") == selected)
+            // A chip that is not there fails the comparison with its name, not the program.
+            QQuickItem* chip = FindText(Item("stylesFlow"), name);
+            if (!chip)
+                names << "(no chip " + name + ")";
+            else if (chip->parentItem()->property("color") == selected)
                 names << name;
         }
         return names;
@@ -96,6 +117,103 @@ void ChoicesTest::businessTypesOfTheServer()
     QCOMPARE(requests[0].method, QByteArray("GET"));
     QVERIFY(requests[0].target.contains("lang=ru"));
     QVERIFY(!IsShown("errorText"));
+}
+
+void ChoicesTest::failedBusinessTypesOfferRetry_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("dark");
+    for (const QSize& window : {QSize(1024, 708), QSize(1280, 1024)}) {
+        const QString size = QString("%1x%2").arg(window.width()).arg(window.height());
+        for (const bool dark : {true, false}) {
+            const QString theme = dark ? "dark" : "light";
+            QTest::newRow(qPrintable("server error, " + size + " " + theme))
+                << "server error" << "Ошибка на сервере" << window << dark;
+            QTest::newRow(qPrintable("empty list, " + size + " " + theme))
+                << "empty list" << "Не загружены типы бизнеса" << window << dark;
+        }
+    }
+}
+
+// The account exists already: the reason shows with "Повторить", which asks again, as often as
+// it takes, and the list shows once it comes.
+void ChoicesTest::failedBusinessTypesOfferRetry()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    QJsonObject state = ServiceState();
+    if (failure == "empty list") {
+        state["business_types"] = QJsonArray();
+        service->SetState(state);
+    } else {
+        service->SetFaults({{"auth/business_types", QJsonObject{{"api_error", 500000}, {"times", 2}}}});
+    }
+    auto* screen = BusinessTypesLoaded();
+    QVERIFY(screen);
+    QVERIFY(ResizeWindow(window));
+    const auto failedLook = [&] {
+        QCOMPARE(TextOf("errorText"), reason);
+        QVERIFY(IsShown("errorText"));
+        QVERIFY(!IsShown("businessTypesListView"));
+        QVERIFY(!IsShown("proceedButton"));
+        const QRectF shown(0, 0, window.width(), window.height());
+        for (const char* button : {"retryButton", "skipButton"}) {
+            QQuickItem* item = Item(button);
+            QVERIFY2(item && item->isVisible(), button);
+            QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))), button);
+        }
+        const QStringList cut = TextsNotWhole(QuickWidgetOf(screen)->rootObject());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    };
+    failedLook();
+    if (QTest::currentTestFailed())
+        return;
+    const QString name = QString("business_type_%1_%2x%3").arg(QString(failure).replace(" ", "_")).arg(window.width()).arg(window.height());
+    const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    Click(Item("retryButton"));
+    QTRY_COMPARE(int(service->RequestsTo("auth/business_types").size()), 2);
+    QTRY_VERIFY(!IsShown("fullScreenThrobber"));
+    failedLook();
+    if (QTest::currentTestFailed())
+        return;
+
+    service->SetState(ServiceState());
+    Click(Item("retryButton"));
+    QTRY_COMPARE(RowTexts(Item("businessTypesListView")), kTypes);
+    QCOMPARE(int(service->RequestsTo("auth/business_types").size()), 3);
+    QVERIFY(!IsShown("errorText"));
+    QVERIFY(!IsShown("retryButton"));
+    QVERIFY(!IsShown("skipButton"));
+    QVERIFY(IsShown("proceedButton"));
+    Click(FindText(Item("businessTypesListView"), kTypes[0]));
+    Click(Item("proceedButton"));
+    QVERIFY(TopAs<ChooseMusicStyleWidgetDesktop>());
+}
+
+// "Пропустить" goes on as that of the music styles does: to the sign-up success and the player.
+void ChoicesTest::failedBusinessTypesLetTheUserGoOn()
+{
+    service->SetFaults({{"auth/business_types", QJsonObject{{"drop_after", 0}}}});
+    QVERIFY(BusinessTypesLoaded());
+    QCOMPARE(TextOf("errorText"), QString("Отсутствует связь с сервером"));
+    service->ClearRequests();
+    QQuickItem* skip = Item("skipButton");
+    QVERIFY(skip);
+    Click(skip);
+    auto* success = TopAs<SignUpSuccessWidgetDesktop>();
+    QVERIFY(success);
+    QVERIFY(WaitForRendering(success));
+    QCOMPARE(Item("signUpSuccessView")->property("cityText").toString(), QString("г.Москва"));
+    Click(Item("okButton"));
+    QVERIFY(TopAs<PlayerWidgetDesktop>());
+    QCOMPARE(service->RequestsTo("auth/business_types").size(), size_t(0));
 }
 
 // A click toggles its row, one row at most is chosen; "Далее" takes it on without a request.
@@ -281,6 +399,66 @@ void ChoicesTest::successOpensThePlayer()
     Click(Item("okButton"));
     QVERIFY(TopAs<PlayerWidgetDesktop>());
     QCOMPARE(Stack()->count(), below + 1);
+}
+
+void ChoicesTest::manyStylesScroll_data()
+{
+    AddWindowAndThemeRows();
+}
+
+// Thirty styles: the column keeps clear of the bar, the buttons stay in the window, and the last
+// chip is reached by dragging the chips.
+void ChoicesTest::manyStylesScroll()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    QJsonObject state = ServiceState();
+    QJsonArray styles;
+    for (int id = 1; id <= 30; ++id)
+        styles.append(QJsonObject{{"id", id}, {"name", QString("Жанр %1").arg(id)}});
+    state["music_styles"] = styles;
+    service->SetState(state);
+    auto* screen = OpenMusicStyles();
+    QVERIFY(screen);
+    UseTheme(dark);
+    QVERIFY(ResizeWindow(window));
+    const QString name = QString("music_styles_30_%1x%2").arg(window.width()).arg(window.height());
+    const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QQuickItem* root = QuickWidgetOf(screen)->rootObject();
+    QQuickItem* bar = FindItemsOfType(root, "ProgressBar").value(0);
+    QQuickItem* header = FindText(root, "Выберите жанры");
+    QVERIFY(bar && header);
+    QVERIFY2(header->mapToScene(QPointF()).y() >= bar->mapToScene(QPointF(0, bar->height())).y(),
+             "the title overlaps the bar");
+    const QRectF shown(0, 0, window.width(), window.height());
+    for (const char* button : {"chooseButton", "skipButton"}) {
+        QQuickItem* item = Item(button);
+        QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))), button);
+    }
+    QQuickItem* view = Item("stylesView");
+    QVERIFY(view);
+    const QRectF viewArea = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    QQuickItem* last = FindText(Item("stylesFlow"), "Жанр 30");
+    QVERIFY(last);
+    const auto lastShown = [&] {
+        return viewArea.contains(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
+    };
+    for (int drag = 0; drag < 10 && !lastShown(); ++drag) {
+        Drag(view, QPointF(view->width() / 2, view->height() - 4), QPointF(view->width() / 2, 4));
+        QTRY_VERIFY(!view->property("moving").toBool());
+    }
+    QVERIFY(lastShown());
+    service->ClearRequests();
+    ClickStyles({"Жанр 30", "Жанр 29", "Жанр 28"});
+    Click(Item("chooseButton"));
+    QTRY_VERIFY(TopAs<SignUpSuccessWidgetDesktop>());
+    QList<int> ids;
+    const auto sent = service->RequestsTo("/set_music_styles");
+    QCOMPARE(int(sent.size()), 1);
+    for (const QJsonValue& id : QJsonDocument::fromJson(FormValue(sent[0], "music_styles").toUtf8()).array())
+        ids << id.toInt();
+    QCOMPARE(ids, (QList<int>{28, 29, 30}));
 }
 
 // Each screen with a choice made, in both themes.

@@ -44,6 +44,8 @@ private slots:
     void countryCodeBeforeTheNumber_data();
     void countryCodeBeforeTheNumber();
     void regionPopup();
+    void regionShowsWhole_data();
+    void regionShowsWhole();
     void citySuggestions();
     void keysAndButtonsWaitForTheReply();
     void backAndSignIn_data();
@@ -187,6 +189,33 @@ void RegistrationDataTest::regionPopup()
     QCOMPARE(int(requests.size()), 1);
     QVERIFY(requests[0].tls);
     QCOMPARE(FormValue(requests[0], "phone"), QString("3749161234567"));
+}
+
+void RegistrationDataTest::regionShowsWhole_data()
+{
+    AddWindowAndThemeRows();
+}
+
+// The region button is a share of the phone field: every region's name shows whole in it (the
+// longest one last, in the screenshot).
+void RegistrationDataTest::regionShowsWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    QVERIFY(OpenRegistration());
+    QVERIFY(ResizeWindow(window));
+    QQuickItem* phone = Item("phoneInput");
+    for (const QString& region : {"Россия", "Армения", "Казахстан"}) {
+        ChooseRegion(region);
+        QCOMPARE(phone->property("serverText").toString(), region);
+        QVERIFY(WaitForRendering(Top()));
+        const QStringList cut = TextsNotWhole(phone);
+        QVERIFY2(cut.isEmpty(), qPrintable(region + ": " + cut.join("; ")));
+    }
+    const QString name = QString("registration_region_%1x%2").arg(window.width()).arg(window.height());
+    const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void RegistrationDataTest::citySuggestions()

@@ -393,6 +393,8 @@ private slots:
     void emptyPlaylistErrorAndRetry();
     void closeReturnsToNowPlaying();
     void lateReplyAfterThePageWent();
+    void cardLabelsShowWhole_data();
+    void cardLabelsShowWhole();
 
 private:
     // Starts the program signed in with the stand-in in `state` and opens the schedule from the
@@ -652,6 +654,32 @@ void SchedulePageTest::lateReplyAfterThePageWent()
     QVERIFY(!page);
     QTest::qWait(1200);
     QVERIFY(PageStack(shell)->currentWidget()->objectName() == "SettingsWidgetDesktop");
+}
+
+void SchedulePageTest::cardLabelsShowWhole_data()
+{
+    AddWindowAndThemeRows();
+}
+
+// Every label of the cards, at the top of the list and at its end.
+void SchedulePageTest::cardLabelsShowWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    ScheduleWidgetDesktop* page = OpenSchedule(ServedState(*service));
+    QVERIFY(page);
+    QVERIFY(ResizeWindow(window));
+    QQuickItem* list = FindItem(page, "scheduleListView");
+    QVERIFY(list);
+    QStringList cut = TextsNotWhole(list);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    CheckScreenshot(page, QString("schedule_%1x%2").arg(window.width()).arg(window.height()),
+                    UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor());
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QVERIFY(WaitForRendering(page));
+    cut = TextsNotWhole(list);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
 }
 
 QTEST_MAIN(SchedulePageTest)

@@ -106,6 +106,8 @@ private slots:
     void updateIntervalOutsideTheList();
     void controlDisabled_data();
     void controlDisabled();
+    void rowLabelsShowWhole_data();
+    void rowLabelsShowWhole();
 
     void audioOutputList_data();
     void audioOutputList();
@@ -310,6 +312,34 @@ void SettingsScreenTest::controlDisabled()
     QVERIFY(database->SaveAuthData(object, ServerWithContacts(*service), kLogin, kPassword, kStandInToken));
     ShowAgain();
     QVERIFY(PageItem("controlDisabledNotice")->isVisible());
+}
+
+void SettingsScreenTest::rowLabelsShowWhole_data()
+{
+    AddWindowAndThemeRows();
+}
+
+// With every row as long as it gets (the crossfade's body and slider, the equalizer's icon
+// beside its title), each label shows whole on the page or in the part that scrolls.
+void SettingsScreenTest::rowLabelsShowWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    Store({{"use_crossfade", true}, {"use_equalizer", true}});
+    QVERIFY(OpenSettings());
+    QVERIFY(ResizeWindow(window));
+    QVERIFY(PageItem("equalizerIcon")->isVisible());
+    const QStringList cut = TextsNotWhole(QuickWidgetOf(page)->rootObject());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    // On a tall window the page's own colour shows more than the cards: the card of the longest
+    // label shows the theme.
+    const QImage image = SaveScreenshot(this->window.get(), QString("settings_%1x%2").arg(window.width()).arg(window.height()));
+    QQuickItem* card = PageItem("autoShowVideoPhoto")->parentItem()->parentItem();
+    const QPoint origin = QuickWidgetOf(page)->mapTo(this->window.get(), QPoint());
+    const QRect area = card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).toRect().translated(origin);
+    const QString problem = ScreenshotProblem(image, UI::UiKit::GetInstance()->ListInfoViewBackgroundColor(), 0, area);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 // The list names the devices as libVLC describes them; a choice is written, while the button

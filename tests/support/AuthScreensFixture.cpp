@@ -137,6 +137,13 @@ void AuthScreensFixture::TypeInto(const QString& objectName, const QString& text
     TypeText(field, text);
 }
 
+bool AuthScreensFixture::ResizeWindow(const QSize& size) const
+{
+    window->resize(size);
+    return QTest::qWaitFor([&] { return window->size() == size && Top() && Top()->size() == size; })
+        && WaitForRendering(Top());
+}
+
 QString AuthScreensFixture::ScreenshotsOfBothThemes(const QString& name) const
 {
     QStringList problems;

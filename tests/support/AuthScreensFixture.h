@@ -54,6 +54,9 @@ protected:
     // The text field inside an input control of the top screen, where a user clicks to type.
     QQuickItem* Field(const QString& objectName) const;
     void TypeInto(const QString& objectName, const QString& text) const;
+    // The main window at this size, its top screen laid out and rendered anew; false after a
+    // time-out.
+    bool ResizeWindow(const QSize& size) const;
     // Saves the window in both themes ("<name>-dark.png", "<name>-light.png"); empty when each
     // shows a screen of its theme, else what is wrong. Ends in the dark theme.
     QString ScreenshotsOfBothThemes(const QString& name) const;

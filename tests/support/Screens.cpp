@@ -49,6 +49,23 @@ void AddThemeRows()
     QTest::newRow("light") << false;
 }
 
+QList<QSize> UsualWindows()
+{
+    return {QSize(1024, 708), QSize(1280, 800), QSize(1280, 1024)};
+}
+
+void AddWindowAndThemeRows(const QList<QSize>& windows)
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("dark");
+    for (const QSize& window : windows) {
+        for (const bool dark : {true, false}) {
+            const QString name = QString("%1x%2 %3").arg(window.width()).arg(window.height()).arg(dark ? "dark" : "light");
+            QTest::newRow(qPrintable(name)) << window << dark;
+        }
+    }
+}
+
 void UseTheme(bool dark)
 {
     UI::UiKit::GetInstance()->SetDarkTheme(dark);
@@ -106,6 +123,50 @@ QStringList VisibleTexts(QQuickItem* root)
     for (const auto& entry : texts)
         result << entry.second;
     return result;
+}
+
+QStringList TextsNotWhole(QQuickItem* root)
+{
+    QStringList problems;
+    QList<QQuickItem*> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        pending << item->childItems();
+        const QString text = item->property("text").toString();
+        if (!item->inherits("QQuickText") || text.isEmpty())
+            continue;
+        QStringList wrong;
+        if (item->property("truncated").toBool())
+            wrong << "cut";
+        // Half a pixel of rounding is no loss.
+        const qreal slack = 0.5;
+        if (item->property("paintedWidth").toReal() > item->width() + slack)
+            wrong << "wider than its box";
+        if (item->property("paintedHeight").toReal() > item->height() + slack)
+            wrong << "taller than its box";
+        const QRectF box(0, 0, item->width(), item->height());
+        for (QQuickItem* outer = item->parentItem(); outer; outer = outer->parentItem()) {
+            const bool scrolls = outer->parentItem() && outer->parentItem()->inherits("QQuickFlickable");
+            if (!scrolls && !outer->clip() && outer->parentItem())
+                continue;
+            // A Flickable's content item is as large as its content, which starts at its origin.
+            const QPointF origin = scrolls ? QPointF(outer->parentItem()->property("originX").toReal(),
+                                                     outer->parentItem()->property("originY").toReal())
+                                           : QPointF();
+            const QRectF room(origin, QSizeF(outer->width(), outer->height()));
+            const QRectF shown = item->mapRectToItem(outer, box);
+            if (!room.adjusted(-slack, -slack, slack, slack).contains(shown))
+                wrong << QString("outside %1").arg(outer->objectName().isEmpty() ? outer->metaObject()->className()
+                                                                                 : outer->objectName());
+            if (scrolls)
+                break;
+        }
+        if (!wrong.isEmpty())
+            problems << QString("\"%1\": %2").arg(text, wrong.join(", "));
+    }
+    return problems;
 }
 
 void Click(QQuickItem* item, Qt::MouseButton button)

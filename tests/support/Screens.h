@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -29,6 +30,12 @@ int LiveScreens()
 
 // Adds the column "dark" (bool) with the rows "dark" and "light" to a _data() table.
 void AddThemeRows();
+// The window sizes a screen must serve: the smallest the program allows (1024 × 708), a 16:10
+// and a 5:4 screen.
+QList<QSize> UsualWindows();
+// Adds the columns "window" (QSize) and "dark" (bool), a row for each window and theme
+// ("1024x708 dark").
+void AddWindowAndThemeRows(const QList<QSize>& windows = UsualWindows());
 // Switches the theme object to the theme of the row.
 void UseTheme(bool dark);
 
@@ -48,6 +55,11 @@ QList<QQuickItem*> FindItemsOfType(QQuickItem* root, const QString& type);
 // The texts of the visible text items below `root`, as a reader meets them: top to bottom,
 // then left to right; empty texts left out.
 QStringList VisibleTexts(QQuickItem* root);
+
+// The visible texts below `root` that a reader does not see whole, each with what is wrong:
+// elided or cut to fewer lines, wider or taller than its box, or reaching past the clipping
+// item or window around it (inside a Flickable, past its content, which scrolls into view).
+QStringList TextsNotWhole(QQuickItem* root);
 
 // Mouse and keys through the quick widget that shows the item: a click at the item's centre,
 // or at `offset` from its top left corner.

@@ -3,6 +3,7 @@
 #include "core/user_environment/UserEnvironment.h"
 #include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
 #include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/SignUpSuccessWidgetDesktop.h"
 
 #include <QPointer>
 
@@ -14,6 +15,8 @@ ChooseBusinessTypeWidgetDesktop::ChooseBusinessTypeWidgetDesktop(Core::DataTypes
 {
     SetSource(QUrl("qrc:/ui_kit/screens/desktop/auth/sign_up_business_type_widget.qml"));
     ConnectQmlChild("proceedButton", SIGNAL(clicked()), this, SLOT(ProceedButtonClicked()));
+    ConnectQmlChild("retryButton", SIGNAL(clicked()), this, SLOT(RetryButtonClicked()));
+    ConnectQmlChild("skipButton", SIGNAL(clicked()), this, SLOT(SkipButtonClicked()));
     LoadBusinessTypes();
 }
 
@@ -34,14 +37,14 @@ void ChooseBusinessTypeWidgetDesktop::LoadBusinessTypes()
             if (!screen)
                 return;
             screen->HidePreloader();
-            screen->DisplayErrorText(error->message);
+            screen->DisplayLoadError(error->message);
         });
 }
 
 void ChooseBusinessTypeWidgetDesktop::DisplayBusinessTypes()
 {
     if (businessTypes.empty()) {
-        DisplayErrorText("Не загружены типы бизнеса");
+        DisplayLoadError("Не загружены типы бизнеса");
         return;
     }
     model.loadBusinessTypes(businessTypes);
@@ -50,7 +53,7 @@ void ChooseBusinessTypeWidgetDesktop::DisplayBusinessTypes()
 
 void ChooseBusinessTypeWidgetDesktop::ProceedButtonClicked()
 {
-    if (GetPropertyOfChild("fullScreenThrobber", "visible").toBool())
+    if (PreloaderShown())
         return;
     const int index = model.getSelectedIndex();
     if (index < 0) {
@@ -58,6 +61,28 @@ void ChooseBusinessTypeWidgetDesktop::ProceedButtonClicked()
         return;
     }
     MainWindowDesktop::PushWidget(new ChooseMusicStyleWidgetDesktop(server, *businessTypes[index], city));
+}
+
+void ChooseBusinessTypeWidgetDesktop::RetryButtonClicked()
+{
+    if (PreloaderShown())
+        return;
+    SetPropertyOfRoot("state", QString());
+    SetPropertyOfChild("errorText", "visible", false);
+    LoadBusinessTypes();
+}
+
+void ChooseBusinessTypeWidgetDesktop::SkipButtonClicked()
+{
+    if (PreloaderShown())
+        return;
+    MainWindowDesktop::PushWidget(new SignUpSuccessWidgetDesktop(city));
+}
+
+void ChooseBusinessTypeWidgetDesktop::DisplayLoadError(std::string text)
+{
+    DisplayErrorText(std::move(text));
+    SetPropertyOfRoot("state", QString("loadFailed"));
 }
 
 void ChooseBusinessTypeWidgetDesktop::DisplayErrorText(std::string text)
@@ -74,6 +99,11 @@ void ChooseBusinessTypeWidgetDesktop::ShowPreloader()
 void ChooseBusinessTypeWidgetDesktop::HidePreloader()
 {
     SetPropertyOfChild("fullScreenThrobber", "visible", false);
+}
+
+bool ChooseBusinessTypeWidgetDesktop::PreloaderShown()
+{
+    return GetPropertyOfChild("fullScreenThrobber", "visible").toBool();
 }
 
 } // namespace UI::Desktop

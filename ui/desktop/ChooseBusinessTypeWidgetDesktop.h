@@ -23,13 +23,18 @@ public:
 
 public slots:
     void ProceedButtonClicked();
+    void RetryButtonClicked();
+    void SkipButtonClicked();
 
 private:
     void LoadBusinessTypes();
     void DisplayBusinessTypes();
+    // The account exists already: a failed load offers the request again and the way on.
+    void DisplayLoadError(std::string text);
     void DisplayErrorText(std::string text);
     void ShowPreloader();
     void HidePreloader();
+    bool PreloaderShown();
 
     Core::DataTypes::Auth::Server server;
     std::string city;

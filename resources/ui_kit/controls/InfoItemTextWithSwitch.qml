@@ -1,6 +1,7 @@
 import QtQuick 2.15
 
-// A title over a body with a switch at the right.
+// A title over a body with a switch at the right. The texts wrap: a narrow window must not
+// lose the end of a sentence.
 Item {
     id: root
 
@@ -27,8 +28,6 @@ Item {
             width: parent.width
             text: root.title
             visible: text.length > 0
-            wrapMode: Text.NoWrap
-            elide: Text.ElideRight
         }
 
         TextBodySmall {
@@ -36,8 +35,6 @@ Item {
             text: root.body
             color: UiKit.textBodySmallColor
             visible: text.length > 0
-            wrapMode: Text.NoWrap
-            elide: Text.ElideRight
         }
     }
 

@@ -20,10 +20,14 @@ Rectangle {
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignHCenter
-        elide: Text.ElideRight
         color: UiKit.serversComboBoxTextColor
         font.family: UiKit.serversComboBoxTextFont.family
         font.pointSize: UiKit.serversComboBoxTextFontPointSize
+        // The box is a share of the window: on the smallest one a region's name shrinks to it
+        // before it loses its end.
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: Math.max(1, font.pointSize / 2)
+        elide: Text.ElideRight
     }
 
     Image {

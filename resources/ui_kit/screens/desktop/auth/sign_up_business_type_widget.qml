@@ -67,6 +67,8 @@ Rectangle {
     }
 
     ListView {
+        id: businessTypesListView
+
         objectName: "businessTypesListView"
         anchors.top: errorText.visible ? errorText.bottom : hint.bottom
         anchors.topMargin: Window.height * 16 / 800
@@ -95,6 +97,41 @@ Rectangle {
         width: root.width / 3
         height: 56
         text: "Далее"
+    }
+
+    // After a failed or empty load: the list's request again, or on without a business type,
+    // as "Пропустить" of the music styles goes on without styles.
+    Column {
+        id: loadFailedButtons
+
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Window.height * 36 / 800
+        x: root.width / 3
+        width: root.width / 3
+        spacing: Window.height * 24 / 800
+        visible: false
+
+        PrimaryButton {
+            objectName: "retryButton"
+            width: parent.width
+            height: 56
+            text: "Повторить"
+        }
+
+        TetriaryButton {
+            objectName: "skipButton"
+            width: parent.width
+            height: 24
+            horizontalAlignment: Text.AlignHCenter
+            text: "Пропустить"
+        }
+    }
+
+    states: State {
+        name: "loadFailed"
+        PropertyChanges { target: businessTypesListView; visible: false }
+        PropertyChanges { target: proceedButton; visible: false }
+        PropertyChanges { target: loadFailedButtons; visible: true }
     }
 
     FullScreenThrobber {

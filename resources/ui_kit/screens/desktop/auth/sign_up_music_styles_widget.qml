@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as Controls
 import QtQuick.Window 2.15
 import "../../../controls"
 import "../../../view_delegates"
@@ -31,6 +32,8 @@ Rectangle {
     }
 
     ProgressBar {
+        id: progressBar
+
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: navigationBar.bottom
@@ -38,12 +41,23 @@ Rectangle {
         progress: 336 / 360
     }
 
+    // The column stays centred; with many styles the chips scroll, so that the column keeps
+    // clear of the bar and the buttons stay in the window.
     Column {
+        id: column
+
+        readonly property real smallGap: Window.height * 4 / 800
+        readonly property real gap: Window.height * 24 / 800
+        readonly property real others: header.height + smallGap + hint.height
+                                       + (errorText.visible ? smallGap + errorText.height : 0)
+                                       + 3 * gap + chooseButton.height + gap + skipButton.height
+
         anchors.verticalCenter: parent.verticalCenter
         x: root.width / 3
         width: root.width / 3
 
         HeaderText {
+            id: header
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "Выберите жанры"
@@ -51,10 +65,11 @@ Rectangle {
 
         Item {
             width: 1
-            height: Window.height * 4 / 800
+            height: column.smallGap
         }
 
         SubtitleText {
+            id: hint
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "Музыка должна идеально передавать настроение, так давайте настроим её.\nВыберите минимум три жанра"
@@ -62,7 +77,7 @@ Rectangle {
 
         Item {
             width: 1
-            height: Window.height * 4 / 800
+            height: column.smallGap
             visible: errorText.visible
         }
 
@@ -77,27 +92,50 @@ Rectangle {
 
         Item {
             width: 1
-            height: Window.height * 24 / 800
+            height: column.gap
         }
 
-        Flow {
-            objectName: "stylesFlow"
+        Flickable {
+            id: stylesView
+
+            objectName: "stylesView"
             width: parent.width
-            spacing: 10
+            // The centred column keeps a gap below the bar and as much above the bottom; what the
+            // rest of it leaves is the chips' room, one row at least.
+            height: Math.min(stylesFlow.height,
+                             Math.max(48, root.height - 2 * (progressBar.y + progressBar.height + column.gap)
+                                          - column.others))
+            contentHeight: stylesFlow.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
 
-            Repeater {
-                objectName: "styleFlowRepeater"
+            Controls.ScrollBar.vertical: Controls.ScrollBar {
+                policy: stylesView.contentHeight > stylesView.height ? Controls.ScrollBar.AlwaysOn : Controls.ScrollBar.AlwaysOff
+            }
 
-                delegate: MusicStyle {}
+            Flow {
+                id: stylesFlow
+
+                objectName: "stylesFlow"
+                width: parent.width
+                spacing: 10
+
+                Repeater {
+                    objectName: "styleFlowRepeater"
+
+                    delegate: MusicStyle {}
+                }
             }
         }
 
         Item {
             width: 1
-            height: Window.height * 24 / 800
+            height: column.gap
         }
 
         PrimaryButton {
+            id: chooseButton
+
             objectName: "chooseButton"
             width: parent.width
             height: 56
@@ -106,10 +144,12 @@ Rectangle {
 
         Item {
             width: 1
-            height: Window.height * 24 / 800
+            height: column.gap
         }
 
         TetriaryButton {
+            id: skipButton
+
             objectName: "skipButton"
             width: parent.width
             height: 24
