@@ -110,6 +110,8 @@ private slots:
         QVERIFY2(inhibit.reason.contains(QString::fromUtf8("ЛИРАНО"))
                      && inhibit.reason.contains(QString::fromUtf8("оспроизведение музыки")),
                  qPrintable(inhibit.reason));
+        // The answer, with the cookie, reaches the player.
+        QTest::qWait(300);
 
         player->UpdateConfiguration(MusicConfiguration(2), true);
         QTRY_VERIFY(PlaysMusic(*player));
