@@ -88,7 +88,8 @@ private:
             ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: нет шины D-Bus сеанса");
             return;
         }
-        // Told at once, so that the entry stands beside the start that needed it.
+        // An absent service is told at once, beside the start that needed it in the log, rather
+        // than by an error answer some time later.
         QDBusMessage lookUp = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                              "org.freedesktop.DBus", "NameHasOwner");
         lookUp << kScreenSaver;
