@@ -2,8 +2,10 @@
 
 namespace Core::Utilities {
 
-// Keeping the machine awake while the player plays. On this platform the system is not asked,
-// so every form does nothing; the player calls the hook unconditionally.
+// Keeping the machine awake while the player plays. On Linux the session's screen saver
+// (org.freedesktop.ScreenSaver), the X server's screen saver and blanking (MIT-SCREEN-SAVER) and
+// logind's sleep on idle are held off, each where present; the other forms do nothing. The player
+// calls the hook unconditionally, at every start and stop, on the GUI thread.
 class AwakeHelper {
 public:
     AwakeHelper() = delete;

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace TestSupport {
 
@@ -25,6 +26,24 @@ Run Xdotool(const QStringList& arguments)
         && process.exitCode() == 0;
     run.output = QString::fromUtf8(process.readAllStandardOutput());
     return run;
+}
+
+QPoint PointerAt()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return QPoint(-1, -1);
+    Window root = 0;
+    Window child = 0;
+    int x = -1;
+    int y = -1;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &buttons))
+        x = y = -1;
+    XCloseDisplay(display);
+    return QPoint(x, y);
 }
 
 } // namespace
@@ -97,6 +116,9 @@ bool XDisplay::Focus(qulonglong window)
 
 bool XDisplay::Click(QPoint point)
 {
+    // xdotool's synchronous move waits for the pointer to move: where it is already, for ever.
+    if (PointerAt() == point)
+        return Xdotool({"click", "1"}).ok;
     return Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click", "1"}).ok;
 }
 
@@ -134,6 +156,28 @@ bool XDisplay::Close(qulonglong window)
     const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
     XCloseDisplay(display);
     return sent;
+}
+
+bool XDisplay::SetScreenSaverTimeout(int seconds)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XSetScreenSaver(display, seconds, seconds, DefaultBlanking, DefaultExposures);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool XDisplay::ScreenSaverIsOn()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    const bool on = XScreenSaverQueryInfo(display, DefaultRootWindow(display), info) && info->state == ScreenSaverOn;
+    XFree(info);
+    XCloseDisplay(display);
+    return on;
 }
 
 } // namespace TestSupport

@@ -39,6 +39,11 @@ public:
 
     // Asks the window to close (WM_DELETE_WINDOW), as the close button of a window manager does.
     static bool Close(qulonglong window);
+
+    // The server's screen saver comes on after `seconds` without input, as `xset s` sets it.
+    static bool SetScreenSaverTimeout(int seconds);
+    // Whether the server's screen saver is on now (MIT-SCREEN-SAVER).
+    static bool ScreenSaverIsOn();
 };
 
 } // namespace TestSupport

@@ -1,0 +1,61 @@
+#include "ScreenSaverStandIn.h"
+
+#include <QDBusConnectionInterface>
+
+namespace {
+
+const char kService[] = "org.freedesktop.ScreenSaver";
+const char kPath[] = "/org/freedesktop/ScreenSaver";
+
+} // namespace
+
+ScreenSaverStandIn::ScreenSaverStandIn()
+    : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "screen-saver-stand-in"))
+{
+}
+
+bool ScreenSaverStandIn::Register()
+{
+    return bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) && bus.registerService(kService);
+}
+
+void ScreenSaverStandIn::Unregister()
+{
+    bus.unregisterService(kService);
+    bus.unregisterObject(kPath);
+}
+
+std::vector<ScreenSaverStandIn::Call> ScreenSaverStandIn::CallsFrom(qint64 pid, const QString& method) const
+{
+    std::vector<Call> found;
+    for (const Call& call : calls) {
+        if (call.pid == pid && call.method == method)
+            found.push_back(call);
+    }
+    return found;
+}
+
+void ScreenSaverStandIn::Clear()
+{
+    calls.clear();
+}
+
+uint ScreenSaverStandIn::Inhibit(const QString& application, const QString& reason)
+{
+    Record("Inhibit", ++lastCookie, application, reason);
+    return lastCookie;
+}
+
+void ScreenSaverStandIn::UnInhibit(uint cookie)
+{
+    Record("UnInhibit", cookie);
+}
+
+void ScreenSaverStandIn::Record(const QString& method, uint cookie, const QString& application, const QString& reason)
+{
+    // A program that gives its hold back as it ends may be gone from the bus by now.
+    const QString sender = message().service();
+    if (!senderPids.contains(sender))
+        senderPids[sender] = bus.interface()->servicePid(sender).value();
+    calls.push_back({method, senderPids[sender], cookie, application, reason});
+}

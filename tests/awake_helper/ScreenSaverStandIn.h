@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+// A desktop's org.freedesktop.ScreenSaver on the session bus, on a connection of its own, that
+// records every Inhibit and UnInhibit with the process that sent it.
+class ScreenSaverStandIn : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    struct Call {
+        QString method;
+        qint64 pid = 0;
+        uint cookie = 0;
+        QString application;
+        QString reason;
+    };
+
+    ScreenSaverStandIn();
+
+    // Owns the service's name, or gives it up, so that the service is absent.
+    bool Register();
+    void Unregister();
+
+    // The calls of `method` that the process sent.
+    std::vector<Call> CallsFrom(qint64 pid, const QString& method) const;
+    void Clear();
+
+public slots:
+    uint Inhibit(const QString& application, const QString& reason);
+    void UnInhibit(uint cookie);
+
+private:
+    void Record(const QString& method, uint cookie, const QString& application = {}, const QString& reason = {});
+
+    QDBusConnection bus;
+    std::vector<Call> calls;
+    QHash<QString, qint64> senderPids;
+    uint lastCookie = 100;
+};
