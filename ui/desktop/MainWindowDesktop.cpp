@@ -8,6 +8,7 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace UI::Desktop {
@@ -99,8 +100,12 @@ void MainWindowDesktop::SetupStackedWidget()
 
 void MainWindowDesktop::ShowSignInOrPlayerScreen()
 {
-    Core::UserEnvironment::RestoreFromSavedData(
-        [this](Core::UserEnvironment::SavedSignIn saved) { ShowFirstScreen(saved); });
+    // The answer may come after the window has gone.
+    const QPointer<MainWindowDesktop> window(this);
+    Core::UserEnvironment::RestoreFromSavedData([window](Core::UserEnvironment::SavedSignIn saved) {
+        if (window)
+            window->ShowFirstScreen(saved);
+    });
 }
 
 void MainWindowDesktop::ShowFirstScreen(Core::UserEnvironment::SavedSignIn saved)
