@@ -39,7 +39,12 @@ const QString kHeader = QString::fromUtf8("Хранилище паролей з�
 const char kServerUrlVariable[] = "TEST_SERVER_URL";
 
 // The pause between two questions to the store; the store's own signal must come well before.
-const int kRetryMs = 60000;
+const int kLongRetryMs = 60000;
+
+int RetryMs()
+{
+    return qEnvironmentVariableIntValue("PLAYER_CREDENTIAL_STORE_RETRY_MS");
+}
 
 int Logged(const QString& entry)
 {
@@ -170,7 +175,7 @@ private:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(Logged(kWaiting), 1);
 
-        // Waiting drops nothing and asks nothing of the service.
+        // Waiting drops nothing and asks nothing of the service, also when it asks the store again.
         QTest::qWait(1000);
         QVERIFY(TopAs<CredentialStoreLockedWidgetDesktop>());
         QVERIFY(SignInStillSaved());
@@ -181,7 +186,8 @@ private:
         QElapsedTimer clock;
         clock.start();
         QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>(), 5000);
-        QVERIFY2(clock.elapsed() < kRetryMs / 4, "the shell came with the next retry, not with the store's signal");
+        if (RetryMs() == kLongRetryMs)
+            QVERIFY2(clock.elapsed() < kLongRetryMs / 4, "the shell came with the next retry, not with the store's signal");
         QCOMPARE(Stack()->count(), 1);
         QCOMPARE(Logged(kRestored), 1);
         QTRY_VERIFY_WITH_TIMEOUT(CurrentPlayer() && CurrentPlayer()->CurrentState().playingNow, 15000);
@@ -198,22 +204,25 @@ private slots:
     void waitsForTheStore_data()
     {
         QTest::addColumn<QString>("probe");
-        QTest::newRow("collection locked at start") << "lockedAtStart";
-        QTest::newRow("no secret service yet") << "serviceComesLater";
+        QTest::addColumn<int>("retryMs");
+        QTest::newRow("collection locked at start") << "lockedAtStart" << kLongRetryMs;
+        QTest::newRow("collection locked at start, asked again meanwhile") << "lockedAtStart" << 150;
+        QTest::newRow("no secret service yet") << "serviceComesLater" << kLongRetryMs;
     }
 
     void waitsForTheStore()
     {
         QFETCH(QString, probe);
+        QFETCH(int, retryMs);
         NoSecretService bus(NoSecretService::Kind::BusWithoutService);
         QVERIFY(bus.IsReady());
         QProcessEnvironment environment = bus.Environment();
-        environment.insert("PLAYER_CREDENTIAL_STORE_RETRY_MS", QString::number(kRetryMs));
+        environment.insert("PLAYER_CREDENTIAL_STORE_RETRY_MS", QString::number(retryMs));
         // The session's sound server, which the bus's own runtime directory does not lead to.
         environment.insert("PULSE_SERVER", "unix:" + qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native");
         const ProbeRun run = RunProbeIn(probe, environment);
         // Kept with a failed test's directory: the message below shows only its start.
-        QFile output(QCoreApplication::applicationDirPath() + "/" + probe + ".txt");
+        QFile output(QCoreApplication::applicationDirPath() + "/" + probe + "-" + QString::number(retryMs) + ".txt");
         if (output.open(QIODevice::WriteOnly))
             output.write(run.output + run.errors);
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
