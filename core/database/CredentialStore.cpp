@@ -3,12 +3,24 @@
 #include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QEventLoop>
+#include <QMap>
 #include <qt5keychain/keychain.h>
 
 namespace Core::DataBase {
 
 namespace {
+
+const char kSecretService[] = "org.freedesktop.secrets";
+const char kSecretServicePath[] = "/org/freedesktop/secrets";
+const char kSecretServiceInterface[] = "org.freedesktop.Secret.Service";
 
 QString ServiceName()
 {
@@ -20,13 +32,18 @@ QString EntryKey(CredentialStore::Entry entry)
     return entry == CredentialStore::Entry::Password ? "password" : "token";
 }
 
-// The jobs answer through the event loop; wait for the answer here.
-void Run(QKeychain::Job& job, CredentialStore::Entry entry)
+void Prepare(QKeychain::Job& job, CredentialStore::Entry entry)
 {
-    job.setAutoDelete(false);
     // The fallback would write the secret in clear text into a settings file.
     job.setInsecureFallback(false);
     job.setKey(EntryKey(entry));
+}
+
+// The jobs answer through the event loop; wait for the answer here.
+void RunAndWait(QKeychain::Job& job, CredentialStore::Entry entry)
+{
+    job.setAutoDelete(false);
+    Prepare(job, entry);
     QEventLoop loop;
     bool finished = false;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
@@ -38,13 +55,33 @@ void Run(QKeychain::Job& job, CredentialStore::Entry entry)
         loop.exec();
 }
 
+// The secret service hands out no secret of a locked collection, and the keychain library then
+// reports the entry as absent. Whether it is there, locked, the service tells by the entry's
+// attributes (those the library writes).
+void AnswerAbsentOrLocked(CredentialStore::Entry entry, std::function<void(CredentialStore::ReadResult, std::string)> done)
+{
+    using Attributes = QMap<QString, QString>;
+    static const int registered = qDBusRegisterMetaType<Attributes>();
+    Q_UNUSED(registered);
+    QDBusMessage search = QDBusMessage::createMethodCall(kSecretService, kSecretServicePath, kSecretServiceInterface,
+                                                         "SearchItems");
+    search << QVariant::fromValue(Attributes{{"server", ServiceName()}, {"user", EntryKey(entry)}});
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(search));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [done](QDBusPendingCallWatcher* answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = *answered;
+        const bool locked = !reply.isError() && !reply.argumentAt<1>().isEmpty();
+        done(locked ? CredentialStore::ReadResult::Failed : CredentialStore::ReadResult::NotFound, std::string());
+    });
+}
+
 } // namespace
 
 bool CredentialStore::Write(Entry entry, const std::string& secret)
 {
     QKeychain::WritePasswordJob job(ServiceName());
     job.setTextData(QString::fromStdString(secret));
-    Run(job, entry);
+    RunAndWait(job, entry);
     if (job.error() == QKeychain::NoError)
         return true;
     Core::Utilities::Logger::Log("Не удалось сохранить данные входа в хранилище учётных данных системы: "
@@ -52,23 +89,37 @@ bool CredentialStore::Write(Entry entry, const std::string& secret)
     return false;
 }
 
-CredentialStore::ReadResult CredentialStore::Read(Entry entry, std::string& secret)
+void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done)
 {
-    QKeychain::ReadPasswordJob job(ServiceName());
-    Run(job, entry);
-    if (job.error() == QKeychain::EntryNotFound)
-        return ReadResult::NotFound;
-    if (job.error() != QKeychain::NoError)
-        return ReadResult::Failed;
-    secret = job.textData().toStdString();
-    return ReadResult::Found;
+    // Deletes itself once it has answered.
+    auto* job = new QKeychain::ReadPasswordJob(ServiceName());
+    Prepare(*job, entry);
+    QObject::connect(job, &QKeychain::Job::finished, [job, entry, done] {
+        if (job->error() == QKeychain::NoError)
+            done(ReadResult::Found, job->textData().toStdString());
+        else if (job->error() == QKeychain::EntryNotFound)
+            AnswerAbsentOrLocked(entry, done);
+        else
+            done(ReadResult::Failed, std::string());
+    });
+    job->start();
 }
 
 bool CredentialStore::Remove(Entry entry)
 {
     QKeychain::DeletePasswordJob job(ServiceName());
-    Run(job, entry);
+    RunAndWait(job, entry);
     return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+}
+
+void CredentialStore::ConnectChanges(QObject* receiver, const char* slot)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(kSecretService, kSecretServicePath, kSecretServiceInterface, "CollectionChanged", receiver, slot);
+    auto* watcher = new QDBusServiceWatcher(kSecretService, bus, QDBusServiceWatcher::WatchForRegistration, receiver);
+    QObject::connect(watcher, SIGNAL(serviceRegistered(QString)), receiver, slot);
 }
 
 } // namespace Core::DataBase

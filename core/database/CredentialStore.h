@@ -1,24 +1,33 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+class QObject;
 
 namespace Core::DataBase {
 
 // The signed-in user's password and token in the operating system's secret service.
-// Each call waits for the service's answer, so callers use it like any other local store.
+// Writing and removing wait for the service's answer; reading does not, so that nothing else is
+// handled on the GUI thread inside a read.
 // The entries belong to the application directory, like the database they go with.
 class CredentialStore {
 public:
     enum class Entry { Password, Token };
+    // Failed: the service did not answer, or it holds the entry in a locked collection.
     enum class ReadResult { Found, NotFound, Failed };
 
     CredentialStore() = delete;
 
     // Replaces what the entry held; logs and returns false when the service refuses it.
     static bool Write(Entry entry, const std::string& secret);
-    static ReadResult Read(Entry entry, std::string& secret);
+    // Returns at once; `done` runs from the event loop with the answer, and the secret when Found.
+    static void Read(Entry entry, std::function<void(ReadResult, std::string)> done);
     // An entry that is not there counts as removed.
     static bool Remove(Entry entry);
+    // Calls `slot` of `receiver` when the secret service reports a changed collection (an unlock
+    // among them) and when the service comes up on the session bus. Nothing without a bus.
+    static void ConnectChanges(QObject* receiver, const char* slot);
 };
 
 } // namespace Core::DataBase

@@ -4,11 +4,15 @@
 #include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QSqlError>
 #include <QVariant>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <set>
 
 namespace Core::DataBase {
@@ -274,48 +278,93 @@ bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server,
     return stored;
 }
 
-bool DbManager::SavedAuthData(PlaybackObject& object, Server& server, std::string& login,
-                              std::string& password, std::string& token)
+bool DbManager::ReadAuthRows(AuthData& rows)
 {
-    Server savedServer;
-    PlaybackObject savedObject;
-    std::string savedLogin;
-    std::string passwordColumn;
-    std::string tokenColumn;
-    const bool rowsRead = WithOpenConnection([&] {
+    return WithOpenConnection([&] {
         QSqlQuery query;
         if (!query.exec("SELECT * FROM server LIMIT 1;") || !query.next())
             return false;
-        savedServer = ServerFromRow(query);
+        rows.server = ServerFromRow(query);
         if (!query.exec("SELECT * FROM playback_object LIMIT 1;") || !query.next())
             return false;
-        savedObject = PlaybackObjectFromRow(query);
+        rows.object = PlaybackObjectFromRow(query);
         if (!query.exec("SELECT * FROM user LIMIT 1;") || !query.next())
             return false;
-        savedLogin = TextColumn(query, "login");
-        passwordColumn = TextColumn(query, "password");
-        tokenColumn = TextColumn(query, "token");
+        rows.login = TextColumn(query, "login");
+        rows.password = TextColumn(query, "password");
+        rows.token = TextColumn(query, "token");
         return true;
     });
-    if (!rowsRead)
+}
+
+void DbManager::ReadAuthData(std::function<void(AuthDataRead, AuthData)> done)
+{
+    AuthData rows;
+    if (!ReadAuthRows(rows)) {
+        done(AuthDataRead::NotSaved, AuthData());
+        return;
+    }
+    CredentialStore::Read(Entry::Password, [this, rows, done](ReadResult passwordStored, std::string password) {
+        CredentialStore::Read(Entry::Token, [this, rows, done, passwordStored, password](ReadResult tokenStored,
+                                                                                          std::string token) {
+            // A column value stands in for an entry the store does not give; an entry the store
+            // holds but cannot give yet is waited for, not taken as absent.
+            const bool unreadable = (passwordStored == ReadResult::Failed && rows.password.empty())
+                || (tokenStored == ReadResult::Failed && rows.token.empty());
+            if (unreadable) {
+                done(AuthDataRead::SecretsUnreadable, AuthData());
+                return;
+            }
+            AuthData saved = rows;
+            if (passwordStored == ReadResult::Found)
+                saved.password = password;
+            if (tokenStored == ReadResult::Found)
+                saved.token = token;
+            if (saved.token.empty()) {
+                done(AuthDataRead::NotSaved, AuthData());
+                return;
+            }
+            if (!rows.password.empty() || !rows.token.empty())
+                MoveClearTextSecrets(rows.password, passwordStored, rows.token, tokenStored);
+            done(AuthDataRead::Read, saved);
+        });
+    });
+}
+
+bool DbManager::SavedAuthData(PlaybackObject& object, Server& server, std::string& login,
+                              std::string& password, std::string& token)
+{
+    // Shared with the answer, which may come after a quit of the application ended the wait.
+    const auto answer = std::make_shared<std::optional<AuthData>>();
+    const auto finished = std::make_shared<bool>(false);
+    QEventLoop loop;
+    const QPointer<QEventLoop> waiting(&loop);
+    ReadAuthData([answer, finished, waiting](AuthDataRead read, AuthData saved) {
+        *finished = true;
+        if (read == AuthDataRead::Read)
+            *answer = std::move(saved);
+        if (waiting)
+            waiting->quit();
+    });
+    if (!*finished)
+        loop.exec();
+    if (!*answer)
         return false;
+    object = (*answer)->object;
+    server = (*answer)->server;
+    login = (*answer)->login;
+    password = (*answer)->password;
+    token = (*answer)->token;
+    return true;
+}
 
-    // A column value stands in for an entry the store does not give.
-    std::string savedPassword = passwordColumn;
-    std::string savedToken = tokenColumn;
-    const ReadResult passwordStored = CredentialStore::Read(Entry::Password, savedPassword);
-    const ReadResult tokenStored = CredentialStore::Read(Entry::Token, savedToken);
-    if (savedToken.empty())
+bool DbManager::SavedAuthDataWithoutSecrets(PlaybackObject& object, Server& server)
+{
+    AuthData rows;
+    if (!ReadAuthRows(rows))
         return false;
-
-    if (!passwordColumn.empty() || !tokenColumn.empty())
-        MoveClearTextSecrets(passwordColumn, passwordStored, tokenColumn, tokenStored);
-
-    object = savedObject;
-    server = savedServer;
-    login = savedLogin;
-    password = savedPassword;
-    token = savedToken;
+    object = rows.object;
+    server = rows.server;
     return true;
 }
 

@@ -31,10 +31,28 @@ public:
     bool SaveAuthData(const Core::DataTypes::Auth::PlaybackObject& object,
                       const Core::DataTypes::Auth::Server& server, const std::string& login,
                       const std::string& password, const std::string& token);
-    // All five out-parameters change only when the result is true.
+    // The saved sign-in state, its password and token from the CredentialStore.
+    struct AuthData {
+        Core::DataTypes::Auth::PlaybackObject object;
+        Core::DataTypes::Auth::Server server;
+        std::string login;
+        std::string password;
+        std::string token;
+    };
+    // SecretsUnreadable: a sign-in is saved, but the CredentialStore cannot give its secrets yet
+    // (its collection is locked, or the service is not running); nothing of it is dropped.
+    enum class AuthDataRead { Read, NotSaved, SecretsUnreadable };
+    // Reads the rows at once and the secrets without waiting for the store: `done` runs before
+    // this returns when no sign-in is saved, else from the event loop once the store answered.
+    void ReadAuthData(std::function<void(AuthDataRead, AuthData)> done);
+    // ReadAuthData, waited for. All five out-parameters change only when the result is true.
     bool SavedAuthData(Core::DataTypes::Auth::PlaybackObject& object,
                        Core::DataTypes::Auth::Server& server, std::string& login,
                        std::string& password, std::string& token);
+    // The saved object and server alone; the store is not asked. Both change only when the
+    // result is true.
+    bool SavedAuthDataWithoutSecrets(Core::DataTypes::Auth::PlaybackObject& object,
+                                     Core::DataTypes::Auth::Server& server);
     bool SavePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object);
 
     bool SavePlaybackConfiguration(const Core::DataTypes::Playback::PlaybackConfiguration& configuration);
@@ -68,6 +86,8 @@ private:
     FileState CheckFile();
     // Commits what `statements` did only when they all succeeded.
     bool InTransaction(const std::function<bool()>& statements);
+    // The three rows of the sign-in; the user row's password and token columns as they stand.
+    bool ReadAuthRows(AuthData& rows);
     // Moves secrets that an older player kept in the user row into the CredentialStore.
     void MoveClearTextSecrets(const std::string& passwordColumn, CredentialStore::ReadResult passwordStored,
                               const std::string& tokenColumn, CredentialStore::ReadResult tokenStored);

@@ -58,19 +58,16 @@ namespace {
 
 const int kMusicReportHoldMs = 60000;
 
-struct SavedSignIn {
+// The object and server of the saved sign-in, read without its secrets.
+struct SavedPlace {
     PlaybackObject object;
     Server server;
-    std::string login;
-    std::string password;
-    std::string token;
 };
 
-std::optional<SavedSignIn> ReadSavedSignIn()
+std::optional<SavedPlace> ReadSavedPlace()
 {
-    SavedSignIn saved;
-    if (!DbManager::GetInstance()->SavedAuthData(saved.object, saved.server, saved.login, saved.password,
-                                                 saved.token))
+    SavedPlace saved;
+    if (!DbManager::GetInstance()->SavedAuthDataWithoutSecrets(saved.object, saved.server))
         return std::nullopt;
     return saved;
 }
@@ -186,16 +183,37 @@ void UserEnvironment::GetSignedInEnvironment(std::function<void(std::shared_ptr<
         callback(sCurrentEnvironment);
 }
 
+void UserEnvironment::RestoreFromSavedData(std::function<void(SavedSignIn)> done)
+{
+    if (sCurrentEnvironment) {
+        done(SavedSignIn::Restored);
+        return;
+    }
+    using Read = DbManager::AuthDataRead;
+    DbManager::GetInstance()->ReadAuthData([done](Read read, DbManager::AuthData saved) {
+        if (read == Read::Read)
+            BuildFrom(saved);
+        done(read == Read::Read ? SavedSignIn::Restored
+                                : read == Read::NotSaved ? SavedSignIn::None : SavedSignIn::StoreUnreadable);
+    });
+}
+
 bool UserEnvironment::BuildFromSavedData()
 {
-    const auto saved = ReadSavedSignIn();
-    if (!saved)
+    DbManager::AuthData saved;
+    if (!DbManager::GetInstance()->SavedAuthData(saved.object, saved.server, saved.login, saved.password,
+                                                 saved.token))
         return false;
-    // Reading the credential store runs the event loop, where another caller may have built it.
-    if (!sCurrentEnvironment)
-        sCurrentEnvironment = std::make_shared<UserEnvironment>(saved->server, saved->object, saved->login,
-                                                                saved->password, saved->token);
+    BuildFrom(saved);
     return true;
+}
+
+// Waiting for the credential store runs the event loop, where another caller may have built it.
+void UserEnvironment::BuildFrom(const DbManager::AuthData& saved)
+{
+    if (!sCurrentEnvironment)
+        sCurrentEnvironment = std::make_shared<UserEnvironment>(saved.server, saved.object, saved.login,
+                                                                saved.password, saved.token);
 }
 
 void UserEnvironment::ServersFromApi(std::function<void(ServerList)> onSuccess, ErrorCallback onError,
@@ -312,7 +330,7 @@ void UserEnvironment::StoreNewEnvironment(const Server& server, const PlaybackOb
 
 std::shared_ptr<PlaybackObject> UserEnvironment::CurrentPlaybackObject() const
 {
-    const auto saved = ReadSavedSignIn();
+    const auto saved = ReadSavedPlace();
     return saved ? std::make_shared<PlaybackObject>(saved->object) : nullptr;
 }
 
@@ -468,7 +486,7 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
 
 bool UserEnvironment::GetServerInfo(std::string& email, std::string& phone, std::string& landingUrl)
 {
-    const auto saved = ReadSavedSignIn();
+    const auto saved = ReadSavedPlace();
     if (!saved)
         return false;
     email = saved->server.email;
@@ -479,7 +497,7 @@ bool UserEnvironment::GetServerInfo(std::string& email, std::string& phone, std:
 
 std::string UserEnvironment::PersonalAccountPageUrl() const
 {
-    const auto saved = ReadSavedSignIn();
+    const auto saved = ReadSavedPlace();
     if (!saved)
         return std::string();
     const std::string& url = saved->server.url;

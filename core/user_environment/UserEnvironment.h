@@ -15,6 +15,7 @@
 #include "core/data_types/Server.h"
 #include "core/data_types/Track.h"
 #include "core/data_types/UserFacingSchedule.h"
+#include "core/database/DbManager.h"
 #include "core/networking/ObjectExportedErrorListener.h"
 #include "core/networking/ServerConnection.h"
 #include "core/networking/UnauthorizedErrorListener.h"
@@ -62,7 +63,14 @@ public:
     ~UserEnvironment() override;
 
     // Whether a user environment exists or could be built from the saved sign-in data; builds it.
+    // Waits for the credential store when it has to read the saved data.
     static bool UserIsSignedIn();
+    // The answer of RestoreFromSavedData. StoreUnreadable: a sign-in is saved, but the credential
+    // store cannot give its secrets yet (locked, or not running); the saved data stay as they are.
+    enum class SavedSignIn { None, Restored, StoreUnreadable };
+    // As UserIsSignedIn, without waiting: `done` runs before this returns when an environment
+    // exists or nothing is saved, else from the event loop once the credential store answered.
+    static void RestoreFromSavedData(std::function<void(SavedSignIn)> done);
     // Runs `callback` before returning with the current user environment (built from the saved
     // sign-in data when needed), or not at all when there is none.
     static void GetSignedInEnvironment(std::function<void(std::shared_ptr<UserEnvironment>)> callback);
@@ -103,7 +111,8 @@ public:
                             ErrorCallback onError);
     static std::vector<std::string> SuitableCities(std::string prefix);
 
-    // A fresh copy of the saved playback object on every call; null when nothing is saved.
+    // A fresh copy of the saved playback object on every call; null when nothing is saved. This and
+    // the two queries of the saved server never ask the credential store.
     std::shared_ptr<Core::DataTypes::Auth::PlaybackObject> CurrentPlaybackObject() const;
 
     // Ending the signed-in state: the timers and the player stop, the current user environment
@@ -218,6 +227,8 @@ public slots:
 private:
     // Builds sCurrentEnvironment from the saved sign-in data; false when nothing is saved.
     static bool BuildFromSavedData();
+    // Makes sCurrentEnvironment from saved data that were read, unless one was made meanwhile.
+    static void BuildFrom(const Core::DataBase::DbManager::AuthData& saved);
     // After the server accepted a sign-in or registration.
     static void StoreNewEnvironment(const Core::DataTypes::Auth::Server& server,
                                     const Core::DataTypes::Auth::PlaybackObject& object, const std::string& login,

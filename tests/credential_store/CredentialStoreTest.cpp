@@ -2,6 +2,7 @@
 #include "support/Files.h"
 #include "support/NoSecretService.h"
 #include "support/SelfProbe.h"
+#include "support/StoredSecrets.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ private slots:
 
         QVERIFY(!CredentialStore::Write(Entry::Token, secret));
         std::string read = "unchanged";
-        QCOMPARE(CredentialStore::Read(Entry::Token, read), ReadResult::Failed);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Token, read), ReadResult::Failed);
         QCOMPARE(read, std::string("unchanged"));
         QVERIFY(!CredentialStore::Remove(Entry::Token));
 
@@ -57,7 +58,7 @@ private slots:
     void readsToken()
     {
         std::string read;
-        const ReadResult result = CredentialStore::Read(Entry::Token, read);
+        const ReadResult result = TestSupport::ReadSecret(Entry::Token, read);
         if (!qEnvironmentVariableIsSet(kExpectedVariable)) {
             QCOMPARE(result, ReadResult::NotFound);
             return;
@@ -101,7 +102,7 @@ private slots:
 
         QVERIFY(CredentialStore::Write(entry, secret.toStdString()));
         std::string read = "unchanged";
-        QCOMPARE(CredentialStore::Read(entry, read), ReadResult::Found);
+        QCOMPARE(TestSupport::ReadSecret(entry, read), ReadResult::Found);
         QCOMPARE(QString::fromStdString(read), secret);
     }
 
@@ -113,8 +114,8 @@ private slots:
 
         std::string password;
         std::string token;
-        QCOMPARE(CredentialStore::Read(Entry::Password, password), ReadResult::Found);
-        QCOMPARE(CredentialStore::Read(Entry::Token, token), ReadResult::Found);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Password, password), ReadResult::Found);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Token, token), ReadResult::Found);
         QCOMPARE(password, std::string("first password"));
         QCOMPARE(token, std::string("second token"));
     }
@@ -126,9 +127,9 @@ private slots:
 
         QVERIFY(CredentialStore::Remove(Entry::Token));
         std::string read = "unchanged";
-        QCOMPARE(CredentialStore::Read(Entry::Token, read), ReadResult::NotFound);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Token, read), ReadResult::NotFound);
         QCOMPARE(read, std::string("unchanged"));
-        QCOMPARE(CredentialStore::Read(Entry::Password, read), ReadResult::Found);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Password, read), ReadResult::Found);
         QVERIFY2(CredentialStore::Remove(Entry::Token), "removing an absent entry");
     }
 

@@ -5,6 +5,7 @@
 #include "support/Files.h"
 #include "support/NoSecretService.h"
 #include "support/SelfProbe.h"
+#include "support/StoredSecrets.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -392,8 +393,8 @@ private slots:
         QVERIFY(Db()->ClearDataBase());
         QCOMPARE(Sql("SELECT name FROM sqlite_master WHERE type = 'table'"), QList<QVariantList>());
         std::string secret;
-        QCOMPARE(CredentialStore::Read(Entry::Password, secret), ReadResult::NotFound);
-        QCOMPARE(CredentialStore::Read(Entry::Token, secret), ReadResult::NotFound);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Password, secret), ReadResult::NotFound);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Token, secret), ReadResult::NotFound);
     }
 
     void authRoundTrip_data()
@@ -475,8 +476,8 @@ private slots:
         for (const char* table : {"server", "playback_object", "user"})
             QCOMPARE(RowCount(table), 0);
         std::string secret;
-        QCOMPARE(CredentialStore::Read(Entry::Password, secret), ReadResult::NotFound);
-        QCOMPARE(CredentialStore::Read(Entry::Token, secret), ReadResult::NotFound);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Password, secret), ReadResult::NotFound);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Token, secret), ReadResult::NotFound);
     }
 
     // Registration has no login and no password; the token is what signs the player in.
@@ -547,9 +548,9 @@ private slots:
             QCOMPARE(Sql("SELECT password, token FROM user"), (QList<QVariantList>{{"", ""}}));
         }
         std::string stored;
-        QCOMPARE(CredentialStore::Read(Entry::Password, stored), ReadResult::Found);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Password, stored), ReadResult::Found);
         QCOMPARE(stored, expectedPassword);
-        QCOMPARE(CredentialStore::Read(Entry::Token, stored), ReadResult::Found);
+        QCOMPARE(TestSupport::ReadSecret(Entry::Token, stored), ReadResult::Found);
         QCOMPARE(stored, expectedToken);
     }
 

@@ -9,6 +9,7 @@
 #include "support/PlayReports.h"
 #include "support/PlayerEvents.h"
 #include "support/ServedConfiguration.h"
+#include "support/StoredSecrets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -447,8 +448,8 @@ private slots:
         QVERIFY(!UserEnvironment::UserIsSignedIn());
         QCOMPARE(SavedToken(), std::string());
         std::string secret;
-        QCOMPARE(CredentialStore::Read(CredentialStore::Entry::Token, secret), CredentialStore::ReadResult::NotFound);
-        QCOMPARE(CredentialStore::Read(CredentialStore::Entry::Password, secret),
+        QCOMPARE(TestSupport::ReadSecret(CredentialStore::Entry::Token, secret), CredentialStore::ReadResult::NotFound);
+        QCOMPARE(TestSupport::ReadSecret(CredentialStore::Entry::Password, secret),
                  CredentialStore::ReadResult::NotFound);
         QCOMPARE(RequestLog(*service), (QStringList{"POST shop-1/sign_out", "POST auth/sign_in"}));
     }

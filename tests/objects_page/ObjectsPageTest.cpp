@@ -557,8 +557,9 @@ void ObjectsPageTest::listErrors_data()
     const QString exported = "the shell's dialog";
     for (const bool dark : {true, false}) {
         const QString theme = dark ? "dark" : "light";
+        // Late enough for the page to have rendered before the shell's dialog covers it.
         QTest::newRow(qPrintable("object exported, " + theme))
-            << dark << QJsonObject{{"api_error", 403013}} << true << exported;
+            << dark << QJsonObject{{"api_error", 403013}, {"delay_ms", 500}} << true << exported;
         QTest::newRow(qPrintable("control disabled, " + theme))
             << dark << QJsonObject{{"api_error", 403001}} << true << notice;
         QTest::newRow(qPrintable("server error, " + theme))

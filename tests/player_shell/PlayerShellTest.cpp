@@ -487,8 +487,9 @@ private slots:
         MainWindowDesktop window;
         window.setMinimumSize(1024, 708);
         window.show();
+        // The first screen comes once the saved sign-in has been read.
+        QTRY_VERIFY(qobject_cast<PlayerWidgetDesktop*>(MainStack(window)->currentWidget()));
         auto* shell = qobject_cast<PlayerWidgetDesktop*>(MainStack(window)->currentWidget());
-        QVERIFY(shell);
         const QString problem = ShellScreenshotProblem(SaveScreenshot(&window, "theme_after_restart"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }

@@ -11,6 +11,7 @@
 #include "support/PlayReports.h"
 #include "support/PlayerEvents.h"
 #include "support/RequestOutcome.h"
+#include "support/StoredSecrets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,7 +106,7 @@ QStringList MediaFiles()
 bool SecretFound(CredentialStore::Entry entry)
 {
     std::string secret;
-    return CredentialStore::Read(entry, secret) == CredentialStore::ReadResult::Found;
+    return TestSupport::ReadSecret(entry, secret) == CredentialStore::ReadResult::Found;
 }
 
 int SwitchedSettingsAtDefault()

@@ -174,6 +174,38 @@ private slots:
         QVERIFY(!environment->CurrentPlaybackObject());
     }
 
+    void savedSignInQueriesAskNoSecret_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("CurrentPlaybackObject") << "CurrentPlaybackObject";
+        QTest::newRow("GetServerInfo") << "GetServerInfo";
+        QTest::newRow("PersonalAccountPageUrl") << "PersonalAccountPageUrl";
+    }
+
+    // What they answer is saved beside the secrets: they never wait for the credential store,
+    // so no reply or click is handled inside them.
+    void savedSignInQueriesAskNoSecret()
+    {
+        QFETCH(QString, query);
+        QVERIFY(SaveSignIn(*service));
+        const auto environment = SignedIn(*service);
+        const auto delivered = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [delivered] { *delivered = true; });
+        bool answered = false;
+        if (query == "CurrentPlaybackObject") {
+            const auto object = environment->CurrentPlaybackObject();
+            answered = object && object->code == StandInObject().code;
+        } else if (query == "GetServerInfo") {
+            std::string email, phone, landing;
+            answered = environment->GetServerInfo(email, phone, landing);
+        } else {
+            answered = environment->PersonalAccountPageUrl() == "http://127.0.0.1";
+        }
+        QVERIFY(!*delivered);
+        QVERIFY(answered);
+        QTRY_VERIFY(*delivered);
+    }
+
     void lateVersionAnswerAfterTheEnvironmentIsGone()
     {
         service->SetFaults({{"player_version", QJsonObject{{"delay_ms", 300}}}});

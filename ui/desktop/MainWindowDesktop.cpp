@@ -1,12 +1,14 @@
 #include "ui/desktop/MainWindowDesktop.h"
 
 #include "core/content_playing/Player.h"
-#include "core/user_environment/UserEnvironment.h"
+#include "core/utilities/Logger.h"
+#include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SignInWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace UI::Desktop {
@@ -21,7 +23,6 @@ MainWindowDesktop::MainWindowDesktop(QWidget* parent) : QMainWindow(parent)
     setWindowTitle("ЛИРАНО");
     SetupStackedWidget();
     ShowSignInOrPlayerScreen();
-    CheckNeedMinimize();
 }
 
 void MainWindowDesktop::PushWidget(QWidget* widget)
@@ -99,12 +100,38 @@ void MainWindowDesktop::SetupStackedWidget()
 
 void MainWindowDesktop::ShowSignInOrPlayerScreen()
 {
-    QWidget* first = nullptr;
-    if (Core::UserEnvironment::UserIsSignedIn())
-        first = new PlayerWidgetDesktop(false);
-    else
-        first = new SignInWidgetDesktop();
-    PushWidget(first);
+    // The answer may come after the window has gone.
+    const QPointer<MainWindowDesktop> window(this);
+    Core::UserEnvironment::RestoreFromSavedData([window](Core::UserEnvironment::SavedSignIn saved) {
+        if (window)
+            window->ShowFirstScreen(saved);
+    });
+}
+
+void MainWindowDesktop::ShowFirstScreen(Core::UserEnvironment::SavedSignIn saved)
+{
+    using SavedSignIn = Core::UserEnvironment::SavedSignIn;
+    using Core::Utilities::Logger;
+    if (saved == SavedSignIn::StoreUnreadable) {
+        Logger::Log("Не удалось прочитать данные входа из хранилища паролей: оно заблокировано или ещё не "
+                    "запущено. Вход сохранён; плеер ждёт, пока хранилище откроется");
+        auto* waiting = new CredentialStoreLockedWidgetDesktop([this](SavedSignIn readable) {
+            Logger::Log(readable == SavedSignIn::Restored
+                            ? "Хранилище паролей открылось, вход восстановлен"
+                            : "Хранилище паролей открылось, но сохранённого входа в нём нет");
+            while (stackedWidget->count() > 0)
+                RemoveTopWidget();
+            ShowFirstScreen(readable);
+        });
+        PushWidget(waiting);
+        return;
+    }
+    if (saved == SavedSignIn::None) {
+        PushWidget(new SignInWidgetDesktop());
+        return;
+    }
+    PushWidget(new PlayerWidgetDesktop(false));
+    CheckNeedMinimize();
 }
 
 void MainWindowDesktop::CheckNeedMinimize()

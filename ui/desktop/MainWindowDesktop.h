@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/user_environment/UserEnvironment.h"
+
 #include <QMainWindow>
 
 class QStackedWidget;
@@ -33,7 +35,11 @@ protected:
 
 private:
     void SetupStackedWidget();
+    // The first screen comes once the saved sign-in has been read, without waiting for the
+    // credential store on the GUI thread; while the store cannot give the secrets, a screen that
+    // waits for it.
     void ShowSignInOrPlayerScreen();
+    void ShowFirstScreen(Core::UserEnvironment::SavedSignIn saved);
     void CheckNeedMinimize();
     static void RemoveTopWidget();
     static void Release(QWidget* widget);

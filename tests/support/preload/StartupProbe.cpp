@@ -29,10 +29,13 @@ QString SizeText(QSize size)
     return QString("%1x%2").arg(size.width()).arg(size.height());
 }
 
+// Shown, with its first screen: that comes once the saved sign-in has been read.
 QMainWindow* MainWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<QMainWindow*>(widget); window && window->isVisible())
+        auto* window = qobject_cast<QMainWindow*>(widget);
+        auto* stack = window ? qobject_cast<QStackedWidget*>(window->centralWidget()) : nullptr;
+        if (window && window->isVisible() && stack && stack->count() > 0)
             return window;
     }
     return nullptr;
