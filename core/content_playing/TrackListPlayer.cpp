@@ -564,6 +564,13 @@ void TrackListPlayer::HandleMainPlayerStateError()
     const std::string error = mainPlayer->GetError();
     if (!error.empty())
         Logger::Log("Текст ошибки:" + error);
+    if (valid && observer) {
+        // The observer may take the file away (to fetch it again): the search below skips it.
+        const unsigned long failed = generation;
+        observer->TrackListPlayerDidFailWithError(tracks[currentIndex]);
+        if (generation != failed)
+            return;
+    }
     if (failedFrom == -1)
         failedFrom = currentIndex;
     StopFaders();
