@@ -567,7 +567,8 @@ void TrackListPlayer::HandleMainPlayerStateError()
     if (valid && observer) {
         // The observer may take the file away (to fetch it again): the search below skips it.
         const unsigned long failed = generation;
-        observer->TrackListPlayerDidFailWithError(tracks[currentIndex]);
+        const Track track = tracks[currentIndex];
+        observer->TrackListPlayerDidFailWithError(track);
         if (generation != failed)
             return;
     }
