@@ -213,7 +213,8 @@ private slots:
             QTest::qWait(skipAfterMs);
             player->GoToNextTrack(Music);
         }
-        QTest::qWait(4000);
+        // Before the first track could come round again.
+        QTest::qWait(5000);
         player->Stop(true);
         QStringList ids;
         for (const QString& report : ReportsReceived(*service))
