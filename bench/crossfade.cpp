@@ -42,7 +42,7 @@ public:
     void TrackListPlayerDidStartPlayingTrack(const Track&, bool) override {}
     void TrackListPlayerDidChangeProgress(double, double) override {}
     void TrackListPlayerDidFinishTrackList() override {}
-    void TrackListPlayerDidFailWithError() override {}
+    void TrackListPlayerDidFailWithError(const Track&) override {}
     void TrackListPlayerDoesntPlayNextTrack() override {}
 };
 

@@ -60,4 +60,10 @@ void AbstractContentBlock::NotifyObserverBlockDoesntPlayNextTrack()
         observer->BlockDoesntPlayNextTrack(*this);
 }
 
+void AbstractContentBlock::NotifyObserverTrackFailed(const Track& track)
+{
+    if (observer)
+        observer->BlockDidFailToPlayTrack(*this, track);
+}
+
 } // namespace Core::ContentPlaying

@@ -47,6 +47,7 @@ protected:
     void NotifyObserverPlayingTrackStarted(const Core::DataTypes::Playback::Track& track, bool resumed);
     void NotifyObserverProgressChanged(double progress, double durationSeconds);
     void NotifyObserverBlockDoesntPlayNextTrack();
+    void NotifyObserverTrackFailed(const Core::DataTypes::Playback::Track& track);
 
     PlayableBlockObserver* observer = nullptr;
     // The period started this block before any of its files was on disk.

@@ -69,6 +69,16 @@ bool ContentFilesHelper::FileForTrackExists(const Track& track)
     return !name.empty() && QFileInfo::exists(QString::fromStdString(name));
 }
 
+bool ContentFilesHelper::FileForTrackIsMissingOrDamaged(const Track& track)
+{
+    const std::string name = FilenameForTrack(track);
+    if (name.empty())
+        return true;
+    const QFileInfo file(QString::fromStdString(name));
+    // A size of 0 or less is none given (the service's sizes are read as 32-bit numbers).
+    return !file.exists() || (track.file_size_bytes > 0 && file.size() != track.file_size_bytes);
+}
+
 int ContentFilesHelper::FindNextTrackOnDisk(const std::vector<Track>& tracks, int from)
 {
     const int count = static_cast<int>(tracks.size());

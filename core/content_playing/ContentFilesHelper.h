@@ -20,6 +20,9 @@ public:
     // The name a file carries while it is downloaded; empty when the track names no file.
     static std::string TemporaryFilenameForTrack(const Core::DataTypes::Playback::Track& track);
     static bool FileForTrackExists(const Core::DataTypes::Playback::Track& track);
+    // No file, or one whose size differs from the size the configuration gives (a file cut short
+    // or overwritten); one look at the file system, no reading.
+    static bool FileForTrackIsMissingOrDamaged(const Core::DataTypes::Playback::Track& track);
     // Ring searches from index from, forwards and backwards, for a track whose file is on disk;
     // -1 when there is none.
     static int FindNextTrackOnDisk(const std::vector<Core::DataTypes::Playback::Track>& tracks,

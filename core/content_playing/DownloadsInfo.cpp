@@ -1,5 +1,7 @@
 #include "core/content_playing/DownloadsInfo.h"
 
+#include <algorithm>
+
 namespace Core::ContentPlaying {
 
 using Core::DataTypes::Playback::Track;
@@ -9,6 +11,19 @@ void DownloadsInfo::AddDownloadedTrack(const Track& track)
     auto tracks = std::make_shared<std::vector<Track>>(*downloadedTracks);
     tracks->push_back(track);
     downloadedTracks = std::move(tracks);
+}
+
+void DownloadsInfo::RemoveDownloadedTrack(const Track& track)
+{
+    auto tracks = std::make_shared<std::vector<Track>>(*downloadedTracks);
+    const auto counted = std::find_if(tracks->begin(), tracks->end(), [&track](const Track& candidate) {
+        return candidate.id == track.id && candidate.path == track.path;
+    });
+    if (counted == tracks->end())
+        return;
+    tracks->erase(counted);
+    downloadedTracks = std::move(tracks);
+    --downloaded;
 }
 
 void DownloadsInfo::Reset()

@@ -22,6 +22,13 @@ PhotoBlock::PhotoBlock(const std::vector<Track>& tracks)
 void PhotoBlock::Start()
 {
     if (started) {
+        // A photo that could not be shown is tried again, or the next one on disk.
+        if (failed) {
+            const int index = FindNextIndex(currentIndex);
+            if (index != -1)
+                ShowPhotoAtIndex(index);
+            return;
+        }
         // Only a photo shown in a widget has its duration armed; without one the show waits.
         if (photoWidget)
             timer.start();
@@ -91,6 +98,11 @@ std::vector<Track> PhotoBlock::TrackList() const
 bool PhotoBlock::HasAnyDownloadedFile() const
 {
     return tracks.empty() || DownloadedTrackExist();
+}
+
+bool PhotoBlock::HasGivenUp() const
+{
+    return started && failed;
 }
 
 void PhotoBlock::SetVideoWidget(QWidget*)
@@ -172,12 +184,22 @@ void PhotoBlock::ShowPhotoAtIndex(int index)
 
 void PhotoBlock::StartPlayingCurrentTrack()
 {
-    NotifyObserverPlayingTrackStarted(tracks[currentIndex], false);
-    if (!photoWidget)
+    const Track track = tracks[currentIndex];
+    failed = false;
+    if (!photoWidget) {
+        NotifyObserverPlayingTrackStarted(track, false);
         return;
+    }
     ShowPicture();
     timer.stop();
     timer.start(static_cast<int>(Core::Settings::GetPhotosDurationSeconds() * 1000));
+    // Told once the picture is up: a file that gives no picture is no photo shown, and its
+    // empty label stays for one photo duration.
+    failed = pixmap.isNull();
+    if (failed)
+        NotifyObserverTrackFailed(track);
+    else
+        NotifyObserverPlayingTrackStarted(track, false);
 }
 
 void PhotoBlock::ShowPicture()

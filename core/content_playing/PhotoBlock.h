@@ -26,6 +26,8 @@ public:
     Core::DataTypes::Playback::ContentType GetContentType() const override;
     std::vector<Core::DataTypes::Playback::Track> TrackList() const override;
     bool HasAnyDownloadedFile() const override;
+    // The photo on screen could not be shown and no other one came since.
+    bool HasGivenUp() const override;
     void SetVideoWidget(QWidget* widget) override;
     void SetPhotoWidget(QWidget* widget) override;
     void SetProgress(double progress) override;
@@ -57,6 +59,8 @@ private:
     QPixmap pixmap;
     bool started = false;
     int currentIndex = 0;
+    // The photo on screen gave no picture.
+    bool failed = false;
 };
 
 } // namespace Core::ContentPlaying

@@ -467,6 +467,13 @@ void PlayablePeriod::BlockDidChangeProgress(AbstractContentBlock& block, double 
         observer->PeriodChangedProgress(hold.period, block.GetContentType(), progress, durationSeconds);
 }
 
+void PlayablePeriod::BlockDidFailToPlayTrack(AbstractContentBlock& block, const Track& track)
+{
+    KeepAlive hold(shared_from_this());
+    if (observer)
+        observer->PeriodFailedToPlayTrack(hold.period, block.GetContentType(), track);
+}
+
 void PlayablePeriod::BlockDoesntPlayNextTrack(AbstractContentBlock& block)
 {
     KeepAlive hold(shared_from_this());

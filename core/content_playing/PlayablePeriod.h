@@ -102,6 +102,8 @@ public:
     void BlockDidChangeProgress(AbstractContentBlock& block, double progress,
                                 double durationSeconds) override;
     void BlockDoesntPlayNextTrack(AbstractContentBlock& block) override;
+    void BlockDidFailToPlayTrack(AbstractContentBlock& block,
+                                 const Core::DataTypes::Playback::Track& track) override;
 
 private:
     // The start step of every way a period starts: tells the listener, arms the period's timers,

@@ -23,6 +23,10 @@ public:
                                        Core::DataTypes::Playback::ContentType type, double progress,
                                        double durationSeconds) = 0;
     virtual void PeriodFinishedPlayingAdBlock(std::shared_ptr<PlayablePeriod> period) = 0;
+    // A block could not play or show the track's file.
+    virtual void PeriodFailedToPlayTrack(std::shared_ptr<PlayablePeriod> period,
+                                         Core::DataTypes::Playback::ContentType type,
+                                         const Core::DataTypes::Playback::Track& track) = 0;
     // False: the listener has taken over (it restarted playback) and the period does nothing more.
     virtual bool PeriodShouldPlayNextTrack(std::shared_ptr<PlayablePeriod> period) = 0;
 

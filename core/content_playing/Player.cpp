@@ -90,6 +90,11 @@ void Player::SetPlaybackStopHandler(std::function<void()> handler)
     playbackStopHandler = std::move(handler);
 }
 
+void Player::SetTrackFailedHandler(std::function<void(const Track&)> handler)
+{
+    trackFailedHandler = std::move(handler);
+}
+
 void Player::Start()
 {
     if (state.playingNow)
@@ -265,6 +270,15 @@ void Player::PeriodFinishedPlayingAdBlock(std::shared_ptr<PlayablePeriod>)
     RestartIfNeeded();
 }
 
+void Player::PeriodFailedToPlayTrack(std::shared_ptr<PlayablePeriod>, ContentType type, const Track& track)
+{
+    if (contentDownloader.DownloadAgain(track, type))
+        state.downloadsInfos[type].RemoveDownloadedTrack(track);
+    if (trackFailedHandler)
+        trackFailedHandler(track);
+    NotifyObserversStateChanged();
+}
+
 bool Player::PeriodShouldPlayNextTrack(std::shared_ptr<PlayablePeriod>)
 {
     return !RestartIfNeeded();
@@ -292,7 +306,9 @@ void Player::CheckFiles()
         DownloadsInfo& downloads = state.downloadsInfos[type];
         const std::vector<Track>& tracks = configuration.content[type];
         std::vector<Track> onDisk;
-        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(onDisk), ContentFilesHelper::FileForTrackExists);
+        // A damaged file is counted once it has been fetched again.
+        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(onDisk),
+                     [](const Track& track) { return !ContentFilesHelper::FileForTrackIsMissingOrDamaged(track); });
         downloads.downloaded = static_cast<int>(onDisk.size());
         downloads.downloadedTracks = std::make_shared<const std::vector<Track>>(std::move(onDisk));
         downloads.total = static_cast<int>(tracks.size());

@@ -44,6 +44,8 @@ public:
     void RemoveObserver(PlayerObserver* observer);
     void SetTrackStartedHandler(std::function<void(const Core::DataTypes::Playback::Track&, int, bool)> handler);
     void SetPlaybackStopHandler(std::function<void()> handler);
+    // Called when a track's file could not be played or shown.
+    void SetTrackFailedHandler(std::function<void(const Core::DataTypes::Playback::Track&)> handler);
 
     void Start();
     void Stop(bool notify);
@@ -70,6 +72,9 @@ public:
     void PeriodChangedProgress(std::shared_ptr<PlayablePeriod> period, Core::DataTypes::Playback::ContentType type,
                                double progress, double durationSeconds) override;
     void PeriodFinishedPlayingAdBlock(std::shared_ptr<PlayablePeriod> period) override;
+    // The file is fetched again, once per file and run.
+    void PeriodFailedToPlayTrack(std::shared_ptr<PlayablePeriod> period, Core::DataTypes::Playback::ContentType type,
+                                 const Core::DataTypes::Playback::Track& track) override;
     bool PeriodShouldPlayNextTrack(std::shared_ptr<PlayablePeriod> period) override;
     void FileDownloaderDidFinishDownloadingTrack(const Core::DataTypes::Playback::Track& track,
                                                  const Core::DataTypes::Playback::ContentType& contentType) override;
@@ -108,6 +113,7 @@ private:
     Core::Networking::ContentDownloader contentDownloader;
     std::function<void(const Core::DataTypes::Playback::Track&, int, bool)> trackStartedHandler;
     std::function<void()> playbackStopHandler;
+    std::function<void(const Core::DataTypes::Playback::Track&)> trackFailedHandler;
 };
 
 } // namespace Core::ContentPlaying

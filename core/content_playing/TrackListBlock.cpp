@@ -128,8 +128,9 @@ void TrackListBlock::TrackListPlayerDidFinishTrackList()
 {
 }
 
-void TrackListBlock::TrackListPlayerDidFailWithError()
+void TrackListBlock::TrackListPlayerDidFailWithError(const Track& track)
 {
+    NotifyObserverTrackFailed(track);
 }
 
 void TrackListBlock::TrackListPlayerDoesntPlayNextTrack()

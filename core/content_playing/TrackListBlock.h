@@ -42,7 +42,7 @@ public:
                                              bool resumed) override;
     void TrackListPlayerDidChangeProgress(double durationSeconds, double progress) override;
     void TrackListPlayerDidFinishTrackList() override;
-    void TrackListPlayerDidFailWithError() override;
+    void TrackListPlayerDidFailWithError(const Core::DataTypes::Playback::Track& track) override;
     void TrackListPlayerDoesntPlayNextTrack() override;
 
 protected:

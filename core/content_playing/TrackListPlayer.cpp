@@ -564,6 +564,14 @@ void TrackListPlayer::HandleMainPlayerStateError()
     const std::string error = mainPlayer->GetError();
     if (!error.empty())
         Logger::Log("Текст ошибки:" + error);
+    if (valid && observer) {
+        // The observer may take the file away (to fetch it again): the search below skips it.
+        const unsigned long failed = generation;
+        const Track track = tracks[currentIndex];
+        observer->TrackListPlayerDidFailWithError(track);
+        if (generation != failed)
+            return;
+    }
     if (failedFrom == -1)
         failedFrom = currentIndex;
     StopFaders();

@@ -75,13 +75,31 @@ void ContentDownloader::SetDomains(std::vector<std::string> domains)
 void ContentDownloader::DownloadFileForTrack(const Track& track, const ContentType& contentType)
 {
     // A track whose path names no file is never on disk and nothing is written for it.
-    if (ContentFilesHelper::FilenameForTrack(track).empty() || ContentFilesHelper::FileForTrackExists(track))
+    const std::string name = ContentFilesHelper::FilenameForTrack(track);
+    if (name.empty() || !ContentFilesHelper::FileForTrackIsMissingOrDamaged(track))
         return;
-    if (IsQueued(track, contentType))
+    const bool onDisk = ContentFilesHelper::FileForTrackExists(track);
+    // A checked download of this run whose size is not the configured one: the size is wrong.
+    if ((onDisk && fetchedFiles.count(name) != 0) || IsQueued(track, contentType))
         return;
+    if (onDisk)
+        Logger::Log("Размер файла не совпадает с ожидаемым, файл будет скачан заново: " + name);
     tasks.emplace_back(track, contentType, PriorityFromContentType(contentType));
     if (!searchingDomain && !downloading)
         FindAvailableDomain();
+}
+
+bool ContentDownloader::DownloadAgain(const Track& track, const ContentType& contentType)
+{
+    const std::string name = ContentFilesHelper::FilenameForTrack(track);
+    if (!refetchedFiles.insert(name).second) {
+        Logger::Log("Файл не воспроизводится и после повторного скачивания: " + name);
+        return false;
+    }
+    Logger::Log("Файл не воспроизводится, файл будет скачан заново: " + name);
+    ContentFilesHelper::DropContentFile(track);
+    DownloadFileForTrack(track, contentType);
+    return true;
 }
 
 void ContentDownloader::DownloadTracks(const std::vector<Track>& tracks, const ContentType& contentType)
@@ -376,16 +394,21 @@ bool ContentDownloader::WriteAvailableData()
 }
 
 // std::rename is a single step: the final name shows the whole checked file or nothing, also
-// when the process is killed (QFile::rename falls back to copying into the final name). A file
-// already at the final name stays, as a copy would not overwrite it either.
+// when the process is killed (QFile::rename falls back to copying into the final name); it
+// replaces a damaged file there. A file of the right size already at the final name stays, as a
+// copy would not overwrite it either.
 bool ContentDownloader::MoveToFinalName()
 {
     const QString temporaryName = file.fileName();
-    const QString finalName = QString::fromStdString(ContentFilesHelper::FilenameForTrack(currentTask.track));
-    if (!QFileInfo::exists(finalName))
-        std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(finalName).constData());
+    const std::string finalName = ContentFilesHelper::FilenameForTrack(currentTask.track);
+    if (ContentFilesHelper::FileForTrackIsMissingOrDamaged(currentTask.track))
+        std::rename(QFile::encodeName(temporaryName).constData(),
+                    QFile::encodeName(QString::fromStdString(finalName)).constData());
     QFile::remove(temporaryName);
-    return ContentFilesHelper::FileForTrackExists(currentTask.track);
+    if (!ContentFilesHelper::FileForTrackExists(currentTask.track))
+        return false;
+    fetchedFiles.insert(finalName);
+    return true;
 }
 
 } // namespace Core::Networking

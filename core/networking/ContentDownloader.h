@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ namespace Core::Networking {
 // Fetches the media files of the configuration that are not on disk yet: one at a time, the
 // most urgent content type first, from the first download domain that resolves. A file is
 // written under its temporary name and reaches its final name only checked and whole. A file
-// whose attempts all fail is tried again later, after longer and longer waits.
+// whose attempts all fail is tried again later, after longer and longer waits. A file on disk
+// whose size is not the one the configuration gives counts as missing.
 class ContentDownloader : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +52,11 @@ public:
                               const Core::DataTypes::Playback::ContentType& contentType);
     void DownloadTracks(const std::vector<Core::DataTypes::Playback::Track>& tracks,
                         const Core::DataTypes::Playback::ContentType& contentType);
+    // A file that did not play is removed and fetched again, once per file and run; false when
+    // it failed before: then it is broken where it comes from, and it stays as it is, so that it
+    // is not fetched in a loop.
+    bool DownloadAgain(const Core::DataTypes::Playback::Track& track,
+                       const Core::DataTypes::Playback::ContentType& contentType);
     // Every track of the period's blocks, each with its own content type.
     void DownloadFilesForPeriod(const Core::ContentPlaying::PlayablePeriod& period);
     void StopDownloading();
@@ -115,6 +122,10 @@ private:
     // A passing fault of the server drops no file: it is tried again later.
     std::vector<DelayedTask> delayedTasks;
     QTimer nextRoundTimer;
+    // The final names of the files this downloader checked and put in place.
+    std::set<std::string> fetchedFiles;
+    // The final names of the files fetched again because they did not play.
+    std::set<std::string> refetchedFiles;
 };
 
 } // namespace Core::Networking

@@ -653,6 +653,11 @@ std::shared_ptr<Player> UserEnvironment::GetContentPlayer()
         if (environment)
             environment->reportTimer.stop();
     });
+    // The music track that failed is the one held, or replaced it: nothing held has played on.
+    player->SetTrackFailedHandler([environment](const Track& track) {
+        if (environment && track.content_type == Music)
+            environment->reportTimer.stop();
+    });
     return player;
 }
 

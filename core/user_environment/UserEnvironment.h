@@ -203,7 +203,8 @@ public:
     bool MainWindowShouldBeMinimized() const;
     void SendPlayerVersion();
     // A music track is reported once it has played for 60 seconds without another music track
-    // starting or playback stopping; other tracks at once. A resumed track is not reported again.
+    // starting or failing, or playback stopping; other tracks at once. A resumed track is not
+    // reported again.
     void HandleTrackStarted(const Core::DataTypes::Playback::Track& track, int volume, bool resumed);
 
     // One configuration update on this environment's connection. Updates run one at a time, in

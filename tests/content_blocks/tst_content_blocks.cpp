@@ -45,6 +45,11 @@ public:
         reporter = &block;
         ++didNotGoOn;
     }
+    void BlockDidFailToPlayTrack(AbstractContentBlock& block, const Track& track) override
+    {
+        reporter = &block;
+        failed.push_back(track.id);
+    }
 
     AbstractContentBlock* reporter = nullptr;
     std::vector<int64_t> started;
@@ -52,6 +57,7 @@ public:
     double lastProgress = -1;
     double lastDuration = -1;
     int didNotGoOn = 0;
+    std::vector<int64_t> failed;
 };
 
 Track MakeTrack(int64_t id, ContentType type, const std::string& file)

@@ -268,6 +268,67 @@ private slots:
         QCOMPARE(FileBytes(FinalName(onDisk)), QByteArray("kept as it is"));
     }
 
+    // A file on disk whose size is not the configured one was cut short or overwritten: it is
+    // fetched again and replaced. Without a size, or with the right one, only existence counts
+    // (whether it plays, libVLC tells).
+    void damagedFileOnDiskIsFetchedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<bool>("sizeGiven");
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("cut short") << tone.left(tone.size() / 2) << true << true;
+        QTest::newRow("junk of another size") << QByteArray("junk") << true << true;
+        QTest::newRow("whole") << tone << true << false;
+        QTest::newRow("junk, no size given") << QByteArray("junk") << false << false;
+        QTest::newRow("junk of the right size") << QByteArray(tone.size(), 'j') << true << false;
+    }
+
+    void damagedFileOnDiskIsFetchedAgain()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(bool, sizeGiven);
+        QFETCH(bool, fetched);
+        Track track = MediaTrack(1, "tone.mp3", Music, Md5(tone));
+        track.file_size_bytes = sizeGiven ? tone.size() : 0;
+        WriteFile(FinalName(track), onDisk);
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        downloader.SetDomains({service->MediaUrl().toStdString()});
+        downloader.DownloadFileForTrack(track, Music);
+        if (fetched)
+            QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+        QTest::qWait(settleMs);
+        QCOMPARE(int(service->Requests().size()), fetched ? 1 : 0);
+        QCOMPARE(FileBytes(FinalName(track)), fetched ? tone : onDisk);
+        QVERIFY(!QFileInfo::exists(TemporaryName(track)));
+    }
+
+    // A file that did not play is removed and fetched again, once: a file this downloader has
+    // fetched in the run is broken on the server too, and stays. Nor is a fetched file queued
+    // again because the configured size is not its own.
+    void fileThatDidNotPlayIsFetchedOnce()
+    {
+        Track track = MediaTrack(1, "tone.mp3", Music, "");
+        track.file_size_bytes = tone.size() + 1;
+        service->SetFaults({{"tone.mp3", QJsonObject{{"body", "junk"}}}});
+        WriteFile(FinalName(track), "junk that was there");
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        downloader.SetDomains({service->MediaUrl().toStdString()});
+        QVERIFY(downloader.DownloadAgain(track, Music));
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+        QCOMPARE(FileBytes(FinalName(track)), QByteArray("junk"));
+
+        QVERIFY(!downloader.DownloadAgain(track, Music));
+        downloader.DownloadFileForTrack(track, Music);
+        QTest::qWait(settleMs);
+        QCOMPARE(int(service->Requests().size()), 1);
+        QCOMPARE(FileBytes(FinalName(track)), QByteArray("junk"));
+        QVERIFY2(LogText().contains(QString::fromUtf8("Файл не воспроизводится и после повторного скачивания: ")
+                                    + FinalName(track)),
+                 qPrintable(LogText()));
+    }
+
     // Queueing a file again while it is being downloaded adds nothing: it is fetched once and
     // the observer is told once, so that no file is counted twice.
     void queueingAgainDuringTheDownloadAddsNothing()

@@ -45,6 +45,8 @@ private slots:
     void pathsThatNameNoFile_data();
     void pathsThatNameNoFile();
     void existsAndDropOneFile();
+    void missingOrDamaged_data();
+    void missingOrDamaged();
     void dropUnnecessaryKeepsOnlyNamedFiles();
     void dropUnnecessaryDoesNotFollowLinks();
     void dropContentFilesRemovesOnlyMediaFolders();
@@ -132,6 +134,34 @@ void ContentFilesTest::existsAndDropOneFile()
 
     ContentFilesHelper::DropContentFile(track);
     QVERIFY(!ContentFilesHelper::FileForTrackExists(track));
+}
+
+// The file written holds 4 bytes; a size of 0 or less is none given.
+void ContentFilesTest::missingOrDamaged_data()
+{
+    QTest::addColumn<bool>("onDisk");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("missingOrDamaged");
+    QTest::newRow("missing") << false << qint64(4) << true;
+    QTest::newRow("missing, no size") << false << qint64(0) << true;
+    QTest::newRow("the configured size") << true << qint64(4) << false;
+    QTest::newRow("shorter than configured") << true << qint64(5) << true;
+    QTest::newRow("longer than configured") << true << qint64(3) << true;
+    QTest::newRow("no size given") << true << qint64(0) << false;
+    QTest::newRow("size read as negative") << true << qint64(-1294967296) << false;
+}
+
+void ContentFilesTest::missingOrDamaged()
+{
+    QFETCH(bool, onDisk);
+    QFETCH(qint64, size);
+    QFETCH(bool, missingOrDamaged);
+    Track track = MakeTrack("x/sized.mp3", Music);
+    track.file_size_bytes = size;
+    QFile::remove(AppDir() + "/music/sized.mp3");
+    if (onDisk)
+        WriteFile(AppDir() + "/music/sized.mp3");
+    QCOMPARE(ContentFilesHelper::FileForTrackIsMissingOrDamaged(track), missingOrDamaged);
 }
 
 void ContentFilesTest::dropUnnecessaryKeepsOnlyNamedFiles()

@@ -232,9 +232,10 @@ private slots:
         // Then the music tries its files again.
         QVERIFY(recorder.WaitFor("ad finished P", 4000));
         QTest::qWait(1500);
-        QCOMPARE(recorder.Texts(), QStringList({"started P", "track P music 40 8 0", "track P music 40 9 0",
-                                                "track P clip 99 6 0", "ad finished P", "track P music 40 9 0",
-                                                "track P music 40 8 0"}));
+        QCOMPARE(recorder.Texts(), QStringList({"started P", "track P music 40 8 0", "failed P music 8",
+                                                "track P music 40 9 0", "failed P music 9", "track P clip 99 6 0",
+                                                "ad finished P", "track P music 40 9 0", "failed P music 9",
+                                                "track P music 40 8 0", "failed P music 8"}));
     }
 
     void twoBlocksAsOne()

@@ -34,6 +34,7 @@ public:
     }
     void BlockDidChangeProgress(AbstractContentBlock&, double, double) override {}
     void BlockDoesntPlayNextTrack(AbstractContentBlock&) override {}
+    void BlockDidFailToPlayTrack(AbstractContentBlock&, const Track& track) override { failed.push_back(track.id); }
 
     std::vector<int64_t> Ids() const
     {
@@ -45,6 +46,7 @@ public:
 
     QElapsedTimer clock;
     std::vector<Start> starts;
+    std::vector<int64_t> failed;
 };
 
 Track MakePhoto(int64_t id, const std::string& file)
@@ -92,6 +94,7 @@ private slots:
     void resizeIsNoNewStart();
     void navigationSkipsMissingFiles();
     void unreadablePhotoShowsEmptyLabel();
+    void unreadablePhotoIsShownOnceItsFileIsBack();
     void blockWithoutFiles();
 
 private:
@@ -300,9 +303,37 @@ void PhotoBlockTest::unreadablePhotoShowsEmptyLabel()
     block.SetPhotoWidget(widget.get());
     block.Start();
 
+    // A photo that was not shown did not start: it is named as failed.
     QCOMPARE(ShownColor(*widget), QColor());
-    QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 2; }, 3000));
+    QCOMPARE(observer.failed, std::vector<int64_t> {5});
+    QVERIFY(observer.starts.empty());
+    QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 1; }, 3000));
+    QCOMPARE(observer.Ids(), std::vector<int64_t> {1});
     QCOMPARE(ShownColor(*widget), QColor(Qt::red));
+}
+
+// The only photo gives no picture: the show waits on it, and once its file is there again (the
+// period starts the block when it arrives) it is shown.
+void PhotoBlockTest::unreadablePhotoIsShownOnceItsFileIsBack()
+{
+    const QString file = QCoreApplication::applicationDirPath() + "/photo/fetched.png";
+    QFile::remove(file);
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/photo/junk.jpg", file));
+    PhotoBlock block({MakePhoto(7, "fetched.png")});
+    block.SetObserver(&observer);
+    block.SetPhotoWidget(widget.get());
+    block.Start();
+    QCOMPARE(observer.failed, std::vector<int64_t> {7});
+    QVERIFY(block.HasGivenUp());
+    QTest::qWait(1300);
+    QCOMPARE(observer.failed, std::vector<int64_t> {7});
+
+    QVERIFY(QFile::remove(file));
+    WritePicture("fetched.png", Qt::green);
+    block.Start();
+    QCOMPARE(observer.Ids(), std::vector<int64_t> {7});
+    QCOMPARE(ShownColor(*widget), QColor(Qt::green));
+    QVERIFY(!block.HasGivenUp());
 }
 
 void PhotoBlockTest::blockWithoutFiles()

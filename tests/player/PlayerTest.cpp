@@ -7,6 +7,7 @@
 #include "support/ConfigurationParts.h"
 #include "support/EngineMedia.h"
 #include "support/FakePeriod.h"
+#include "support/Files.h"
 #include "support/PlayerEvents.h"
 #include "support/SelfProbe.h"
 #include "support/StandInService.h"
@@ -335,7 +336,67 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Logged(kGaveUp), 1, 5000);
         QVERIFY(events.TextsStartingWith(Started("music", 2)).isEmpty());
         QVERIFY(events.WaitFor(Started("music", 2), 5000));
-        QCOMPARE(player.CurrentState().downloadsInfos.at(Music).downloaded, 2);
+        // The file that failed is fetched again and counted once it is there.
+        QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState().downloadsInfos.at(Music).downloaded, 2, 5000);
+        player.Stop(true);
+    }
+
+    // A damaged file of the one music track: cut short or overwritten with junk. A file whose
+    // size is not the configured one is fetched when the downloads are queued; one that libVLC
+    // cannot play is removed and fetched then. Either way the track plays once the file is there.
+    // A file that is broken on the server as well is fetched once, not in a loop.
+    void damagedFileIsFetchedAgain_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<bool>("sizeGiven");
+        QTest::addColumn<bool>("brokenOnServer");
+
+        QTest::newRow("cut short, size given") << "cut short" << true << false;
+        QTest::newRow("junk of another size, size given") << "junk" << true << false;
+        QTest::newRow("junk, no size given") << "junk" << false << false;
+        QTest::newRow("junk of the right size") << "junk of the right size" << true << false;
+        QTest::newRow("broken on the server too") << "junk" << false << true;
+    }
+
+    void damagedFileIsFetchedAgain()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(bool, sizeGiven);
+        QFETCH(bool, brokenOnServer);
+        StandInService service;
+        QVERIFY(service.IsRunning());
+        PlaybackConfiguration configuration = ServedMusic(service, {1}, {1});
+        const QString served = QDir::currentPath() + "/sources/" + QString::fromStdString(MusicFile(1));
+        const QByteArray good = FileBytes(served);
+        Track& track = configuration.content[Music][0];
+        track.file_size_bytes = sizeGiven ? good.size() : 0;
+        const QByteArray junk(onDisk == "junk" ? 20000 : good.size(), '\x5a');
+        if (brokenOnServer) {
+            const QString brokenFile = QDir::currentPath() + "/sources/broken.wav";
+            QVERIFY(WriteBytes(brokenFile, junk));
+            service.SetState({{"media", QJsonObject{{QString::fromStdString(MusicFile(1)), brokenFile}}}});
+            track.md5.clear();
+        }
+        const QString local = QString::fromStdString(ContentFilesHelper::FilenameForTrack(track));
+        QVERIFY(WriteBytes(local, onDisk == "cut short" ? good.left(good.size() / 2) : junk));
+
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(int(service.RequestsTo("m1.wav").size()), 1, 5000);
+        if (brokenOnServer) {
+            QTRY_COMPARE_WITH_TIMEOUT(Logged(QString::fromUtf8("Файл не воспроизводится и после повторного скачивания: ")
+                                             + local), 1, 5000);
+            QTest::qWait(1500);
+            QCOMPARE(int(service.RequestsTo("m1.wav").size()), 1);
+            QCOMPARE(FileBytes(local), junk);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(FileBytes(local), good, 5000);
+            // Played from the file that came: beyond what the file cut short held.
+            QTRY_VERIFY_WITH_TIMEOUT(player.CurrentState().playbackStates.at(Music).progress > 0.6, 5000);
+            QCOMPARE(player.CurrentState().playbackStates.at(Music).trackIdentifier, int64_t(1));
+        }
         player.Stop(true);
     }
 

@@ -62,6 +62,28 @@ bool StoreConfiguration(bool withPeriod)
     return Core::DataBase::DbManager::GetInstance()->SavePlaybackConfiguration(configuration);
 }
 
+// Stores a configuration whose one period today plays the music tracks 1, 2, ... in this order;
+// each is a tone of that many seconds, or a file libVLC cannot play for 0. No media domain: a
+// file that fails is not fetched again.
+bool StoreMusic(const QVector<double>& seconds)
+{
+    PlaybackConfiguration configuration = MakeConfiguration();
+    std::vector<int64_t> ids;
+    for (int id = 1; id <= seconds.size(); ++id) {
+        const Track track = ShopTrack(id, Music);
+        const QString file = QString::fromStdString(track.path);
+        if (!(seconds[id - 1] > 0 ? WriteMediaFile(Music, file, seconds[id - 1], 300 + 100 * id)
+                                  : WriteUnplayableFile(Music, file)))
+            return false;
+        configuration.content[Music].push_back(track);
+        ids.push_back(id);
+    }
+    configuration.playlists.push_back(MakePlaylist(1, Music, ids));
+    configuration.schedule = {MakeDay(Core::Utilities::LocalTimeHelper::CurrentDateToString(),
+                                      {MakePeriod("day", "00:00", "00:00", 1)})};
+    return Core::DataBase::DbManager::GetInstance()->SavePlaybackConfiguration(configuration);
+}
+
 // The reports the stand-in received, one per statistics request, as "<track id> <time>".
 QStringList ReportsReceived(const StandInService& service)
 {
@@ -152,6 +174,52 @@ private slots:
             QVERIFY(!events.states.back().playingNow);
             QVERIFY(!another->CurrentState().playingNow);
         }
+    }
+
+    // Music reports of the real player, held for 1.5 s: only a track that played for the hold is
+    // reported, once. A track whose file fails is not, nor the track it replaced; nor one that
+    // is replaced or skipped before the hold has passed.
+    void musicIsReportedOnlyWhenItPlayedForTheHold_data()
+    {
+        QTest::addColumn<QVector<double>>("seconds");
+        QTest::addColumn<int>("skipAfterMs");
+        QTest::addColumn<QStringList>("reported");
+
+        QTest::newRow("every file broken") << QVector<double>{0, 0} << 0 << QStringList{};
+        QTest::newRow("played for the hold") << QVector<double>{6} << 0 << QStringList{"1"};
+        QTest::newRow("after a broken one") << QVector<double>{0, 6} << 0 << QStringList{"2"};
+        QTest::newRow("replaced before the hold") << QVector<double>{1, 6} << 0 << QStringList{"2"};
+        QTest::newRow("skipped before the hold") << QVector<double>{6, 6} << 500 << QStringList{"2"};
+    }
+
+    void musicIsReportedOnlyWhenItPlayedForTheHold()
+    {
+        QFETCH(QVector<double>, seconds);
+        QFETCH(int, skipAfterMs);
+        QFETCH(QStringList, reported);
+        qputenv("PLAYER_MUSIC_REPORT_HOLD_MS", "1500");
+        const auto unset = qScopeGuard([] { qunsetenv("PLAYER_MUSIC_REPORT_HOLD_MS"); });
+        Settings::SetShuffle(Music, false);
+        Settings::SetUseCrossfade(false);
+        QVERIFY(StoreMusic(seconds));
+        const auto environment = SignedIn(*service);
+        const auto player = environment->GetContentPlayer();
+        PlayerEvents events;
+        player->AddObserver(&events);
+        const auto detach = qScopeGuard([&] { player->RemoveObserver(&events); });
+        player->Start();
+        if (skipAfterMs > 0) {
+            QVERIFY(events.WaitFor("track music 1 0", 3000));
+            QTest::qWait(skipAfterMs);
+            player->GoToNextTrack(Music);
+        }
+        // Before the first track could come round again.
+        QTest::qWait(5000);
+        player->Stop(true);
+        QStringList ids;
+        for (const QString& report : ReportsReceived(*service))
+            ids << report.section(' ', 0, 0);
+        QCOMPARE(ids, reported);
     }
 
     // A screen still holds the player when the environment goes: its tracks report nothing.

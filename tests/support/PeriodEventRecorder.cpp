@@ -61,6 +61,14 @@ void PeriodEventRecorder::PeriodFinishedPlayingAdBlock(std::shared_ptr<PlayableP
     Record("ad finished " + Name(period));
 }
 
+void PeriodEventRecorder::PeriodFailedToPlayTrack(std::shared_ptr<PlayablePeriod> period, ContentType type,
+                                                  const Track& track)
+{
+    Record(QString("failed %1 %2 %3")
+               .arg(Name(period), QString::fromStdString(ContentTypeToString(type)))
+               .arg(track.id));
+}
+
 bool PeriodEventRecorder::PeriodShouldPlayNextTrack(std::shared_ptr<PlayablePeriod> period)
 {
     const bool answer = playNextTrack;

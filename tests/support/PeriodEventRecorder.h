@@ -44,6 +44,9 @@ public:
                                Core::DataTypes::Playback::ContentType type, double progress,
                                double durationSeconds) override;
     void PeriodFinishedPlayingAdBlock(std::shared_ptr<Core::ContentPlaying::PlayablePeriod> period) override;
+    void PeriodFailedToPlayTrack(std::shared_ptr<Core::ContentPlaying::PlayablePeriod> period,
+                                 Core::DataTypes::Playback::ContentType type,
+                                 const Core::DataTypes::Playback::Track& track) override;
     bool PeriodShouldPlayNextTrack(std::shared_ptr<Core::ContentPlaying::PlayablePeriod> period) override;
 
     QStringList Texts() const;

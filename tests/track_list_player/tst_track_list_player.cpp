@@ -61,7 +61,7 @@ public:
     {
         events.push_back({Finished, 0, false, clock.elapsed()});
     }
-    void TrackListPlayerDidFailWithError() override {}
+    void TrackListPlayerDidFailWithError(const Track& track) override { failedIds.push_back(track.id); }
     void TrackListPlayerDoesntPlayNextTrack() override
     {
         events.push_back({DidNotGoOn, 0, false, clock.elapsed()});
@@ -110,6 +110,7 @@ public:
 
     QElapsedTimer clock;
     std::vector<Event> events;
+    std::vector<int64_t> failedIds;
     std::vector<double> progresses;
     std::vector<qint64> progressTimes;
     double lastDuration = 0;
@@ -404,22 +405,25 @@ void TrackListPlayerTest::brokenFiles_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("loop");
     QTest::addColumn<QVector<int>>("started");
+    QTest::addColumn<QVector<int>>("failed");
     QTest::addColumn<bool>("finished");
     QTest::addColumn<QString>("logged");
 
     QTest::newRow("one broken, not looping") << QStringList {"junk.mp3"} << false << QVector<int> {1}
-        << true << "В списке воспроизведения не больше одного трека, невозможно перейти к следущему файлу";
+        << QVector<int> {1} << true
+        << "В списке воспроизведения не больше одного трека, невозможно перейти к следущему файлу";
     QTest::newRow("one broken, looping: silent") << QStringList {"junk.mp3"} << true << QVector<int> {1}
-        << false << "В списке воспроизведения не больше одного трека, невозможно перейти к следущему файлу";
+        << QVector<int> {1} << false
+        << "В списке воспроизведения не больше одного трека, невозможно перейти к следущему файлу";
     QTest::newRow("broken, then a good one") << QStringList {"junk.mp3", "a.wav"} << false
-        << QVector<int> {1, 2} << true << "Переход к следующему файлу после ошибки";
+        << QVector<int> {1, 2} << QVector<int> {1} << true << "Переход к следующему файлу после ошибки";
     // A list that does not loop never goes back to an earlier track: it ends.
     QTest::newRow("broken last track ends the list") << QStringList {"a.wav", "junk.mp3"} << false
-        << QVector<int> {1, 2} << true
+        << QVector<int> {1, 2} << QVector<int> {2} << true
         << "Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ";
     // A looping list whose every file fails gives up after one round.
     QTest::newRow("all broken, looping") << QStringList {"junk.mp3", "junk2.mp3"} << true
-        << QVector<int> {1, 2} << false
+        << QVector<int> {1, 2} << QVector<int> {1, 2} << false
         << "Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ";
 }
 
@@ -428,6 +432,7 @@ void TrackListPlayerTest::brokenFiles()
     QFETCH(QStringList, files);
     QFETCH(bool, loop);
     QFETCH(QVector<int>, started);
+    QFETCH(QVector<int>, failed);
     QFETCH(bool, finished);
     QFETCH(QString, logged);
 
@@ -441,6 +446,8 @@ void TrackListPlayerTest::brokenFiles()
     QTest::qWait(playing + 1200);
     std::vector<int64_t> expected(started.begin(), started.end());
     QCOMPARE(recorder.StartedIds(), expected);
+    // Each file that libVLC could not play is named to the block, once per attempt.
+    QCOMPARE(recorder.failedIds, std::vector<int64_t>(failed.begin(), failed.end()));
     QCOMPARE(recorder.Count(Finished), finished ? 1 : 0);
     const QByteArray log = Log();
     QVERIFY(log.contains("Ошибка воспроизведения файла track "));
