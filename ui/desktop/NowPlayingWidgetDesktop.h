@@ -36,6 +36,7 @@ class PlaybackTracksModel;
 namespace UI::Desktop {
 
 class FullScreenWidgetDesktop;
+class LoadingConfigurationErrorWidgetDesktop;
 class NonskippableDialogWidgetDesktop;
 
 // The first page of the player shell: it loads the configuration, observes the player and the
@@ -103,6 +104,8 @@ private:
 
     // Configuration.
     void LoadPlaybackConfiguration(bool skipAutoPlay);
+    // `playedStored`: the page played the stored configuration when the load began.
+    void LoadEnded(bool skipAutoPlay, bool playedStored, std::shared_ptr<Core::DataTypes::Error> error);
     void ConfigurationLoaded(bool skipAutoPlay);
     void HandleLoadingConfigurationError(std::shared_ptr<Core::DataTypes::Error> error);
     void ConnectToPlayer();
@@ -154,6 +157,8 @@ private:
     std::weak_ptr<Core::ContentPlaying::Player> connectedPlayer;
     // The no-current-period dialog while it is on the stack.
     QPointer<NonskippableDialogWidgetDesktop> noCurrentPeriodDialog;
+    // The retry screen of a failed load while it is on the stack.
+    QPointer<LoadingConfigurationErrorWidgetDesktop> loadingErrorScreen;
 };
 
 } // namespace UI::Desktop
