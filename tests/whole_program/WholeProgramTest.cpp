@@ -369,17 +369,14 @@ private slots:
         CloseProgram();
     }
 
-    // Playing from the saved sign-in, it meets a newer configuration whose download brings
-    // garbage: it plays on from the stored one without a gap, and the next timed check that gets
-    // the newer one hands it to the player, which plays it after the current track.
+    // Started from the saved sign-in, it meets a newer configuration whose download brings
+    // garbage: it plays the stored one by itself and without a gap, and the next timed check that
+    // gets the newer one hands it to the player, which plays it after the current track.
     void getsOverAGarbageConfiguration()
     {
-        StartProgram({}, {{"PLAYER_UPDATE_INTERVAL_MS", "3000"}});
-        QVERIFY(window);
-        QVERIFY(sink.WaitForSound(20000));
         const int playlistId = service->CurrentPeriod()["music_playlist_id"].toInt();
         const QList<int> played = service->PlaylistTracks(playlistId);
-        // The newer configuration puts a tone of another playlist first in the period's playlist.
+        // In the newer configuration the period's playlist holds one tone of another playlist alone.
         int newcomer = 0;
         std::set<int> tones;
         QJsonObject configuration = service->Configuration();
@@ -416,6 +413,9 @@ private slots:
         state["faults"] = faults;
         service->ClearRequests();
         service->SetState(state);
+        StartProgram({}, {{"PLAYER_UPDATE_INTERVAL_MS", "3000"}});
+        QVERIFY(window);
+        QVERIFY(sink.WaitForSound(20000));
 
         const int expected = DemoService::ToneHz(service->Track(newcomer));
         QElapsedTimer clock;
@@ -425,7 +425,8 @@ private slots:
         QVector<qint16> heard;
         int loudest = 0;
         while (loudest != expected && clock.elapsed() < 60000) {
-            // Two timed checks have met the garbage; the next one gets the configuration.
+            // The first load and a timed check have met the garbage; the next check gets the
+            // configuration.
             if (faults != served && service->RequestsTo("/configuration_v2").size() >= 2) {
                 faults = served;
                 service->SetFaults(served);

@@ -164,7 +164,7 @@ void NowPlayingWidgetDesktop::LoadPlaybackConfiguration(bool skipAutoPlay)
     CallQmlFunction("disableAdsButton");
     UserEnvironment::GetSignedInEnvironment([this, skipAutoPlay](std::shared_ptr<UserEnvironment> environment) {
         CallQmlFunction("showUpdateScheduleThrobber");
-        const bool stored = environment->GetContentPlayer() != nullptr;
+        const bool stored = ConfigurationStored();
         if (stored)
             ConfigurationLoaded(skipAutoPlay);
         else
@@ -182,10 +182,11 @@ void NowPlayingWidgetDesktop::LoadPlaybackConfiguration(bool skipAutoPlay)
     });
 }
 
+// A failed load that leaves a configuration stored ends as one that changed nothing.
 void NowPlayingWidgetDesktop::LoadEnded(bool skipAutoPlay, bool playedStored, std::shared_ptr<Error> error)
 {
     CallQmlFunction("hideUpdateScheduleThrobber");
-    if (error && !playedStored) {
+    if (error && !playedStored && !ConfigurationStored()) {
         HandleLoadingConfigurationError(error);
         return;
     }
@@ -242,15 +243,21 @@ void NowPlayingWidgetDesktop::PlaybackConfigurationUpdated(bool updated, std::st
     if (!updated || !loadingErrorScreen)
         return;
     QTimer::singleShot(0, this, [this] {
-        if (!loadingErrorScreen)
+        if (!loadingErrorScreen || !ConfigurationStored())
             return;
-        UserEnvironment::GetSignedInEnvironment([this](std::shared_ptr<UserEnvironment> environment) {
-            if (!environment->GetContentPlayer())
-                return;
-            MainWindowDesktop::RemoveWidget(loadingErrorScreen);
-            ConfigurationLoadedFromDialog();
-        });
+        MainWindowDesktop::RemoveWidget(loadingErrorScreen);
+        ConfigurationLoadedFromDialog();
     });
+}
+
+// The player is built from a usable stored configuration, and only then.
+bool NowPlayingWidgetDesktop::ConfigurationStored()
+{
+    bool stored = false;
+    UserEnvironment::GetSignedInEnvironment([&stored](std::shared_ptr<UserEnvironment> environment) {
+        stored = environment->GetContentPlayer() != nullptr;
+    });
+    return stored;
 }
 
 void NowPlayingWidgetDesktop::ConnectToPlayer()

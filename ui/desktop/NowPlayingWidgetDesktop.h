@@ -107,6 +107,8 @@ private:
     // `playedStored`: the page played the stored configuration when the load began.
     void LoadEnded(bool skipAutoPlay, bool playedStored, std::shared_ptr<Core::DataTypes::Error> error);
     void ConfigurationLoaded(bool skipAutoPlay);
+    // Whether the signed-in user environment has a configuration to play.
+    static bool ConfigurationStored();
     void HandleLoadingConfigurationError(std::shared_ptr<Core::DataTypes::Error> error);
     void ConnectToPlayer();
     // A player that already plays when the page first connects to it (the start timer started
