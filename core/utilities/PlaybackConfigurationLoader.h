@@ -16,9 +16,10 @@ namespace Core::Utilities {
 // Keeps the configuration stored in the database up to date with the service: asks for the
 // version first and downloads only when it differs from the stored one (or nothing is stored).
 // Every step goes to the application log; a failed download or store says that the stored
-// configuration, when there is one, stays in use (it is never touched then). One run ends in exactly one call of one of its two
-// callbacks; a run whose connection is gone, or has moved to another playback object while a
-// request was out, calls neither and stores nothing: what it was sent belongs to the old object.
+// configuration, when there is one, stays in use (it is never touched then). One run ends in
+// exactly one call of one of its two callbacks; a run whose connection is gone, or has moved to
+// another playback object while a request was out, calls neither and stores nothing: what it was
+// sent belongs to the old object.
 class PlaybackConfigurationLoader {
 public:
     PlaybackConfigurationLoader() = delete;
