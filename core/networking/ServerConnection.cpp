@@ -5,6 +5,7 @@
 #include "core/networking/JsonConverter.h"
 #include "core/networking/ObjectExportedErrorListener.h"
 #include "core/networking/UnauthorizedErrorListener.h"
+#include "core/utilities/TestBuildLimits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,7 +25,12 @@ namespace {
 
 const QByteArray formContentType = "application/x-www-form-urlencoded";
 const QByteArray jsonContentType = "application/json";
-const int transferTimeOutMs = 30000;
+const int kTransferTimeOutMs = 30000;
+
+int TransferTimeOutMs()
+{
+    return int(Core::Utilities::TestBuildLimits::Limit("PLAYER_REQUEST_TIMEOUT_MS", kTransferTimeOutMs));
+}
 
 // Hands the reply body through read to onSuccess, when it is set.
 template <typename Result, typename Read>
@@ -171,7 +177,7 @@ void ServerConnection::Servers(std::function<void(std::vector<std::shared_ptr<Au
     QNetworkRequest request{QUrl(address)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, formContentType);
     // The sign-in screen waits for this list: a host that never answers must not hold it for ever.
-    request.setTransferTimeout(transferTimeOutMs);
+    request.setTransferTimeout(TransferTimeOutMs());
     QNetworkAccessManager* manager = new QNetworkAccessManager();
     QObject::connect(
         manager, &QNetworkAccessManager::finished, manager,
@@ -477,7 +483,7 @@ QNetworkRequest ServerConnection::CreateRequestForUrl(std::string path) const
     const std::string base = server ? server->url : std::string();
     QNetworkRequest request(QUrl(QString::fromStdString(base + path), QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, formContentType);
-    request.setTransferTimeout(transferTimeOutMs);
+    request.setTransferTimeout(TransferTimeOutMs());
     return request;
 }
 

@@ -778,7 +778,8 @@ void UserEnvironment::StartUpdateTimer()
 {
     updateTimer.setSingleShot(false);
     connect(&updateTimer, SIGNAL(timeout()), this, SLOT(UpdateTimerFired()));
-    updateTimer.start(static_cast<int>(Settings::GetUpdateIntervalMinutes()) * 60000);
+    updateTimer.start(int(TestBuildLimits::Limit("PLAYER_UPDATE_INTERVAL_MS",
+                                                 qint64(Settings::GetUpdateIntervalMinutes()) * 60000)));
 }
 
 void UserEnvironment::StopUpdateTimer()

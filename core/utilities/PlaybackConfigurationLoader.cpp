@@ -46,7 +46,7 @@ void PlaybackConfigurationLoader::UpdatePlaybackConfiguration(
         return;
     }
     Logger::Log("\tВ локальной базе нет сохраненной конфигурации воспроизведения");
-    LoadPlaybackConfigurationFromApi(connection, handlers);
+    LoadPlaybackConfigurationFromApi(connection, handlers, std::nullopt);
 }
 
 std::string PlaybackConfigurationLoader::UserFacingUpdateTime()
@@ -71,7 +71,7 @@ void PlaybackConfigurationLoader::GetPlaybackConfigurationVersionFromApi(ServerC
                 return;
             }
             Logger::Log("\tВерсия сохраненной конфигурации НЕ совпадает с версией на сервере");
-            LoadPlaybackConfigurationFromApi(connection, handlers);
+            LoadPlaybackConfigurationFromApi(connection, handlers, storedVersion);
         }),
         ForTheSameObject(connection, [handlers](std::shared_ptr<NetworkError> error) {
             Logger::Log("\tОшибка при получении версии конфигурации воспроизведения с сервера: " + error->message);
@@ -81,27 +81,34 @@ void PlaybackConfigurationLoader::GetPlaybackConfigurationVersionFromApi(ServerC
         }));
 }
 
-void PlaybackConfigurationLoader::LoadPlaybackConfigurationFromApi(ServerConnection& connection, Handlers handlers)
+void PlaybackConfigurationLoader::LoadPlaybackConfigurationFromApi(ServerConnection& connection, Handlers handlers,
+                                                                   std::optional<long> storedVersion)
 {
+    const auto fail = [handlers, storedVersion](std::shared_ptr<Error> error) {
+        if (storedVersion)
+            Logger::Log("\tИспользуем сохраненную конфигурацию воспроизведения с версией "
+                        + std::to_string(*storedVersion) + ": " + error->message);
+        handlers.onError(error);
+    };
     Logger::Log("Начинаем загрузку конфигурации воспроизведения с сервера");
     connection.GetPlaybackConfiguration(
-        ForTheSameObject(connection, [handlers](std::shared_ptr<PlaybackConfiguration> configuration) {
+        ForTheSameObject(connection, [handlers, fail](std::shared_ptr<PlaybackConfiguration> configuration) {
             Logger::Log("\tКонфигурация воспроизведения успешно получена с сервера (версия "
                         + std::to_string(configuration->version) + ")");
             Logger::Log("\tСохранение конфигурации воспроизведения в локальную базу данных");
             if (!DbManager::GetInstance()->SavePlaybackConfiguration(*configuration)) {
                 Logger::Log("\tОшибка при сохранении конфигурации воспроизведения в локальную базу данных, вызов "
                             "обработчика ошибки");
-                handlers.onError(Error::CreateDataBaseError());
+                fail(Error::CreateDataBaseError());
                 return;
             }
             Logger::Log("\tКонфигурация воспроизведения успешно сохранена в локальную базу данных");
             Logger::Log("\tПроцесс обновления конфигурации окончен");
             handlers.onSuccess(true, UserFacingUpdateTime());
         }),
-        ForTheSameObject(connection, [handlers](std::shared_ptr<NetworkError> error) {
+        ForTheSameObject(connection, [fail](std::shared_ptr<NetworkError> error) {
             Logger::Log("\tОшибка получения конфигурации воспроизведения с сервера, вызов обработчика ошибки");
-            handlers.onError(error);
+            fail(error);
         }));
 }
 

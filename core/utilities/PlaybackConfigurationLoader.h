@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Core::Networking {
@@ -14,9 +15,11 @@ namespace Core::Utilities {
 
 // Keeps the configuration stored in the database up to date with the service: asks for the
 // version first and downloads only when it differs from the stored one (or nothing is stored).
-// Every step goes to the application log. One run ends in exactly one call of one of its two
-// callbacks; a run whose connection is gone, or has moved to another playback object while a
-// request was out, calls neither and stores nothing: what it was sent belongs to the old object.
+// Every step goes to the application log; a failed download or store says that the stored
+// configuration, when there is one, stays in use (it is never touched then). One run ends in
+// exactly one call of one of its two callbacks; a run whose connection is gone, or has moved to
+// another playback object while a request was out, calls neither and stores nothing: what it was
+// sent belongs to the old object.
 class PlaybackConfigurationLoader {
 public:
     PlaybackConfigurationLoader() = delete;
@@ -36,7 +39,9 @@ public:
 private:
     static void GetPlaybackConfigurationVersionFromApi(Core::Networking::ServerConnection& connection,
                                                        Handlers handlers, long storedVersion);
-    static void LoadPlaybackConfigurationFromApi(Core::Networking::ServerConnection& connection, Handlers handlers);
+    // `storedVersion`: of the configuration stored before, when there is one.
+    static void LoadPlaybackConfigurationFromApi(Core::Networking::ServerConnection& connection, Handlers handlers,
+                                                 std::optional<long> storedVersion);
 };
 
 } // namespace Core::Utilities

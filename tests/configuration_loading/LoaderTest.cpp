@@ -136,6 +136,10 @@ void LoaderTest::failures()
         QVERIFY(outcome.error);
         QVERIFY(!outcome.error->message.empty());
         QVERIFY(outcome.error->message != Core::DataTypes::Error::CreateDataBaseError()->message);
+        // The log says what goes on playing, and why.
+        const QString kept = Utf8("\tИспользуем сохраненную конфигурацию воспроизведения с версией 5: ")
+            + QString::fromStdString(outcome.error->message);
+        QCOMPARE(LogEntries().contains(kept), stored);
     }
     if (!stored)
         QCOMPARE(RequestsEndingWith(*service, "/playback/version"), 0);

@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSqlQuery>
 #include <QWindow>
 #include <QtTest>
 
@@ -113,7 +114,7 @@ void PageTest::autoPlay()
     }
     StartProgram();
     if (startTimer == "during") {
-        QVERIFY(!Item("playButton")->isEnabled());
+        QVERIFY(Item("updateScheduleButton")->property("updating").toBool());
         Core::UserEnvironment::GetSignedInEnvironment(
             [](std::shared_ptr<Core::UserEnvironment> environment) { environment->StartPlayerTimerFired(); });
         QVERIFY(events.WaitFor("track music 1 0", 5000));
@@ -169,6 +170,99 @@ void PageTest::updateButton()
     QCOMPARE(Player()->CurrentState().playingNow, playing);
     for (const auto& state : events.states)
         QCOMPARE(state.playingNow, playing);
+}
+
+ServedConfiguration PageTest::NewerConfiguration() const
+{
+    ServedConfiguration configuration(2, service->MediaUrl());
+    for (int id = 1; id <= 3; ++id)
+        configuration.AddTrack(Music, id, Source(QStringLiteral("m%1.wav").arg(id)));
+    configuration.AddPlaylist(1, Music, {3});
+    configuration.AddPeriod(Today(), "day", "00:00", "00:00", ServedConfiguration::Playlists{1, 0, 0, true});
+    return configuration;
+}
+
+void PageTest::failedLoadPlaysTheStored_data()
+{
+    // Of the configuration download; none: the database refuses to store, as on a full disk.
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::newRow("garbage reply") << QJsonObject{{"body", "<html><body>Bad gateway</body></html>"}};
+    QTest::newRow("truncated reply") << QJsonObject{{"drop_after", 40}};
+    QTest::newRow("HTTP error") << QJsonObject{{"status", 502}, {"body", ""}};
+    QTest::newRow("storing fails") << QJsonObject();
+}
+
+// The service has a newer configuration, but it cannot be had or kept: the page goes on as after
+// a load that changed nothing and plays the stored one by itself; the next timed check that
+// succeeds hands the newer one to the player, which plays it after the current track.
+void PageTest::failedLoadPlaysTheStored()
+{
+    QFETCH(QJsonObject, fault);
+    Core::Settings::SetAutoPlayOnAppStart(true);
+    Serve(MusicConfiguration());
+    QVERIFY(LoadBeforeTheProgram());
+    Serve(NewerConfiguration(), fault.isEmpty() ? QJsonObject() : QJsonObject{{"/playback/configuration_v2", fault}});
+    QSqlDatabase& db = Core::DataBase::DbManager::GetInstance()->GetDataBase();
+    const auto refuse = [&db](const QString& statement) {
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(statement));
+        db.close();
+    };
+    if (fault.isEmpty())
+        refuse("CREATE TRIGGER full BEFORE INSERT ON playback_configuration "
+               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    StartProgram();
+    QTRY_VERIFY(!Item("updateScheduleButton")->property("updating").toBool());
+    QCOMPARE(LiveScreens<LoadingConfigurationErrorWidgetDesktop>(), 0);
+    QVERIFY(Item("playButton")->isEnabled());
+    QVERIFY(Item("adsListButton")->isEnabled());
+    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(Playing());
+    QCOMPARE(Sounding(), kMusicFrequencies[0]);
+
+    service->SetFaults({});
+    if (fault.isEmpty())
+        refuse("DROP TRIGGER full;");
+    Core::UserEnvironment::GetSignedInEnvironment(
+        [](std::shared_ptr<Core::UserEnvironment> environment) { environment->UpdateTimerFired(); });
+    QTRY_VERIFY_WITH_TIMEOUT(Title() != "track 1", 10000);
+    QCOMPARE(Title(), QString("track 3"));
+    QCOMPARE(Sounding(), kMusicFrequencies[2]);
+}
+
+void PageTest::slowLoadPlaysTheStored_data()
+{
+    QTest::addColumn<QJsonObject>("versionFault");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("stalled version request") << QJsonObject{{"stall", true}} << false;
+    QTest::newRow("slow version request, newer configuration") << QJsonObject{{"delay_ms", 4000}} << true;
+}
+
+// A stored configuration plays while the load is still under way; a newer configuration that it
+// brings later reaches the player as a timed check's does, after the current track.
+void PageTest::slowLoadPlaysTheStored()
+{
+    QFETCH(QJsonObject, versionFault);
+    QFETCH(bool, newer);
+    qputenv("PLAYER_REQUEST_TIMEOUT_MS", "4000");
+    const auto unset = qScopeGuard([] { qunsetenv("PLAYER_REQUEST_TIMEOUT_MS"); });
+    Core::Settings::SetAutoPlayOnAppStart(true);
+    Serve(MusicConfiguration());
+    QVERIFY(LoadBeforeTheProgram());
+    Serve(newer ? NewerConfiguration() : MusicConfiguration(), {{"/playback/version", versionFault}});
+    StartProgram();
+    QVERIFY(Item("updateScheduleButton")->property("updating").toBool());
+    QTRY_COMPARE(Title(), QString("track 1"));
+    QVERIFY(Item("updateScheduleButton")->property("updating").toBool());
+    QVERIFY(Item("playButton")->isEnabled());
+    QCOMPARE(Sounding(), kMusicFrequencies[0]);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!Item("updateScheduleButton")->property("updating").toBool(), 8000);
+    QCOMPARE(LiveScreens<LoadingConfigurationErrorWidgetDesktop>(), 0);
+    QVERIFY(Item("adsListButton")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(Title() != "track 1", 10000);
+    QCOMPARE(Title(), QString(newer ? "track 3" : "track 2"));
+    QVERIFY(Playing());
 }
 
 void PageTest::tabs_data()

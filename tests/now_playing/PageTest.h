@@ -14,6 +14,10 @@ private slots:
     void autoPlay();
     void updateButton_data();
     void updateButton();
+    void failedLoadPlaysTheStored_data();
+    void failedLoadPlaysTheStored();
+    void slowLoadPlaysTheStored_data();
+    void slowLoadPlaysTheStored();
     void tabs_data();
     void tabs();
     void waitingPopupCancelled();
@@ -27,4 +31,6 @@ private:
     // Signs in from the saved data and stores the served configuration, as a start before the
     // program's window does; the user environment stays current.
     std::shared_ptr<Core::UserEnvironment> LoadBeforeTheProgram();
+    // Version 2 of MusicConfiguration(), whose playlist holds music 3 alone.
+    TestSupport::ServedConfiguration NewerConfiguration() const;
 };

@@ -109,7 +109,8 @@ private slots:
     void withoutUserEnvironmentRetryDoesNothing();
     void pageFailedLoad_data();
     void pageFailedLoad();
-    void pageRetryAfterFailedLoad();
+    void pageFailedLoadEndsByItself_data();
+    void pageFailedLoadEndsByItself();
     void pageLastPeriodEnds();
 
 private:
@@ -392,8 +393,8 @@ void RetryScreensTest::pageFailedLoad_data()
     QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", ""}} << true;
 }
 
-// A failed load of the page leaves play and the advertising list disabled; it offers a retry
-// unless the shell answers the error with an account dialog.
+// With nothing stored, a failed load of the page leaves play and the advertising list disabled; it
+// offers a retry unless the shell answers the error with an account dialog.
 void RetryScreensTest::pageFailedLoad()
 {
     QFETCH(QJsonObject, fault);
@@ -411,23 +412,46 @@ void RetryScreensTest::pageFailedLoad()
     QVERIFY(!FindItem(page, "adsListButton")->isEnabled());
 }
 
-// A retry that loads the configuration gives the page its play button, not the advertising
-// list, and starts nothing, whatever automatic play says.
-void RetryScreensTest::pageRetryAfterFailedLoad()
+void RetryScreensTest::pageFailedLoadEndsByItself_data()
 {
-    Core::Settings::SetAutoPlayOnAppStart(true);
-    service->SetFaults({{QString(kConfigurationPath), QJsonObject{{"status", 500}, {"times", 1}}}});
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<bool>("autoPlay");
+    QTest::newRow("retry, automatic play") << false << true;
+    QTest::newRow("retry, no automatic play") << false << false;
+    QTest::newRow("timed check, automatic play") << true << true;
+    QTest::newRow("timed check, no automatic play") << true << false;
+}
+
+// With nothing stored a failed first load leaves the retry screen. A retry or a timed check that
+// then stores a configuration removes it and gives the page what a first load that succeeded
+// gives: play, the advertising list and, when automatic play is on, playback without a hand.
+void RetryScreensTest::pageFailedLoadEndsByItself()
+{
+    QFETCH(bool, timed);
+    QFETCH(bool, autoPlay);
+    Core::Settings::SetAutoPlayOnAppStart(autoPlay);
+    service->SetFaults({{QString(kConfigurationPath), QJsonObject{{"status", 500}}}});
     QWidget* page = PushPage();
     QVERIFY(page);
     QTRY_VERIFY(qobject_cast<LoadingConfigurationErrorWidgetDesktop*>(Stack()->currentWidget()));
     QPointer<QWidget> retry = Stack()->currentWidget();
     QVERIFY(WaitForRendering(retry));
-    Click(FindItem(retry, "retryButton"));
+    service->SetFaults({});
+    if (timed) {
+        Core::UserEnvironment::GetSignedInEnvironment(
+            [](std::shared_ptr<Core::UserEnvironment> environment) { environment->UpdateTimerFired(); });
+    } else {
+        Click(FindItem(retry, "retryButton"));
+    }
     QTRY_COMPARE(Stack()->currentWidget(), page);
     ReleasePoppedScreens();
     QVERIFY(!retry);
     QVERIFY(FindItem(page, "playButton")->isEnabled());
-    QVERIFY(!FindItem(page, "adsListButton")->isEnabled());
+    QVERIFY(FindItem(page, "adsListButton")->isEnabled());
+    if (autoPlay) {
+        QTRY_VERIFY(Player()->CurrentState().playingNow);
+        return;
+    }
     QTest::qWait(300);
     QVERIFY(!Player()->CurrentState().playingNow);
     Click(FindItem(page, "playButton"));

@@ -25,6 +25,8 @@ namespace {
 
 const QRect kScreen(0, 0, 1280, 1024);
 const QString kTitle = "ЛИРАНО";
+const int kChunkMs = 200;
+const qint64 kMaxSilenceMs = 2000;
 
 QString AppDir()
 {
@@ -367,10 +369,98 @@ private slots:
         CloseProgram();
     }
 
-    // Started at login, it starts playback after the delay; the now-playing page, whose load of
-    // the configuration ends only after that, does not stop it with its own automatic play.
+    // Started from the saved sign-in, it meets a newer configuration whose download brings
+    // garbage: it plays the stored one by itself and without a gap, and the next timed check that
+    // gets the newer one hands it to the player, which plays it after the current track.
+    void getsOverAGarbageConfiguration()
+    {
+        const int playlistId = service->CurrentPeriod()["music_playlist_id"].toInt();
+        const QList<int> played = service->PlaylistTracks(playlistId);
+        // In the newer configuration the period's playlist holds one tone of another playlist alone.
+        int newcomer = 0;
+        std::set<int> tones;
+        QJsonObject configuration = service->Configuration();
+        for (const QJsonValue& kind : configuration["content"].toArray()) {
+            for (const QJsonValue& track : kind["tracks"].toArray()) {
+                const int hz = DemoService::ToneHz(track.toObject());
+                if (!hz)
+                    continue;
+                tones.insert(hz);
+                if (!newcomer && !played.contains(track["id"].toInt()))
+                    newcomer = track["id"].toInt();
+            }
+        }
+        QVERIFY(newcomer);
+        QJsonArray playlists = configuration["playlists"].toArray();
+        for (int i = 0; i < playlists.size(); ++i) {
+            QJsonObject playlist = playlists[i].toObject();
+            if (playlist["id"].toInt() != playlistId)
+                continue;
+            playlist["tracks"] = QJsonArray{newcomer};
+            playlists[i] = playlist;
+        }
+        configuration["playlists"] = playlists;
+        configuration["version"] = configuration["version"].toInt() + 1;
+        QJsonObject state = service->State();
+        QJsonObject objects = state["objects"].toObject();
+        QJsonObject object = objects[DemoService::kObjectCode].toObject();
+        object["configuration"] = configuration;
+        objects[DemoService::kObjectCode] = object;
+        state["objects"] = objects;
+        const QJsonObject served = state["faults"].toObject();
+        QJsonObject faults = served;
+        faults["/playback/configuration_v2"] = QJsonObject{{"body", "<html><body>502 Bad Gateway</body></html>"}};
+        state["faults"] = faults;
+        service->ClearRequests();
+        service->SetState(state);
+        StartProgram({}, {{"PLAYER_UPDATE_INTERVAL_MS", "3000"}});
+        QVERIFY(window);
+        QVERIFY(sink.WaitForSound(20000));
+
+        const int expected = DemoService::ToneHz(service->Track(newcomer));
+        QElapsedTimer clock;
+        clock.start();
+        QElapsedTimer silent;
+        qint64 longestSilenceMs = 0;
+        QVector<qint16> heard;
+        int loudest = 0;
+        while (loudest != expected && clock.elapsed() < 60000) {
+            // The first load and a timed check have met the garbage; the next check gets the
+            // configuration.
+            if (faults != served && service->RequestsTo("/configuration_v2").size() >= 2) {
+                faults = served;
+                service->SetFaults(served);
+            }
+            const QVector<qint16> chunk = sink.Record(kChunkMs);
+            if (chunk.size() < PrivateSink::kSampleRate * kChunkMs / 1000 / 2 || PrivateSink::Rms(chunk) < 0.001) {
+                if (!silent.isValid())
+                    silent.start();
+                longestSilenceMs = std::max(longestSilenceMs, silent.elapsed() + kChunkMs);
+            } else {
+                silent.invalidate();
+            }
+            heard += chunk;
+            if (heard.size() < PrivateSink::kSampleRate * 3 / 2)
+                continue;
+            const ToneAnalysis recorded(heard, PrivateSink::kSampleRate);
+            loudest = 0;
+            for (int hz : tones) {
+                if (!loudest || recorded.LevelOverAll(hz) > recorded.LevelOverAll(loudest))
+                    loudest = hz;
+            }
+            heard.clear();
+        }
+        QVERIFY2(faults == served, "the garbage was never asked for twice");
+        QCOMPARE(loudest, expected);
+        QVERIFY2(longestSilenceMs <= kMaxSilenceMs, qPrintable(QString("silent for %1 ms").arg(longestSilenceMs)));
+        CloseProgram();
+    }
+
+    // Started at login with automatic play off, it starts playback after the delay; the
+    // now-playing page, whose load of the configuration ends only after that, does not stop it.
     void startedAtLoginPlaysAfterTheDelay()
     {
+        Core::Settings::SetAutoPlayOnAppStart(false);
         Core::Settings::SetAutoRunEnabled(true);
         const int delayMs = int(Core::Settings::GetDelayValueSeconds()) * 1000;
         QJsonObject faults = service->State()["faults"].toObject();
@@ -419,9 +509,12 @@ private:
         return {theme.screen, theme.secondary};
     }
 
-    void StartProgram(const QStringList& arguments = {})
+    void StartProgram(const QStringList& arguments = {}, const QList<QPair<QString, QString>>& variables = {})
     {
-        program.Start(service->ProgramEnvironment(QProcessEnvironment::systemEnvironment()), arguments);
+        QProcessEnvironment environment = service->ProgramEnvironment(QProcessEnvironment::systemEnvironment());
+        for (const auto& [name, value] : variables)
+            environment.insert(name, value);
+        program.Start(environment, arguments);
         window = XDisplay::WaitForWindow(program.Pid(), kTitle);
         if (window && XDisplay::Place(window, kScreen) && XDisplay::Focus(window))
             return;

@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -155,32 +156,48 @@ void NowPlayingWidgetDesktop::CallQml(const QString& function, const QVariant& f
 
 // --- Configuration ------------------------------------------------------------------------------
 
+// A stored configuration plays at once, whatever the load then brings: a newer configuration
+// reaches the player through the user environment, a failed load leaves the stored one in use.
+// Only with nothing stored does the page wait for the load.
 void NowPlayingWidgetDesktop::LoadPlaybackConfiguration(bool skipAutoPlay)
 {
     CallQmlFunction("disableAdsButton");
     UserEnvironment::GetSignedInEnvironment([this, skipAutoPlay](std::shared_ptr<UserEnvironment> environment) {
-        CallQmlFunction("disablePlayButton");
         CallQmlFunction("showUpdateScheduleThrobber");
+        const bool stored = ConfigurationStored();
+        if (stored)
+            ConfigurationLoaded(skipAutoPlay);
+        else
+            CallQmlFunction("disablePlayButton");
         const QPointer<NowPlayingWidgetDesktop> screen(this);
         environment->LoadPlaybackConfiguration(
-            [screen, skipAutoPlay](bool, std::string) {
+            [screen, skipAutoPlay, stored](bool, std::string) {
                 if (screen)
-                    screen->ConfigurationLoaded(skipAutoPlay);
+                    screen->LoadEnded(skipAutoPlay, stored, nullptr);
             },
-            [screen](std::shared_ptr<Error> error) {
-                if (!screen)
-                    return;
-                screen->CallQmlFunction("hideUpdateScheduleThrobber");
-                screen->HandleLoadingConfigurationError(error);
+            [screen, skipAutoPlay, stored](std::shared_ptr<Error> error) {
+                if (screen)
+                    screen->LoadEnded(skipAutoPlay, stored, error);
             });
     });
 }
 
-void NowPlayingWidgetDesktop::ConfigurationLoaded(bool skipAutoPlay)
+// A failed load that leaves a configuration stored ends as one that changed nothing.
+void NowPlayingWidgetDesktop::LoadEnded(bool skipAutoPlay, bool playedStored, std::shared_ptr<Error> error)
 {
     CallQmlFunction("hideUpdateScheduleThrobber");
-    CallQmlFunction("enablePlayButton");
+    if (error && !playedStored && !ConfigurationStored()) {
+        HandleLoadingConfigurationError(error);
+        return;
+    }
     CallQmlFunction("enableAdsButton");
+    if (!playedStored)
+        ConfigurationLoaded(skipAutoPlay);
+}
+
+void NowPlayingWidgetDesktop::ConfigurationLoaded(bool skipAutoPlay)
+{
+    CallQmlFunction("enablePlayButton");
     ConnectToPlayer();
     if (skipAutoPlay || !Core::Settings::AutoPlayOnAppStart())
         return;
@@ -202,13 +219,15 @@ void NowPlayingWidgetDesktop::HandleLoadingConfigurationError(std::shared_ptr<Er
         if (screen)
             screen->ConfigurationLoadedFromDialog();
     });
+    loadingErrorScreen = retry;
     MainWindowDesktop::PushWidget(retry);
 }
 
+// As after a first load that succeeded.
 void NowPlayingWidgetDesktop::ConfigurationLoadedFromDialog()
 {
-    CallQmlFunction("enablePlayButton");
-    ConnectToPlayer();
+    loadingErrorScreen = nullptr;
+    LoadEnded(false, false, nullptr);
 }
 
 void NowPlayingWidgetDesktop::UpdatePlaybackConfigurationButtonClicked()
@@ -216,8 +235,29 @@ void NowPlayingWidgetDesktop::UpdatePlaybackConfigurationButtonClicked()
     LoadPlaybackConfiguration(true);
 }
 
-void NowPlayingWidgetDesktop::PlaybackConfigurationUpdated(bool, std::string)
+// A timed check that stored the first configuration ends the wait on the retry screen, as its
+// retry would. Afterwards: the user environment gives the new configuration to its player first,
+// so that the page builds the player from it rather than hand it the same one again.
+void NowPlayingWidgetDesktop::PlaybackConfigurationUpdated(bool updated, std::string)
 {
+    if (!updated || !loadingErrorScreen)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!loadingErrorScreen || !ConfigurationStored())
+            return;
+        MainWindowDesktop::RemoveWidget(loadingErrorScreen);
+        ConfigurationLoadedFromDialog();
+    });
+}
+
+// The player is built from a usable stored configuration, and only then.
+bool NowPlayingWidgetDesktop::ConfigurationStored()
+{
+    bool stored = false;
+    UserEnvironment::GetSignedInEnvironment([&stored](std::shared_ptr<UserEnvironment> environment) {
+        stored = environment->GetContentPlayer() != nullptr;
+    });
+    return stored;
 }
 
 void NowPlayingWidgetDesktop::ConnectToPlayer()

@@ -36,6 +36,7 @@ class PlaybackTracksModel;
 namespace UI::Desktop {
 
 class FullScreenWidgetDesktop;
+class LoadingConfigurationErrorWidgetDesktop;
 class NonskippableDialogWidgetDesktop;
 
 // The first page of the player shell: it loads the configuration, observes the player and the
@@ -103,7 +104,11 @@ private:
 
     // Configuration.
     void LoadPlaybackConfiguration(bool skipAutoPlay);
+    // `playedStored`: the page played the stored configuration when the load began.
+    void LoadEnded(bool skipAutoPlay, bool playedStored, std::shared_ptr<Core::DataTypes::Error> error);
     void ConfigurationLoaded(bool skipAutoPlay);
+    // Whether the signed-in user environment has a configuration to play.
+    static bool ConfigurationStored();
     void HandleLoadingConfigurationError(std::shared_ptr<Core::DataTypes::Error> error);
     void ConnectToPlayer();
     // A player that already plays when the page first connects to it (the start timer started
@@ -154,6 +159,8 @@ private:
     std::weak_ptr<Core::ContentPlaying::Player> connectedPlayer;
     // The no-current-period dialog while it is on the stack.
     QPointer<NonskippableDialogWidgetDesktop> noCurrentPeriodDialog;
+    // The retry screen of a failed load while it is on the stack.
+    QPointer<LoadingConfigurationErrorWidgetDesktop> loadingErrorScreen;
 };
 
 } // namespace UI::Desktop
