@@ -221,6 +221,48 @@ void MusicPanelTest::likeFailure()
     QVERIFY(!FindItem(SideBarOf(shell), "blackout")->isVisible());
 }
 
+// A refusal that comes while another page shows waits on its own page: the side bar is not
+// dimmed and takes its clicks; the popup and its dimming show with the now-playing page.
+void MusicPanelTest::lateFailureWaitsForItsPage()
+{
+    Core::Settings::SetDislikesPopupShown(true);
+    ShowPage(MusicConfiguration());
+    service->SetFaults({{"/likes_dislikes", QJsonObject{{"api_error", 403001}, {"delay_ms", 800}}}});
+    QVERIFY(PlayFirstTrack());
+    Click("dislikeButton");
+    ClickSideBar(shell, "Настройки");
+    QStackedWidget* pages = PageStack(shell);
+    QCOMPARE(pages->currentWidget()->objectName(), QString("SettingsWidgetDesktop"));
+    QTRY_COMPARE(PopupHeader(), QString("При запросе произошла ошибка"));
+    QQuickItem* blackout = FindItem(SideBarOf(shell), "blackout");
+    QVERIFY(!blackout->isVisible());
+    const bool dark = UI::UiKit::GetInstance()->IsDarkTheme();
+    for (bool theme : {true, false}) {
+        UseTheme(theme);
+        QVERIFY(!SaveScreenshot(window.get(), "late_failure_on_another_page").isNull());
+    }
+    UseTheme(dark);
+
+    ClickSideBar(shell, "Музыка");
+    QCOMPARE(pages->currentWidget()->objectName(), QString("MusicPlaylistsWidget"));
+    ClickSideBar(shell, "Плеер");
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(PopupHeader(), QString("При запросе произошла ошибка"));
+    QVERIFY(blackout->isVisible());
+    for (bool theme : {true, false}) {
+        UseTheme(theme);
+        QVERIFY(!SaveScreenshot(window.get(), "late_failure_on_its_page").isNull());
+    }
+    UseTheme(dark);
+
+    Click(blackout);
+    QCOMPARE(PopupHeader(), QString());
+    QVERIFY(!blackout->isVisible());
+    ClickSideBar(shell, "Музыка");
+    ClickSideBar(shell, "Плеер");
+    QVERIFY(!blackout->isVisible());
+}
+
 // The first dislike ever explains what it does, and is sent all the same; later ones are not
 // explained.
 void MusicPanelTest::dislikeExplainedOnce()

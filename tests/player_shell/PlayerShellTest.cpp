@@ -41,11 +41,11 @@ QString ShellScreenshotProblem(const QImage& image)
     return ScreenshotProblem(image, UI::UiKit::GetInstance()->SideBarBackgroundColor());
 }
 
-// The now-playing page calls its blackout handler when it shows and hides its full-screen popup.
+// The now-playing page dims the side bar when it shows and hides its full-screen popup.
 struct BlackoutAccess : BaseWidgetDesktop {
     static void Call(BaseWidgetDesktop* page, bool on)
     {
-        (page->*(&BlackoutAccess::blackoutHandler))(on);
+        (page->*(&BlackoutAccess::SetBlackout))(on);
     }
 };
 
