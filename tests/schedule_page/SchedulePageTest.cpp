@@ -658,8 +658,11 @@ void SchedulePageTest::playerItemReturnsToNowPlaying()
         return SideBarOf(shell)->GetPropertyOfChild("sideBar", "currentItem").toInt();
     };
     QCOMPARE(highlighted(), -1);
+    // The page's colour counted beside its cards, as CheckScreenshot does.
+    const QPoint details = page->mapTo(window.get(), QPoint(qRound(page->width() * 0.66), 0));
+    const QRect area(details, QSize(window->width() - details.x(), window->height()));
     const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "schedule_in_shell"),
-                                              UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor());
+                                              UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor(), 0, area);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     ClickSideBar(shell, "Плеер");
