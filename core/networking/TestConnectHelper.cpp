@@ -28,7 +28,11 @@ void TestConnectHelper::LookUp(std::string url, std::function<void()> onSuccess,
                                   return;
                               QObject::disconnect(*connection);
                               reply->deleteLater();
-                              const auto& handler = reply->error() == QNetworkReply::NoError ? onSuccess : onFailure;
+                              // Any HTTP status means the server answered over TLS: only a
+                              // connection or handshake that failed has no status.
+                              const bool answered =
+                                  reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+                              const auto& handler = answered ? onSuccess : onFailure;
                               if (handler)
                                   handler();
                           });

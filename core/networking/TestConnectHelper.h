@@ -8,8 +8,8 @@
 
 namespace Core::Networking {
 
-// Tells whether an address answers a HEAD request: any HTTP status below 400 counts, redirects
-// are not followed. Probes may overlap; each answers once, for its own reply.
+// Tells whether an address answers a HEAD request: any HTTP status counts, redirects are not
+// followed. Probes may overlap; each answers once, for its own reply.
 class TestConnectHelper : public QObject {
     Q_OBJECT
 public:

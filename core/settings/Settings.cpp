@@ -438,11 +438,21 @@ std::vector<Core::VideoOutput> Settings::GetVideoOutputs()
 
 void Settings::SetVideoOutput(const Core::VideoOutput& output)
 {
-    for (const auto& screen : GetVideoOutputs())
-        if (screen.size == output.size && screen.name == output.name) {
-            Write(sVideoOutputKey, QString::fromStdString(output.name));
-            return;
-        }
+    if (IsVideoOutputPresent(output))
+        SetVideoOutputName(output.name);
+}
+
+bool Settings::IsVideoOutputPresent(const Core::VideoOutput& output)
+{
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&output](const QScreen* screen) {
+        return screen->size() == output.size && screen->name().toStdString() == output.name;
+    });
+}
+
+void Settings::SetVideoOutputName(const std::string& name)
+{
+    Write(sVideoOutputKey, QString::fromStdString(name));
 }
 
 Core::VideoOutput Settings::GetVideoOutput()

@@ -144,7 +144,11 @@ public:
     // The screens in Qt's order; the stored one is marked current.
     static std::vector<Core::VideoOutput> GetVideoOutputs();
     // Stores the screen's name only when a screen of that name and size is present now.
+    // Screens are the GUI thread's: this and IsVideoOutputPresent run there only.
     static void SetVideoOutput(const Core::VideoOutput& output);
+    static bool IsVideoOutputPresent(const Core::VideoOutput& output);
+    // Stores the name as it is, on any thread: no screen is looked at.
+    static void SetVideoOutputName(const std::string& name);
     // The stored screen when present, else the first screen; with no screen at all, an
     // output without a screen (null `screen`, empty name and size).
     static Core::VideoOutput GetVideoOutput();

@@ -30,8 +30,7 @@ public:
 
     void Blackout(bool on)
     {
-        if (blackoutHandler)
-            blackoutHandler(on);
+        SetBlackout(on);
     }
 };
 
@@ -271,6 +270,7 @@ private slots:
     void blackoutHandlerIsReplaced()
     {
         Screen screen;
+        QVERIFY(WaitForRendering(&screen));
         screen.Blackout(true);
         QStringList calls;
         screen.SetBlackoutHandler([&](bool on) { calls << QString("first %1").arg(on); });
@@ -278,6 +278,25 @@ private slots:
         screen.SetBlackoutHandler([&](bool on) { calls << QString("second %1").arg(on); });
         screen.Blackout(false);
         QCOMPARE(calls, (QStringList{"first 1", "second 0"}));
+    }
+
+    // A hidden screen's popup dims nothing until the screen shows; hidden again, it lightens.
+    void blackoutFollowsTheScreen()
+    {
+        Screen screen;
+        QStringList calls;
+        screen.SetBlackoutHandler([&](bool on) { calls << QString::number(on); });
+        screen.Blackout(true);
+        QCOMPARE(calls, QStringList());
+        QVERIFY(WaitForRendering(&screen));
+        QCOMPARE(calls, QStringList{"1"});
+        screen.hide();
+        QCOMPARE(calls, (QStringList{"1", "0"}));
+        screen.Blackout(false);
+        screen.show();
+        screen.Blackout(true);
+        screen.Blackout(false);
+        QCOMPARE(calls, (QStringList{"1", "0", "1", "0"}));
     }
 
     void screenshots_data()

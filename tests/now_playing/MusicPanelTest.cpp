@@ -9,6 +9,7 @@
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
 #include "ui/desktop/ScheduleWidgetDesktop.h"
+#include "ui/ui_kit/UiKit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,6 +46,24 @@ QStringList LikesSent(const StandInService& service)
 int LikeStatusShown(QQuickItem* controls)
 {
     return controls->property("currentLikeStatus").toInt();
+}
+
+// The window in both themes at the smallest size and at 1280×1024; the window keeps its size.
+void WindowScreenshots(QWidget* window, const QString& name)
+{
+    const QSize size = window->size();
+    const bool dark = UI::UiKit::GetInstance()->IsDarkTheme();
+    for (const QSize& shown : {QSize(1024, 708), QSize(1280, 1024)}) {
+        window->resize(shown);
+        for (bool theme : {true, false}) {
+            UseTheme(theme);
+            // The side bar's colours and highlight move for 200 ms.
+            QTest::qWait(300);
+            QVERIFY(!SaveScreenshot(window, QString("%1_%2x%3").arg(name).arg(shown.width()).arg(shown.height())).isNull());
+        }
+    }
+    UseTheme(dark);
+    window->resize(size);
 }
 
 } // namespace
@@ -219,6 +238,39 @@ void MusicPanelTest::likeFailure()
     Click(Item("crossButton"));
     QCOMPARE(PopupHeader(), QString());
     QVERIFY(!FindItem(SideBarOf(shell), "blackout")->isVisible());
+}
+
+// A refusal that comes while another page shows waits on its own page: the side bar is not
+// dimmed and takes its clicks; the popup and its dimming show with the now-playing page.
+void MusicPanelTest::lateFailureWaitsForItsPage()
+{
+    Core::Settings::SetDislikesPopupShown(true);
+    ShowPage(MusicConfiguration());
+    service->SetFaults({{"/likes_dislikes", QJsonObject{{"api_error", 403001}, {"delay_ms", 800}}}});
+    QVERIFY(PlayFirstTrack());
+    Click("dislikeButton");
+    ClickSideBar(shell, "Настройки");
+    QStackedWidget* pages = PageStack(shell);
+    QCOMPARE(pages->currentWidget()->objectName(), QString("SettingsWidgetDesktop"));
+    QTRY_COMPARE(PopupHeader(), QString("При запросе произошла ошибка"));
+    QQuickItem* blackout = FindItem(SideBarOf(shell), "blackout");
+    QVERIFY(!blackout->isVisible());
+    WindowScreenshots(window.get(), "late_failure_on_another_page");
+
+    ClickSideBar(shell, "Музыка");
+    QCOMPARE(pages->currentWidget()->objectName(), QString("MusicPlaylistsWidget"));
+    ClickSideBar(shell, "Плеер");
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(PopupHeader(), QString("При запросе произошла ошибка"));
+    QVERIFY(blackout->isVisible());
+    WindowScreenshots(window.get(), "late_failure_on_its_page");
+
+    Click(blackout);
+    QCOMPARE(PopupHeader(), QString());
+    QVERIFY(!blackout->isVisible());
+    ClickSideBar(shell, "Музыка");
+    ClickSideBar(shell, "Плеер");
+    QVERIFY(!blackout->isVisible());
 }
 
 // The first dislike ever explains what it does, and is sent all the same; later ones are not

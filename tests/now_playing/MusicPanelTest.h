@@ -15,6 +15,7 @@ private slots:
     void likes();
     void lateLikeReply();
     void likeFailure();
+    void lateFailureWaitsForItsPage();
     void dislikeExplainedOnce();
     void downloading();
     void scheduleNotSet();

@@ -41,11 +41,11 @@ QString ShellScreenshotProblem(const QImage& image)
     return ScreenshotProblem(image, UI::UiKit::GetInstance()->SideBarBackgroundColor());
 }
 
-// The now-playing page calls its blackout handler when it shows and hides its full-screen popup.
+// The now-playing page dims the side bar when it shows and hides its full-screen popup.
 struct BlackoutAccess : BaseWidgetDesktop {
     static void Call(BaseWidgetDesktop* page, bool on)
     {
-        (page->*(&BlackoutAccess::blackoutHandler))(on);
+        (page->*(&BlackoutAccess::SetBlackout))(on);
     }
 };
 
@@ -327,12 +327,13 @@ void PlayerShellTest::schedulePages()
     QPointer<ScheduleWidgetDesktop> first = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
     QVERIFY(first);
     QCOMPARE(first->objectName(), QString("ScheduleWidgetTablet"));
-    // PLAYER stays highlighted under the schedule, so the side bar sends nothing for it; only
-    // the shell's own slot goes back to the now-playing page.
+    // The schedule is none of the side bar's pages: "Плеер" leads back from it, and the page
+    // stays behind, hidden.
+    QCOMPARE(CurrentItem(shell), -1);
     ClickSideBar(shell, "Плеер");
-    QCOMPARE(pages->currentWidget(), first.data());
-    QVERIFY(QMetaObject::invokeMethod(shell, "PlayerButtonClicked"));
     QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
+    QCOMPARE(SchedulePages(pages), 1);
     emit nowPlaying->OpenScheduleWidget({});
     QPointer<ScheduleWidgetDesktop> second = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
     QVERIFY(second && second != first);

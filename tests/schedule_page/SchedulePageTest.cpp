@@ -4,6 +4,8 @@
 #include "support/ShellFixture.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/ScheduleWidgetDesktop.h"
+#include "ui/desktop/SideBarWidgetDesktop.h"
+#include "ui/ui_kit/SideBar.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QDir>
@@ -392,6 +394,8 @@ private slots:
     void emptyPlaylistErrorAndRetry_data();
     void emptyPlaylistErrorAndRetry();
     void closeReturnsToNowPlaying();
+    void playerItemReturnsToNowPlaying_data();
+    void playerItemReturnsToNowPlaying();
     void lateReplyAfterThePageWent();
     void cardLabelsShowWhole_data();
     void cardLabelsShowWhole();
@@ -638,6 +642,42 @@ void SchedulePageTest::closeReturnsToNowPlaying()
     QCOMPARE(pages->count(), 1);
     ReleasePoppedScreens();
     QVERIFY(!page);
+}
+
+void SchedulePageTest::playerItemReturnsToNowPlaying_data()
+{
+    AddThemeRows();
+}
+
+// The schedule is none of the side bar's pages: no item is highlighted, and "Плеер" leads back.
+void SchedulePageTest::playerItemReturnsToNowPlaying()
+{
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    QPointer<ScheduleWidgetDesktop> page = OpenSchedule(ServedState(*service));
+    QVERIFY(page);
+    const auto highlighted = [this] {
+        return SideBarOf(shell)->GetPropertyOfChild("sideBar", "currentItem").toInt();
+    };
+    QCOMPARE(highlighted(), -1);
+    // The page's colour counted beside its cards, as CheckScreenshot does.
+    const QPoint details = page->mapTo(window.get(), QPoint(qRound(page->width() * 0.66), 0));
+    const QRect area(details, QSize(window->width() - details.x(), window->height()));
+    const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "schedule_in_shell"),
+                                              UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor(), 0, area);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    ClickSideBar(shell, "Плеер");
+    QStackedWidget* pages = PageStack(shell);
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(highlighted(), int(UI::SideBar::PLAYER));
+
+    page = OpenScheduleFromNowPlaying(shell);
+    QVERIFY(page);
+    QCOMPARE(highlighted(), -1);
+    Click(FindItem(page, "backButton"));
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(highlighted(), int(UI::SideBar::PLAYER));
 }
 
 // The shell drops the page while its request runs; the reply finds nothing to show.

@@ -228,30 +228,23 @@ private slots:
         QCOMPARE(keys, expected);
     }
 
+    // A server that answers over TLS is there, whatever it thinks of a HEAD request.
     void probeAnswers_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("200") << 200 << "available";
-        QTest::newRow("204") << 204 << "available";
-        QTest::newRow("301") << 301 << "available";
-        QTest::newRow("302") << 302 << "available";
-        QTest::newRow("400") << 400 << "unavailable";
-        QTest::newRow("404") << 404 << "unavailable";
-        QTest::newRow("500") << 500 << "unavailable";
-        QTest::newRow("503") << 503 << "unavailable";
+        for (int status : {200, 204, 301, 302, 400, 404, 405, 500, 503})
+            QTest::newRow(qPrintable(QString::number(status))) << status;
     }
 
     void probeAnswers()
     {
         QFETCH(int, status);
-        QFETCH(QString, answer);
         service->SetFaults({{"", QJsonObject{{"status", status}}}});
         Answers answers;
         Probe(ServerAt(service->TlsBaseUrl()), answers);
         QTRY_VERIFY(!answers.events.isEmpty());
         QTest::qWait(200);
-        QCOMPARE(answers.events, QStringList{answer});
+        QCOMPARE(answers.events, QStringList{"available"});
         const auto requests = service->Requests();
         QCOMPARE(int(requests.size()), 1);
         QCOMPARE(requests[0].method, QByteArray("HEAD"));
@@ -306,9 +299,9 @@ private slots:
         Probe(ServerAt(service->TlsBaseUrl()), second);
         QTRY_COMPARE(second.events, QStringList{"available"});
         QVERIFY(first.events.isEmpty());
-        QTRY_COMPARE(first.events, QStringList{"unavailable"});
+        QTRY_COMPARE(first.events, QStringList{"available"});
         QTest::qWait(200);
-        QCOMPARE(first.events, QStringList{"unavailable"});
+        QCOMPARE(first.events, QStringList{"available"});
         QCOMPARE(second.events, QStringList{"available"});
         QCOMPARE(LogEntries(), QStringList());
     }

@@ -12,18 +12,41 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include <dlfcn.h>
+
+namespace {
+
+// Set when a thread other than the GUI thread asks Qt for the screens.
+std::atomic<bool> sScreensAskedOffTheGuiThread{false};
+
+} // namespace
+
+// Stands in for Qt's own, which it calls: a screen unplugged is freed on the GUI thread, so no
+// other thread may hold one. The program's libraries reach Qt's function through this one.
+QList<QScreen*> QGuiApplication::screens()
+{
+    using Screens = QList<QScreen*> (*)();
+    static const auto qtScreens = reinterpret_cast<Screens>(dlsym(RTLD_NEXT, "_ZN15QGuiApplication7screensEv"));
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        sScreensAskedOffTheGuiThread = true;
+    return qtScreens();
+}
 
 using Core::Settings;
 using UI::Desktop::PlayerWidgetDesktop;
@@ -121,6 +144,8 @@ private slots:
     void presetMovesTheSlidersUntilSaved_data();
     void presetMovesTheSlidersUntilSaved();
     void presetIndexOfTheCountIsIgnored();
+    void saveDuringThePresetsMoveStoresThePreset_data();
+    void saveDuringThePresetsMoveStoresThePreset();
 
     void writesNeverWaitForTheFile();
     void writesStillWaitingAtQuitAreMade();
@@ -413,11 +438,13 @@ void SettingsScreenTest::videoOutputList()
 
     QQuickItem* row = RowShowing(list, text(screens.back()));
     QVERIFY(row);
+    sScreensAskedOffTheGuiThread = false;
     Click(row);
     QVERIFY(!PageItem("videoOutputsRectangle")->isVisible());
     QCOMPARE(PageProperty("chooseVideoOutput", "text").toString(), text(screens.back()));
     QVERIFY(WaitForSettingsWrites());
     QCOMPARE(Stored("video_output").toString(), QString::fromStdString(screens.back().name));
+    QVERIFY2(!sScreensAskedOffTheGuiThread, "the settings worker looked at the screens");
     ShowAgain();
     QCOMPARE(PageProperty("chooseVideoOutput", "text").toString(), text(screens.back()));
 }
@@ -448,35 +475,30 @@ void SettingsScreenTest::listsCloseEachOther()
     QVERIFY(!audio->isVisible() && !video->isVisible());
 }
 
-// Stored values within 0.1 of a preset name it; of two equal presets the later one.
+// Stored values within 0.1 of a preset name it.
 void SettingsScreenTest::equalizerNamesTheStoredPreset_data()
 {
     QTest::addColumn<int>("preset");
-    const auto presets = Settings::GetAudioPresets();
-    for (size_t index = 0; index < presets.size(); ++index)
-        QTest::newRow(presets[index].name.c_str()) << int(index);
+    QTest::addColumn<QString>("name");
+    const QStringList names{"Flat",     "Classical", "Club",  "Dance",  "Full bass", "Full bass and treble",
+                            "Full treble", "Headphones", "Large Hall", "Live", "Party", "Pop",
+                            "Reggae",   "Rock",      "Ska",   "Soft",   "Soft rock", "Techno"};
+    for (int index = 0; index < names.size(); ++index)
+        QTest::newRow(qPrintable(names[index])) << index << names[index];
 }
 
 void SettingsScreenTest::equalizerNamesTheStoredPreset()
 {
     QFETCH(int, preset);
+    QFETCH(QString, name);
     const auto presets = Settings::GetAudioPresets();
+    QCOMPARE(int(presets.size()), 18);
     const auto& stored = presets[size_t(preset)];
     // Off by less than 0.1 each.
-    std::vector<double> bands;
     QVariantList storedBands;
-    for (double band : stored.bands) {
-        bands.push_back(band + 0.05);
-        storedBands << bands.back();
-    }
-    const double amplifier = stored.amplifier - 0.05;
-    Store({{"equalizer_amplifier", amplifier}, {"equalizer_bands", storedBands}});
-    QString name;
-    for (const auto& candidate : presets) {
-        if (candidate.Equal(amplifier, bands))
-            name = QString::fromStdString(candidate.name);
-    }
-    QCOMPARE(name.isEmpty(), false);
+    for (double band : stored.bands)
+        storedBands << band + 0.05;
+    Store({{"equalizer_amplifier", stored.amplifier - 0.05}, {"equalizer_bands", storedBands}});
     QVERIFY(OpenSettings());
     QVERIFY(OpenEqualizer());
     QTRY_COMPARE(PageProperty("showPresets", "text").toString(), name);
@@ -562,6 +584,56 @@ void SettingsScreenTest::presetIndexOfTheCountIsIgnored()
     QCOMPARE(sliders.first()->property("sliderValue").toDouble(), 5.0);
     for (QQuickItem* band : sliders.mid(1))
         QCOMPARE(band->property("sliderValue").toDouble(), 0.0);
+}
+
+void SettingsScreenTest::saveDuringThePresetsMoveStoresThePreset_data()
+{
+    AddThemeRows();
+}
+
+// "Сохранить" while the sliders are still on their way to a preset stores the preset.
+void SettingsScreenTest::saveDuringThePresetsMoveStoresThePreset()
+{
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    const auto presets = Settings::GetAudioPresets();
+    QVERIFY(presets.size() > 3);
+    const auto& chosen = presets[3];
+    QVERIFY(OpenSettings());
+    QVERIFY(OpenEqualizer());
+    const QList<QQuickItem*> sliders = EqualizerSliders();
+    QCOMPARE(sliders.size(), 11);
+    // The stored amplification, the default, and flat bands.
+    QTRY_COMPARE(sliders.first()->property("sliderValue").toDouble(), 5.0);
+    // Long enough that no load of the machine lets the move end before the click.
+    for (QQuickItem* slider : sliders)
+        slider->setProperty("animationDuration", 5000);
+    // A slider that the preset moves a long way.
+    int moving = -1;
+    for (int index = 0; index < sliders.size() && moving < 0; ++index) {
+        const double target = index == 0 ? chosen.amplifier : chosen.bands[size_t(index - 1)];
+        if (std::abs(target - (index == 0 ? 5.0 : 0.0)) > 1.0)
+            moving = index;
+    }
+    QVERIFY(moving >= 0);
+    const double start = moving == 0 ? 5.0 : 0.0;
+    const double target = moving == 0 ? chosen.amplifier : chosen.bands[size_t(moving - 1)];
+
+    Click(PageItem("showPresets"));
+    QList<QQuickItem*> rows;
+    QTRY_VERIFY((rows = FindItemsOfType(PageItem("presetsListView"), "StringDelegate")).size() > 3);
+    Click(rows[3]);
+    QCOMPARE(PageProperty("showPresets", "text").toString(), QString::fromStdString(chosen.name));
+    QTRY_VERIFY(sliders[moving]->property("sliderValue").toDouble() != start);
+    QVERIFY(std::abs(sliders[moving]->property("sliderValue").toDouble() - target) > 0.5);
+    const QString problem = EqualizerScreenshot();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    Click(TextShown(page, "Сохранить"));
+    QVERIFY(!PageItem("equalizer")->isVisible());
+    QVERIFY(WaitForSettingsWrites());
+    QCOMPARE(OneDecimal({Stored("equalizer_amplifier").toDouble()}), OneDecimal({chosen.amplifier}));
+    QCOMPARE(Doubles(Stored("equalizer_bands")), OneDecimal(Doubles(chosen.bands)));
 }
 
 // While another process holds the file's lock, every write waits; the clicks and moves do not,

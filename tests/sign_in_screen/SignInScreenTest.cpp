@@ -93,6 +93,8 @@ private slots:
     void httpsCheckAnswered();
     void failedHttpsCheckKeepsHttps();
     void serverChosenAgainIsCheckedAgain();
+    void plainHttpServerClearsTheError_data();
+    void plainHttpServerClearsTheError();
     void signUpGetsTheSameRecords();
     void signInInputs_data();
     void signInInputs();
@@ -358,9 +360,10 @@ void SignInScreenTest::httpsCheckAnswered()
 // The password never goes over plain http: the address stays https, and the user may retry.
 void SignInScreenTest::failedHttpsCheckKeepsHttps()
 {
-    service->SetFaults({{"v1/", QJsonObject{{"status", 503}}}});
+    service->SetFaults({{"v1/", QJsonObject{{"close", true}}}});
     ShowNewSignInScreen();
-    QCOMPARE(Heads(), QStringList{"https"});
+    QVERIFY(!Heads().isEmpty());
+    QVERIFY(!Heads().contains("http"));
     QVERIFY(IsShown("errorText"));
     QCOMPARE(TextOf("errorText"), kNoConnection);
     QVERIFY(!Marked("loginTextInput"));
@@ -378,22 +381,58 @@ void SignInScreenTest::failedHttpsCheckKeepsHttps()
 
 void SignInScreenTest::serverChosenAgainIsCheckedAgain()
 {
-    service->SetFaults({{"v1/", QJsonObject{{"status", 503}, {"times", 2}}}});
+    service->SetFaults({{"v1/", QJsonObject{{"close", true}}}});
     ShowNewSignInScreen();
     QCOMPARE(TextOf("errorText"), kNoConnection);
     ChooseServerInPopup("Россия");
     QVERIFY(IsShown("errorText"));
     // The service answers again: choosing the server once more checks it anew.
+    service->SetFaults({});
+    const int probes = Heads().size();
     ChooseServerInPopup("Казахстан");
-    QCOMPARE(Heads(), (QStringList{"https", "https", "https"}));
+    QCOMPARE(Heads().size(), probes + 1);
+    QVERIFY(!Heads().contains("http"));
     QVERIFY(!IsShown("errorText"));
     QCOMPARE(TextOf("serversComboBox"), QString("Казахстан"));
+}
+
+// A server without https is not checked: what the error line said of the one before goes.
+void SignInScreenTest::plainHttpServerClearsTheError_data()
+{
+    AddThemeRows();
+}
+
+void SignInScreenTest::plainHttpServerClearsTheError()
+{
+    QFETCH(bool, dark);
+    UseTheme(dark);
+    QJsonObject state = ServiceState();
+    QJsonObject plain = TlsServerJson(3, "Армения");
+    plain["url"] = service->BaseUrl();
+    state["servers"] = QJsonArray{TlsServerJson(1, "Россия", QString(), true), plain};
+    service->SetState(state);
+    service->SetFaults({{"v1/", QJsonObject{{"close", true}}}});
+    ShowNewSignInScreen();
+    QCOMPARE(TextOf("errorText"), kNoConnection);
+    QVERIFY(IsShown("errorText"));
+
+    const QStringList probes = Heads();
+    ChooseServerInPopup("Армения");
+    QCOMPARE(TextOf("serversComboBox"), QString("Армения"));
+    QCOMPARE(Heads(), probes);
+    QVERIFY(!IsShown("errorText"));
+    const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "sign_in_plain_http"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    ChooseServerInPopup("Россия");
+    QCOMPARE(TextOf("errorText"), kNoConnection);
+    QVERIFY(IsShown("errorText"));
 }
 
 // The registration goes on with the chosen server as it is, https after a failed check too.
 void SignInScreenTest::signUpGetsTheSameRecords()
 {
-    service->SetFaults({{"v1/", QJsonObject{{"status", 503}, {"times", 1}}}});
+    service->SetFaults({{"v1/", QJsonObject{{"close", true}}}});
     ShowNewSignInScreen();
     QCOMPARE(TextOf("errorText"), kNoConnection);
     Click(Item("signUpButton"));

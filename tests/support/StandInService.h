@@ -90,6 +90,8 @@ public:
     //   "status": HTTP status; "body": raw body text (may hold "\u0000", may be "");
     //   "json": JSON object sent as the body; "api_error": code, sends {"success":false,"error":code};
     //   "delay_ms": wait before answering; "stall": true, never answer;
+    //   "close": true, close the connection without an answer (Qt sends the request again,
+    //   three times, before it reports the failure);
     //   "drop_after": bytes of the body sent before the connection is closed;
     //   "stall_after": bytes of the body sent before it stops sending, keeping the connection;
     //   "bytes_per_second": the body goes out no faster, in pieces twenty times a second;

@@ -300,6 +300,9 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(fault["delay_ms"] / 1000.0)
         if fault.get("stall"):
             threading.Event().wait()
+        if fault.get("close"):
+            self.close_connection = True
+            return
         size = payload.size if isinstance(payload, MediaFile) else len(payload)
         self.send_response(status)
         self.send_header("Content-Length", str(size))

@@ -100,4 +100,25 @@ void BaseWidgetDesktop::HideFullScreenPopup()
 {
 }
 
+void BaseWidgetDesktop::SetBlackout(bool on)
+{
+    blackout = on;
+    if (blackoutHandler && isVisible())
+        blackoutHandler(on);
+}
+
+void BaseWidgetDesktop::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (blackout && blackoutHandler)
+        blackoutHandler(true);
+}
+
+void BaseWidgetDesktop::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (blackout && blackoutHandler)
+        blackoutHandler(false);
+}
+
 } // namespace UI::Desktop

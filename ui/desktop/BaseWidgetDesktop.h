@@ -47,14 +47,22 @@ public:
     void ConnectQmlRoot(const char* signal, QObject* receiver, const char* slot);
     void ConnectQmlChild(const QString& name, const char* signal, QObject* receiver, const char* slot);
 
+    // The handler dims what lies beside the screen while a popup of the screen shows.
     void SetBlackoutHandler(std::function<void(bool)> handler);
     virtual void HideFullScreenPopup();
 
 protected:
-    std::function<void(bool)> blackoutHandler;
+    // For a popup of this screen. The dimming shows only while the screen does: a popup of a
+    // hidden screen waits unseen, and its dimming comes with it when the screen shows again.
+    void SetBlackout(bool on);
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QObject* Root() const;
+
+    std::function<void(bool)> blackoutHandler;
+    bool blackout = false;
 
     QVBoxLayout* layout;
     QQuickWidget* quickWidget;

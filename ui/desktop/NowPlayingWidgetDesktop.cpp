@@ -449,19 +449,19 @@ void NowPlayingWidgetDesktop::ShowFullScreenPopup(const QString& header, const Q
     SetPropertyOfChild("fullScreenPopup", "contentText", content);
     SetPropertyOfChild("fullScreenPopup", "link", link);
     SetPropertyOfChild("fullScreenPopup", "visible", true);
-    if (blackoutHandler)
-        blackoutHandler(true);
+    SetBlackout(true);
 }
 
+// The side bar's veil, clicked, has already gone; the popup goes with it.
 void NowPlayingWidgetDesktop::HideFullScreenPopup()
 {
     SetPropertyOfChild("fullScreenPopup", "visible", false);
+    SetBlackout(false);
 }
 
 void NowPlayingWidgetDesktop::DisableBlackoutSideBar()
 {
-    if (blackoutHandler)
-        blackoutHandler(false);
+    SetBlackout(false);
 }
 
 void NowPlayingWidgetDesktop::WatingStartFullScreen(ContentType type)
@@ -482,8 +482,7 @@ void NowPlayingWidgetDesktop::ShowWindowWhenContentReady(ContentType type, bool 
             != Text(Core::DataTypes::Playback::ContentTypeToString(type)))
         return;
     SetPropertyOfChild("fullScreenPopup", "visible", false);
-    if (blackoutHandler)
-        blackoutHandler(false);
+    SetBlackout(false);
     ShowFullScreenScreen(type);
 }
 

@@ -197,10 +197,13 @@ void PlayerWidgetDesktop::OpenScheduleWidget(std::vector<Core::DataTypes::Playba
     connect(page, &ScheduleWidgetDesktop::Close, this, &PlayerWidgetDesktop::CloseScheduleWidget);
     stackedWidget->addWidget(page);
     stackedWidget->setCurrentWidget(page);
+    // The schedule is no page of the side bar's: "Плеер" leads back from it.
+    sideBar->HighlightNoItem();
 }
 
 void PlayerWidgetDesktop::CloseScheduleWidget()
 {
+    sideBar->ActivatePlayerButton();
     stackedWidget->setCurrentWidget(nowPlayingWidget);
     RemoveScheduleWidgetIfExist();
 }

@@ -309,13 +309,17 @@ void SettingsWidgetDesktop::OpenList(UI::ListModels::StringsModel& model, const 
     SetPropertyOfChild(rectangle, "visible", true);
 }
 
-// The button names the chosen screen at once, as the file will once the write has arrived.
+// The button names the chosen screen at once, as the file will once the write has arrived. A
+// screen unplugged meanwhile is freed on this thread, so the screens are looked at here and the
+// worker gets the name alone.
 void SettingsWidgetDesktop::VideoOutputClicked(int index)
 {
     if (index < 0 || index >= int(videoOutputs.size()))
         return;
     const Core::VideoOutput chosen = videoOutputs[size_t(index)];
-    SettingsWriter::Write([chosen] { Settings::SetVideoOutput(chosen); });
+    if (!Settings::IsVideoOutputPresent(chosen))
+        return;
+    SettingsWriter::Write([name = chosen.name] { Settings::SetVideoOutputName(name); });
     for (auto& output : videoOutputs)
         output.current = output.name == chosen.name;
     DisplayVideoOutput();

@@ -20,6 +20,11 @@ void SideBarWidgetDesktop::ActivatePlayerButton()
     CallQmlFunction("activatePlayerButton");
 }
 
+void SideBarWidgetDesktop::HighlightNoItem()
+{
+    CallQmlFunction("highlightNoItem");
+}
+
 void SideBarWidgetDesktop::EnableBlackout(bool on)
 {
     SetPropertyOfChild("blackout", "visible", on);

@@ -15,6 +15,8 @@ public:
 
     // Highlights PLAYER without reporting a click.
     void ActivatePlayerButton();
+    // For a page that is none of the items': a click on any item, PLAYER too, then leads to it.
+    void HighlightNoItem();
     void EnableBlackout(bool on);
 
 signals:

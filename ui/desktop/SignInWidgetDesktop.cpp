@@ -99,6 +99,8 @@ void SignInWidgetDesktop::ServerChanged(int index)
     if (index < 0 || index >= int(servers.size()))
         return;
     currentServerIndex = index;
+    // What the error line said was about the server chosen before.
+    SetPropertyOfChild("errorText", "visible", false);
     regionsModel.setSelected(index, true);
     SetPropertyOfChild("chooseServerPopup", "model", QVariant::fromValue<QObject*>(&regionsModel));
 
@@ -118,11 +120,8 @@ void SignInWidgetDesktop::ServerChanged(int index)
                 self->HidePreloader();
         },
         [self] {
-            if (!self)
-                return;
-            self->HidePreloader();
-            // A failed check said so in the error line: it no longer holds.
-            self->SetPropertyOfChild("errorText", "visible", false);
+            if (self)
+                self->HidePreloader();
         },
         [self] {
             if (!self)

@@ -149,8 +149,8 @@ Rectangle {
             onClicked: {
                 const values = []
                 for (let i = 0; i < bands.count; ++i)
-                    values.push(root.oneDecimal(bands.itemAt(i).sliderValue).toFixed(1))
-                root.saveClicked(root.oneDecimal(amplifier.sliderValue), values)
+                    values.push(root.oneDecimal(bands.itemAt(i).chosenValue).toFixed(1))
+                root.saveClicked(root.oneDecimal(amplifier.chosenValue), values)
                 root.visible = false
             }
         }

@@ -9,6 +9,9 @@ Item {
     property real sliderTo: 20
     property real sliderStep: 0.1
     property alias sliderValue: slider.value
+    // The value the slider shows or is on its way to.
+    readonly property real chosenValue: animation.running ? Math.min(Math.max(animation.to, slider.from), slider.to)
+                                                          : slider.value
     property string name
     property int animationDuration: 200
 

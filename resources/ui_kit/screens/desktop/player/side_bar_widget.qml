@@ -15,6 +15,10 @@ Item {
         sideBar.currentItem = SideBarItems.PLAYER
     }
 
+    function highlightNoItem() {
+        sideBar.currentItem = -1
+    }
+
     SideBar {
         id: sideBar
 
