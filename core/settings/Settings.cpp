@@ -31,6 +31,7 @@ namespace {
 // Every write through the accessors makes the next read read the file again.
 struct FileCache {
     std::mutex mutex;
+    QByteArray path; // the application directory does not change
     bool valid = false;
     std::array<long long, 3> stamp {};
     QVariantHash values;
@@ -43,10 +44,10 @@ FileCache& Cache()
 }
 
 // A missing file has a size of -1.
-std::array<long long, 3> StampOf(const QString& path)
+std::array<long long, 3> StampOf(const QByteArray& path)
 {
     struct stat status {};
-    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (stat(path.constData(), &status) != 0)
         return {-1, 0, 0};
     return {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
@@ -57,13 +58,14 @@ QVariant Read(const std::string& key, const QVariant& defaultValue)
 {
     if (!QCoreApplication::instance())
         return defaultValue;
-    const QString path = QString::fromStdString(Settings::SettingsFileName());
     FileCache& cache = Cache();
     std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.path.isEmpty())
+        cache.path = QFile::encodeName(QString::fromStdString(Settings::SettingsFileName()));
     // Stamped before it is read: a change made meanwhile shows as a new stamp next time.
-    const auto stamp = StampOf(path);
+    const auto stamp = StampOf(cache.path);
     if (!cache.valid || stamp != cache.stamp) {
-        const QSettings file(path, QSettings::IniFormat);
+        const QSettings file(QFile::decodeName(cache.path), QSettings::IniFormat);
         cache.values.clear();
         for (const QString& name : file.allKeys())
             cache.values.insert(name, file.value(name));
