@@ -75,9 +75,17 @@ QVariant Read(const std::string& key, const QVariant& defaultValue)
     return cache.values.value(QString::fromStdString(key), defaultValue);
 }
 
+// A value the file already holds (compared in its text form) is not written again: QSettings
+// would rewrite and sync the whole file, and the theme is written back at every start. Writers
+// take turns, so that of two writes of one key the later one stays.
 void Write(const std::string& key, const QVariant& value)
 {
     if (!QCoreApplication::instance())
+        return;
+    static std::mutex writing;
+    std::lock_guard<std::mutex> turn(writing);
+    const QVariant stored = Read(key, QVariant());
+    if (stored.isValid() && stored == value)
         return;
     QSettings(QString::fromStdString(Settings::SettingsFileName()), QSettings::IniFormat)
         .setValue(QString::fromStdString(key), value);

@@ -10,6 +10,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <chrono>
 #include <functional>
@@ -415,6 +417,39 @@ private slots:
         QVERIFY2(answered, "a read waited for a write that waits for the file's lock");
         QCOMPARE(read.get(), 7);
         QCOMPARE(std::async(std::launch::async, Settings::GetCrossfadeIntervalSeconds).get(), 12);
+    }
+
+    // Writing what the file holds leaves the file alone (QSettings would rewrite and sync it); a
+    // new value is written. A rewrite replaces the file, which gives it a new inode.
+    void unchangedValueIsNotWrittenAgain()
+    {
+        const std::vector<double> bands(Settings::GetBandsFrequenciesHz().size(), 1.5);
+        std::vector<double> otherBands = bands;
+        otherBands.back() = -2.25;
+        const std::vector<std::pair<std::function<void(bool)>, std::function<bool(bool)>>> keys = {
+            {[](bool other) { Settings::SetDarkTheme(other); }, [](bool other) { return Settings::DarkTheme() == other; }},
+            {[](bool other) { Settings::SetCrossfadeIntervalSeconds(other ? 12 : 7); },
+             [](bool other) { return Settings::GetCrossfadeIntervalSeconds() == (other ? 12 : 7); }},
+            {[](bool other) { Settings::SetAmplifier(other ? -3.75 : 2.5); },
+             [](bool other) { return Settings::GetAmplifierValue() == (other ? -3.75 : 2.5); }},
+            {[=](bool other) { Settings::SetEqualizerBands(other ? otherBands : bands); },
+             [=](bool other) { return Settings::GetBands() == (other ? otherBands : bands); }},
+        };
+        const auto inode = [] {
+            struct stat status {};
+            return stat(QFile::encodeName(FilePath()).constData(), &status) == 0 ? status.st_ino : 0;
+        };
+        for (size_t key = 0; key < keys.size(); ++key) {
+            keys[key].first(false);
+            const auto written = inode();
+            QVERIFY(written);
+            keys[key].first(false);
+            QVERIFY2(inode() == written, qPrintable(QString("key %1 written again").arg(key)));
+            QVERIFY(keys[key].second(false));
+            keys[key].first(true);
+            QVERIFY2(inode() != written, qPrintable(QString("key %1 not written").arg(key)));
+            QVERIFY(keys[key].second(true));
+        }
     }
 
     // A change by hand or by another process is read at the next read, also right after a read.
