@@ -9,7 +9,10 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -22,26 +25,73 @@ using Core::Vendor::VlcWrapper;
 
 namespace {
 
+// The file as last read, kept with the stamp (size and time of change) it had then: a read
+// answers from here unless the stamp has changed, so a hand edit or another process's write is
+// seen by the next read, and a read never waits while a write waits for the file's lock.
+// Every write through the accessors makes the next read read the file again.
+struct FileCache {
+    std::mutex mutex;
+    QByteArray path; // the application directory does not change
+    bool valid = false;
+    std::array<long long, 3> stamp {};
+    QVariantHash values;
+};
+
+FileCache& Cache()
+{
+    static FileCache cache;
+    return cache;
+}
+
+// A missing file has a size of -1.
+std::array<long long, 3> StampOf(const QByteArray& path)
+{
+    struct stat status {};
+    if (stat(path.constData(), &status) != 0)
+        return {-1, 0, 0};
+    return {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 // Until the application object exists its directory reads as empty, which would put the file
 // at "/settings.ini": then getters give their defaults and setters write nothing.
-std::unique_ptr<QSettings> OpenFile()
-{
-    if (!QCoreApplication::instance())
-        return nullptr;
-    return std::make_unique<QSettings>(QString::fromStdString(Settings::SettingsFileName()),
-                                       QSettings::IniFormat);
-}
-
 QVariant Read(const std::string& key, const QVariant& defaultValue)
 {
-    const auto file = OpenFile();
-    return file ? file->value(QString::fromStdString(key), defaultValue) : defaultValue;
+    if (!QCoreApplication::instance())
+        return defaultValue;
+    FileCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.path.isEmpty())
+        cache.path = QFile::encodeName(QString::fromStdString(Settings::SettingsFileName()));
+    // Stamped before it is read: a change made meanwhile shows as a new stamp next time.
+    const auto stamp = StampOf(cache.path);
+    if (!cache.valid || stamp != cache.stamp) {
+        const QSettings file(QFile::decodeName(cache.path), QSettings::IniFormat);
+        cache.values.clear();
+        for (const QString& name : file.allKeys())
+            cache.values.insert(name, file.value(name));
+        cache.stamp = stamp;
+        cache.valid = true;
+    }
+    return cache.values.value(QString::fromStdString(key), defaultValue);
 }
 
+// A value the file already holds (compared in its text form) is not written again: QSettings
+// would rewrite and sync the whole file, and the theme is written back at every start. Writers
+// take turns, so that of two writes of one key the later one stays.
 void Write(const std::string& key, const QVariant& value)
 {
-    if (const auto file = OpenFile())
-        file->setValue(QString::fromStdString(key), value);
+    if (!QCoreApplication::instance())
+        return;
+    static std::mutex writing;
+    std::lock_guard<std::mutex> turn(writing);
+    const QVariant stored = Read(key, QVariant());
+    if (stored.isValid() && stored == value)
+        return;
+    QSettings(QString::fromStdString(Settings::SettingsFileName()), QSettings::IniFormat)
+        .setValue(QString::fromStdString(key), value);
+    FileCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.valid = false;
 }
 
 bool ReadBool(const std::string& key, bool defaultValue)
@@ -91,15 +141,6 @@ bool IsPhotosDuration(unsigned int seconds)
         && seconds <= Settings::GetMaxPhotosDurationSeconds();
 }
 
-// Pool threads reach the instance through the settings screens; creating it while the
-// application object is constructed puts it on the GUI thread before any of them runs.
-void CreateInstance()
-{
-    Settings::GetInstance();
-}
-
-Q_COREAPP_STARTUP_FUNCTION(CreateInstance)
-
 } // namespace
 
 Settings* Settings::sInstance = nullptr;
@@ -109,6 +150,12 @@ Settings* Settings::GetInstance()
     static std::once_flag created;
     std::call_once(created, [] { sInstance = new Settings; });
     return sInstance;
+}
+
+VlcWrapper& Settings::Player()
+{
+    std::call_once(playerMade, [this] { vlcWrapper = std::make_unique<VlcWrapper>(); });
+    return *vlcWrapper;
 }
 
 std::string Settings::SettingsFileName()
@@ -287,10 +334,9 @@ bool Settings::AutoRunEnabled()
 
 void Settings::SetAutoRunEnabled(bool enabled)
 {
-    const auto file = OpenFile();
-    if (!file)
+    if (!QCoreApplication::instance())
         return;
-    file->setValue(QString::fromStdString(sAutoRunKey), enabled);
+    Write(sAutoRunKey, enabled);
     Core::Utilities::AutorunHelper::SetAutorunEnabled(enabled, sAutoRunRegistryParam);
 }
 
@@ -378,7 +424,7 @@ void Settings::SetDislikesPopupShown(bool shown)
 
 std::vector<AudioOutput> Settings::GetAudioOutputs()
 {
-    std::vector<AudioOutput> devices = GetInstance()->vlcWrapper.GetAudioDevices();
+    std::vector<AudioOutput> devices = GetInstance()->Player().GetAudioDevices();
     const std::string stored = ReadText(sAudioOutputKey);
     if (!stored.empty())
         for (auto& device : devices)
@@ -418,10 +464,11 @@ void Settings::PlayTestSound(const AudioOutput& output)
     // A copy that failed leaves no file, and libVLC gets only files that are there.
     if (!QFileInfo(path).isFile())
         return;
-    vlcWrapper.SetAudioOutput(device->device.c_str());
-    vlcWrapper.SetMedia(QUrl::fromLocalFile(path));
-    vlcWrapper.Play();
-    vlcWrapper.SetVolume(100);
+    VlcWrapper& player = Player();
+    player.SetAudioOutput(device->device.c_str());
+    player.SetMedia(QUrl::fromLocalFile(path));
+    player.Play();
+    player.SetVolume(100);
 }
 
 std::vector<Core::VideoOutput> Settings::GetVideoOutputs()

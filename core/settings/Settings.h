@@ -6,13 +6,17 @@
 #include "core/vendor/AudioPreset.h"
 #include "core/vendor/VlcWrapper.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace Core {
 
-// The user's preferences in "settings.ini" beside the executable. Every accessor opens the
-// file afresh with a QSettings of its own, so a write is seen by the next read on any thread.
+// The user's preferences in "settings.ini" beside the executable, the only store. Reads come
+// from the file's last reading while the file's size and time of change stay the same, so the
+// engine may read at every poll; a write through a setter is seen by the next read on any
+// thread, and a change made by hand or by another process by the next read.
 // A setter ignores a value outside its rule, and a getter reads a stored value outside that
 // rule (a hand-edited or damaged file) as the default.
 // An instance holds a media player for listing the audio devices and playing the test sound.
@@ -21,8 +25,7 @@ public:
     Settings() = default;
     virtual ~Settings() = default;
 
-    // The process-wide instance. It is created while the application object is constructed,
-    // on the GUI thread, so pool threads only ever find it.
+    // The process-wide instance, made by the first call on any thread.
     static Settings* GetInstance();
     static Settings* sInstance;
 
@@ -158,7 +161,14 @@ public:
     static void SwitchToDefault();
 
 private:
-    Core::Vendor::VlcWrapper vlcWrapper;
+    // libVLC starts with the first device list or test sound, not with the instance: the
+    // instance may be made before main has set libVLC's plug-in path. The GUI thread lists the
+    // devices before a pool thread can store one; a pool thread that comes first still makes it
+    // only once, and this player only lists devices there.
+    Core::Vendor::VlcWrapper& Player();
+
+    std::once_flag playerMade;
+    std::unique_ptr<Core::Vendor::VlcWrapper> vlcWrapper;
 };
 
 } // namespace Core

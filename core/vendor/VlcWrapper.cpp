@@ -5,6 +5,7 @@
 #include <vlc/vlc.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Core::Vendor {
 
@@ -15,9 +16,6 @@ constexpr double kMaxGain = 20.0;
 
 // Size of the memory picture that takes the frames of a video without a widget.
 constexpr unsigned kDroppedFrameSide = 2;
-
-// A start that found no plugins would fail again the same way; it is tried and logged once.
-bool sInstanceFailed = false;
 
 void* LockDroppedFrame(void* opaque, void** planes)
 {
@@ -51,19 +49,21 @@ void VlcWrapper::Release::operator()(libvlc_equalizer_t* equalizer) const
     libvlc_audio_equalizer_release(equalizer);
 }
 
+// Tried and logged once, whichever thread comes first (the settings' player may be made on a
+// pool thread while the GUI thread makes a track's): a start that found no plugins would fail
+// again the same way.
 libvlc_instance_t* VlcWrapper::GetVlcInstance()
 {
-    if (sInstance || sInstanceFailed)
-        return sInstance;
-    // The dummy video output keeps a player without a widget from opening a window of its own;
-    // binding a player to a widget's window replaces it for that player.
-    const char* arguments[] = {"--quiet", "--vout", "dummy", "--no-stats", "--verbose=0"};
-    sInstance = libvlc_new(sizeof(arguments) / sizeof(arguments[0]), arguments);
-    if (!sInstance) {
-        sInstanceFailed = true;
-        Core::Utilities::Logger::Log(
-            "Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
-    }
+    static std::once_flag started;
+    std::call_once(started, [] {
+        // The dummy video output keeps a player without a widget from opening a window of its
+        // own; binding a player to a widget's window replaces it for that player.
+        const char* arguments[] = {"--quiet", "--vout", "dummy", "--no-stats", "--verbose=0"};
+        sInstance = libvlc_new(sizeof(arguments) / sizeof(arguments[0]), arguments);
+        if (!sInstance)
+            Core::Utilities::Logger::Log(
+                "Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
+    });
     return sInstance;
 }
 

@@ -3,14 +3,19 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLockFile>
 #include <QSemaphore>
 #include <QSettings>
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <set>
 
 Q_DECLARE_METATYPE(std::vector<double>)
@@ -149,9 +154,9 @@ class SettingsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        // Nothing in this test has asked for the instance yet.
-        QVERIFY2(Settings::sInstance, "the instance must exist once the application object does");
-        instanceAtStart = Settings::sInstance;
+        // The application object makes none: its media player would start libVLC before main
+        // has set libVLC's plug-in path.
+        QVERIFY(!Settings::sInstance);
     }
 
     void init()
@@ -388,9 +393,76 @@ private slots:
                 return Settings::GetInstance();
             });
         start.release(8);
+        Settings* const first = found.first().result();
+        QVERIFY(first);
         for (auto& future : found)
-            QCOMPARE(future.result(), instanceAtStart);
-        QCOMPARE(Settings::GetInstance(), instanceAtStart);
+            QCOMPARE(future.result(), first);
+        QCOMPARE(Settings::GetInstance(), first);
+    }
+
+    // The engine reads at every poll on the GUI thread: a read answers while another thread's
+    // write waits for the file's lock, and once the write is made it is read on any thread.
+    void readDoesNotWaitForAWrite()
+    {
+        Settings::SetCrossfadeIntervalSeconds(7);
+        QCOMPARE(Settings::GetCrossfadeIntervalSeconds(), 7);
+        QLockFile lock(FilePath() + ".lock");
+        QVERIFY(lock.tryLock(0));
+        QFuture<void> write = QtConcurrent::run([] { Settings::SetCrossfadeIntervalSeconds(12); });
+        QTest::qWait(200);
+        auto read = std::async(std::launch::async, Settings::GetCrossfadeIntervalSeconds);
+        const bool answered = read.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        lock.unlock();
+        write.waitForFinished();
+        QVERIFY2(answered, "a read waited for a write that waits for the file's lock");
+        QCOMPARE(read.get(), 7);
+        QCOMPARE(std::async(std::launch::async, Settings::GetCrossfadeIntervalSeconds).get(), 12);
+    }
+
+    // Writing what the file holds leaves the file alone (QSettings would rewrite and sync it); a
+    // new value is written. A rewrite replaces the file, which gives it a new inode.
+    void unchangedValueIsNotWrittenAgain()
+    {
+        const std::vector<double> bands(Settings::GetBandsFrequenciesHz().size(), 1.5);
+        std::vector<double> otherBands = bands;
+        otherBands.back() = -2.25;
+        const std::vector<std::pair<std::function<void(bool)>, std::function<bool(bool)>>> keys = {
+            {[](bool other) { Settings::SetDarkTheme(other); }, [](bool other) { return Settings::DarkTheme() == other; }},
+            {[](bool other) { Settings::SetCrossfadeIntervalSeconds(other ? 12 : 7); },
+             [](bool other) { return Settings::GetCrossfadeIntervalSeconds() == (other ? 12 : 7); }},
+            {[](bool other) { Settings::SetAmplifier(other ? -3.75 : 2.5); },
+             [](bool other) { return Settings::GetAmplifierValue() == (other ? -3.75 : 2.5); }},
+            {[=](bool other) { Settings::SetEqualizerBands(other ? otherBands : bands); },
+             [=](bool other) { return Settings::GetBands() == (other ? otherBands : bands); }},
+        };
+        const auto inode = [] {
+            struct stat status {};
+            return stat(QFile::encodeName(FilePath()).constData(), &status) == 0 ? status.st_ino : 0;
+        };
+        for (size_t key = 0; key < keys.size(); ++key) {
+            keys[key].first(false);
+            const auto written = inode();
+            QVERIFY(written);
+            keys[key].first(false);
+            QVERIFY2(inode() == written, qPrintable(QString("key %1 written again").arg(key)));
+            QVERIFY(keys[key].second(false));
+            keys[key].first(true);
+            QVERIFY2(inode() != written, qPrintable(QString("key %1 not written").arg(key)));
+            QVERIFY(keys[key].second(true));
+        }
+    }
+
+    // A change by hand or by another process is read at the next read, also right after a read.
+    void changeOfTheFileIsReadAtOnce()
+    {
+        Settings::SetCrossfadeIntervalSeconds(7);
+        QCOMPARE(Settings::GetCrossfadeIntervalSeconds(), 7);
+        WriteFile("[General]\ncrossfade_interval=15\n");
+        QCOMPARE(Settings::GetCrossfadeIntervalSeconds(), 15);
+        WriteFile("[General]\ncrossfade_interval=9\n");
+        QCOMPARE(Settings::GetCrossfadeIntervalSeconds(), 9);
+        QFile::remove(FilePath());
+        QCOMPARE(Settings::GetCrossfadeIntervalSeconds(), 10);
     }
 
     // The settings screens write from Qt's pool; each task here writes its own key many
@@ -463,9 +535,6 @@ private slots:
         QCOMPARE(run.output, QByteArray("60 1 1\n"));
         QVERIFY(!QFile::exists(FilePath()));
     }
-
-private:
-    Settings* instanceAtStart = nullptr;
 };
 
 int main(int argc, char** argv)

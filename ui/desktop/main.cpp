@@ -22,10 +22,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "84");
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    // Its construction also makes the instance of Core::Settings, on this thread.
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion("3.13");
-    // libVLC has started by now, from its own plug-in folder; this path adds to that folder.
+    // libVLC starts later, with the first media player or device list, and then takes the
+    // plug-ins of this folder beside those of its own.
     qputenv("VLC_PLUGIN_PATH", QCoreApplication::applicationDirPath().toUtf8() + "/plugins");
 #ifdef PLAYER_EXTRA_CA_CERTIFICATE_FROM_ENVIRONMENT
     // Test builds only: Qt's TLS reads no certificate file from the environment, and the tests
