@@ -10,6 +10,7 @@
 #include "support/ConfigurationParts.h"
 #include "support/DemoService.h"
 #include "support/EngineMedia.h"
+#include "support/NoSecretService.h"
 #include "support/PlayerProgram.h"
 #include "support/XDisplay.h"
 
@@ -244,18 +245,7 @@ int main(int argc, char** argv)
         QFile configuration("bus.conf");
         if (!configuration.open(QIODevice::WriteOnly))
             return 1;
-        configuration.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)");
+        configuration.write(NoSecretService::BusConfiguration("unix:tmpdir=/tmp"));
         configuration.close();
         // The keyring daemon of the session keeps its socket in the runtime folder: this one
         // gets folders of its own.

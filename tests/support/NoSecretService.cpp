@@ -18,7 +18,7 @@ const char kBusConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:path=%1</listen>
+  <listen>%1</listen>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -28,6 +28,11 @@ const char kBusConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
 )";
 
 } // namespace
+
+QByteArray NoSecretService::BusConfiguration(const QString& listen)
+{
+    return QString(kBusConfiguration).arg(listen).toUtf8();
+}
 
 void NoSecretService::AddKindRows()
 {
@@ -57,7 +62,7 @@ NoSecretService::NoSecretService(Kind kind)
         QFile configuration(root + "/bus.conf");
         if (!configuration.open(QIODevice::WriteOnly))
             return;
-        configuration.write(QString(kBusConfiguration).arg(root + "/bus.socket").toUtf8());
+        configuration.write(BusConfiguration("unix:path=" + root + "/bus.socket"));
         configuration.close();
         mBus.start("dbus-daemon", {"--nofork", "--print-address=1",
                                    "--config-file=" + configuration.fileName()});

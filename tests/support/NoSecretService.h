@@ -26,6 +26,9 @@ public:
     NoSecretService(const NoSecretService&) = delete;
     NoSecretService& operator=(const NoSecretService&) = delete;
 
+    // The configuration of a session bus without service directories that listens at `listen`.
+    static QByteArray BusConfiguration(const QString& listen);
+
     // False when the private bus could not be started.
     bool IsReady() const;
     QProcessEnvironment Environment() const;
