@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -197,7 +196,7 @@ void PlayerControlsTest::Load(const QString& document, QSize size)
 {
     view = std::make_unique<QQuickWidget>();
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    view->rootContext()->setContextProperty("UiKit", UiKit::GetInstance());
+    UiKit::GetInstance()->ServeTo(view->engine());
     view->resize(size);
     view->setSource(QUrl("qrc:/ui_player_controls/" + document));
     QVERIFY2(view->status() == QQuickWidget::Ready, qPrintable(document));

@@ -2,9 +2,11 @@
 
 #include "core/settings/Settings.h"
 #include "ui/ui_kit/SideBar.h"
+#include "ui/ui_kit/TintedIconProvider.h"
 
 #include <QFontDatabase>
 #include <QMetaMethod>
+#include <QQmlContext>
 #include <QQmlEngine>
 
 namespace UI {
@@ -47,6 +49,12 @@ UiKit* UiKit::GetInstance()
     if (!sSingleton)
         sSingleton = new UiKit();
     return sSingleton;
+}
+
+void UiKit::ServeTo(QQmlEngine* engine)
+{
+    engine->rootContext()->setContextProperty(QStringLiteral("UiKit"), this);
+    engine->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
 }
 
 UiKit::UiKit()

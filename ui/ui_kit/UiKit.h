@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class QQmlEngine;
+
 namespace UI {
 
 // The look of every QML document: the colours of the dark and the light theme, fonts and point
@@ -426,6 +428,8 @@ public:
     };
 
     static UiKit* GetInstance();
+    // Hands the instance to the documents of `engine` as "UiKit", with the tinted icons they use.
+    void ServeTo(QQmlEngine* engine);
 
     void SetDarkTheme(bool dark);
     bool IsDarkTheme() const;

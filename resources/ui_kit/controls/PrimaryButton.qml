@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtGraphicalEffects 1.15
+import "../view_delegates"
 
 Button {
     id: root
@@ -8,30 +8,13 @@ Button {
     property bool isDownloadIcon: false
 
     // The pressed image is the resting look and the other one the pressed look, as designed.
-    background: Item {
+    background: RoundedImage {
         implicitWidth: 200
         implicitHeight: 56
-
-        Image {
-            id: image
-            anchors.fill: parent
-            visible: false
-            source: root.pressed || root.hovered ? UiKit.primaryButtonBackgroundImageSource
-                                                 : UiKit.primaryButtonBackgroundPressedImageSource
-        }
-
-        Rectangle {
-            id: corners
-            anchors.fill: parent
-            radius: 20
-            visible: false
-        }
-
-        OpacityMask {
-            anchors.fill: parent
-            source: image
-            maskSource: corners
-        }
+        radius: 20
+        source: root.pressed || root.hovered ? UiKit.primaryButtonBackgroundImageSource
+                                             : UiKit.primaryButtonBackgroundPressedImageSource
+        fillMode: Image.Stretch
     }
 
     contentItem: Item {
