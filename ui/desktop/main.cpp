@@ -1,5 +1,6 @@
 #include "ui/desktop/CustomMessageHandler.h"
 #include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/QuickRenderer.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // Its construction also makes the instance of Core::Settings, on this thread.
     QApplication app(argc, argv);
+    UI::Desktop::ChooseQuickRenderer();
     QCoreApplication::setApplicationVersion("3.13");
     // libVLC has started by now, from its own plug-in folder; this path adds to that folder.
     qputenv("VLC_PLUGIN_PATH", QCoreApplication::applicationDirPath().toUtf8() + "/plugins");
