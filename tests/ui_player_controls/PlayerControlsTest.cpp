@@ -71,13 +71,10 @@ void Call(QObject* item, const char* function, const QVariantList& arguments = {
                               args[4]);
 }
 
-// The image behind the side bar's current item.
+// The gradient behind the side bar's current item.
 QQuickItem* Highlight(QQuickItem* sideBar)
 {
-    return ItemsWhere(sideBar, [](QQuickItem* item) {
-        return item->inherits("QQuickImage")
-            && item->property("source").toUrl().toString() == UiKit::GetInstance()->PrimaryButtonBackgroundImageSource();
-    }).value(0);
+    return ItemsWhere(sideBar, [](QQuickItem* item) { return item->objectName() == "highlightBackground"; }).value(0);
 }
 
 QPointF Centre(QQuickItem* item)

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import "../view_delegates"
 
 Button {
     id: root
@@ -8,13 +7,23 @@ Button {
     property bool isDownloadIcon: false
 
     // The pressed image is the resting look and the other one the pressed look, as designed.
-    background: RoundedImage {
+    background: Rectangle {
+        readonly property bool lit: root.pressed || root.hovered
+
         implicitWidth: 200
         implicitHeight: 56
         radius: 20
-        source: root.pressed || root.hovered ? UiKit.primaryButtonBackgroundImageSource
-                                             : UiKit.primaryButtonBackgroundPressedImageSource
-        fillMode: Image.Stretch
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop {
+                position: 0
+                color: parent.lit ? UiKit.leftOrangeGradientColor : UiKit.primaryButtonLeftGradientColor
+            }
+            GradientStop {
+                position: 1
+                color: parent.lit ? UiKit.rightOrangeGradientColor : UiKit.primaryButtonRightGradientColor
+            }
+        }
     }
 
     contentItem: Item {
