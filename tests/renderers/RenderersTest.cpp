@@ -3,13 +3,19 @@
 #include "support/SelfProbe.h"
 #include "support/ShellFixture.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/QuickRenderer.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickWidget>
+#include <QSGRendererInterface>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace UI::Desktop;
 using namespace TestSupport;
@@ -52,6 +58,23 @@ QStringList DifferingCells(const QImage& a, const QImage& b)
         }
     }
     return cells;
+}
+
+// The probe "renderer": after the program's choice, prints the graphics API that a quick widget
+// renders with (QSGRendererInterface::GraphicsApi).
+int PrintRenderer(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ChooseQuickRenderer();
+    QQuickWidget view;
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick 2.15\nRectangle { width: 64; height: 64; color: \"orange\" }", QUrl());
+    view.setContent(component.url(), &component, component.create());
+    view.show();
+    if (!WaitForRendering(&view))
+        return 1;
+    std::printf("%d\n", int(view.quickWindow()->rendererInterface()->graphicsApi()));
+    return 0;
 }
 
 QString Describe(const QString& shot, const QStringList& cells)
@@ -114,6 +137,8 @@ class RenderersTest : public ScreenTour {
     Q_OBJECT
 
 private slots:
+    void rendererChoice_data();
+    void rendererChoice();
     void aMissingIconIsCaught();
     void everyScreenLooksTheSameUnderBothRenderers();
 };
@@ -147,6 +172,31 @@ void RenderersTest::everyScreenLooksTheSameUnderBothRenderers()
             problems << Describe(shot, cells);
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+}
+
+// OpenGL here is Mesa's llvmpipe under Xvfb: the program draws with the software renderer unless
+// QT_QUICK_BACKEND says otherwise.
+void RenderersTest::rendererChoice_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("api");
+    QTest::newRow("not set") << QString() << int(QSGRendererInterface::Software);
+    QTest::newRow("software") << "software" << int(QSGRendererInterface::Software);
+    QTest::newRow("opengl") << "opengl" << int(QSGRendererInterface::OpenGL);
+}
+
+void RenderersTest::rendererChoice()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, api);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QUICK_BACKEND");
+    if (!backend.isEmpty())
+        environment.insert("QT_QUICK_BACKEND", backend);
+    const ProbeRun probe = RunProbeIn("renderer", environment);
+    QVERIFY2(probe.exitCode == 0, probe.errors.constData());
+    QCOMPARE(probe.output.trimmed().toInt(), api);
+    QCOMPARE(probe.errors, QByteArray());
 }
 
 // The tolerance lets a side-bar icon's absence through in no theme.
@@ -185,6 +235,8 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    if (ProbeName() == "renderer")
+        return PrintRenderer(argc, argv);
     return RunShellTest<RenderersTest, TourProbes>(argc, argv);
 }
 

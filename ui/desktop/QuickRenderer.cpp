@@ -38,12 +38,9 @@ void ChooseQuickRenderer()
     if (!forced.isEmpty())
         return;
     const QByteArray renderer = OpenGlRenderer();
-    const bool drawnInSoftware = renderer.isEmpty() || renderer.contains("llvmpipe")
-                                 || renderer.contains("softpipe") || renderer.contains("swrast");
-    if (drawnInSoftware)
+    if (renderer.isEmpty() || renderer.contains("llvmpipe") || renderer.contains("softpipe")
+        || renderer.contains("swrast"))
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-    qInfo("Qt Quick renderer: %s (OpenGL: %s)", drawnInSoftware ? "software" : "OpenGL",
-          renderer.isEmpty() ? "none" : renderer.constData());
 }
 
 } // namespace UI::Desktop
