@@ -1,6 +1,7 @@
 #include "ui/desktop/QuickRenderer.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -10,6 +11,15 @@
 namespace UI::Desktop {
 
 namespace {
+
+// Hardware OpenGL needs a device of the graphics card (Mesa's drivers open one below /dev/dri,
+// NVIDIA's its own). Without one OpenGL can only be drawn in software, and asking OpenGL for its
+// renderer costs what loading it costs: about a sixth of a second with llvmpipe, at every start.
+bool HasGraphicsDevice()
+{
+    return QDir(QStringLiteral("/dev/dri")).exists()
+        || !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("nvidia*")}, QDir::System).isEmpty();
+}
 
 // The name OpenGL gives its renderer ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty without OpenGL.
 QByteArray OpenGlRenderer()
@@ -25,6 +35,12 @@ QByteArray OpenGlRenderer()
     return renderer;
 }
 
+bool DrawnInSoftware(const QByteArray& renderer)
+{
+    return renderer.isEmpty() || renderer.contains("llvmpipe") || renderer.contains("softpipe")
+        || renderer.contains("swrast");
+}
+
 } // namespace
 
 void ChooseQuickRenderer()
@@ -37,9 +53,7 @@ void ChooseQuickRenderer()
     }
     if (!forced.isEmpty())
         return;
-    const QByteArray renderer = OpenGlRenderer();
-    if (renderer.isEmpty() || renderer.contains("llvmpipe") || renderer.contains("softpipe")
-        || renderer.contains("swrast"))
+    if (!HasGraphicsDevice() || DrawnInSoftware(OpenGlRenderer()))
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 }
 
