@@ -2,6 +2,7 @@
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
 #include "support/ShellFixture.h"
+#include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/QuickRenderer.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
@@ -13,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSGRendererInterface>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <cstdio>
@@ -85,7 +87,7 @@ QString Describe(const QString& shot, const QStringList& cells)
 } // namespace
 
 // Every screen of the program in both themes, saved as "<screen>-<renderer>-<theme>.png": the
-// sign-in screen and each page of the shell.
+// sign-in screen, the now-playing page and a schedule page over it, and each page of the side bar.
 class ScreenTour : public ShellFixture {
     Q_OBJECT
 
@@ -125,6 +127,9 @@ protected:
             return {};
         shell->window()->activateWindow();
         shoot("now_playing");
+        auto* nowPlaying = qobject_cast<NowPlayingWidgetDesktop*>(PageStack(shell)->widget(0));
+        emit nowPlaying->OpenScheduleWidget(std::vector<Core::DataTypes::Playback::UserFacingSchedule>(2));
+        shoot("schedule");
         for (int page = 0; page < kPages.size(); ++page) {
             ClickSideBar(shell, kPages[page]);
             shoot("page" + QString::number(page + 1));
@@ -148,7 +153,7 @@ private slots:
 void RenderersTest::everyScreenLooksTheSameUnderBothRenderers()
 {
     const QStringList shots = Tour("opengl");
-    QCOMPARE(shots.size(), 2 * (2 + kPages.size()));
+    QCOMPARE(shots.size(), 2 * (3 + kPages.size()));
     // The probe keeps its settings, accounts and screenshots in a folder of its own.
     const QString folder = QCoreApplication::applicationDirPath() + "/";
     const QString probeFolder = folder + "software/";
@@ -229,7 +234,7 @@ class TourProbes : public ScreenTour {
 private slots:
     void tour()
     {
-        QCOMPARE(Tour("software").size(), 2 * (2 + kPages.size()));
+        QCOMPARE(Tour("software").size(), 2 * (3 + kPages.size()));
     }
 };
 
