@@ -3,20 +3,20 @@ import QtQuick 2.15
 // An image cropped to its item with rounded corners; its placeholder stands in while the image
 // is empty, still loading or failed to load. The images load and tell which one shows; a canvas
 // paints that one through a rounded path, which every Qt Quick renderer draws (a shader mask
-// does not draw under the software renderer).
+// does not draw under the software renderer). The images keep their default fill and source
+// size, so that the canvas's request of the same address is the same pixmap, fetched once.
 Item {
     id: root
 
     property alias source: image.source
     property alias placeholderSource: placeholder.source
-    property alias fillMode: image.fillMode
+    property int fillMode: Image.PreserveAspectCrop
     property real radius: 0
 
     Image {
         id: placeholder
         objectName: "placeholder"
         anchors.fill: parent
-        fillMode: Image.PreserveAspectCrop
         visible: image.status !== Image.Ready
         opacity: 0
     }
@@ -25,7 +25,6 @@ Item {
         id: image
         objectName: "image"
         anchors.fill: parent
-        fillMode: Image.PreserveAspectCrop
         asynchronous: true
         visible: status === Image.Ready
         opacity: 0
@@ -50,6 +49,7 @@ Item {
         Connections {
             target: root
             function onRadiusChanged() { canvas.requestPaint() }
+            function onFillModeChanged() { canvas.requestPaint() }
         }
 
         onPaint: {
@@ -58,7 +58,7 @@ Item {
             if (!shownSource || !isImageLoaded(shownSource))
                 return
             var x = 0, y = 0, drawnWidth = width, drawnHeight = height
-            if (shown.fillMode === Image.PreserveAspectCrop && shown.implicitWidth > 0 && shown.implicitHeight > 0) {
+            if (root.fillMode === Image.PreserveAspectCrop && shown.implicitWidth > 0 && shown.implicitHeight > 0) {
                 var scale = Math.max(width / shown.implicitWidth, height / shown.implicitHeight)
                 drawnWidth = shown.implicitWidth * scale
                 drawnHeight = shown.implicitHeight * scale
