@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     QQuickItem* suggestions = TestSupport::FindItem(&screen, "citiesListView");
 
     QQuickWidget reference;
-    reference.rootContext()->setContextProperty("UiKit", UI::UiKit::GetInstance());
+    UI::UiKit::GetInstance()->ServeTo(reference.engine());
     reference.setResizeMode(QQuickWidget::SizeRootObjectToView);
     reference.resize(1280, 800);
     auto* component = new QQmlComponent(reference.engine(), &reference);

@@ -130,7 +130,7 @@ class NowPlayingList {
 public:
     NowPlayingList()
     {
-        mWidget.rootContext()->setContextProperty("UiKit", UI::UiKit::GetInstance());
+        UI::UiKit::GetInstance()->ServeTo(mWidget.engine());
         mWidget.setResizeMode(QQuickWidget::SizeRootObjectToView);
         mWidget.resize(1024, 708);
         auto* component = new QQmlComponent(mWidget.engine(), &mWidget);

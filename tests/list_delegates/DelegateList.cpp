@@ -3,7 +3,6 @@
 #include "support/Screens.h"
 #include "ui/ui_kit/UiKit.h"
 
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
 
@@ -12,7 +11,7 @@
 DelegateList::DelegateList(const QString& delegate, QAbstractItemModel* model)
     : mWidget(std::make_unique<QQuickWidget>())
 {
-    mWidget->rootContext()->setContextProperty("UiKit", UI::UiKit::GetInstance());
+    UI::UiKit::GetInstance()->ServeTo(mWidget->engine());
     mWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     mWidget->resize(720, 720);
     mWidget->setSource(QUrl("qrc:/list_delegates/documents/" + delegate + ".qml"));

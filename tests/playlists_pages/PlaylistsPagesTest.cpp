@@ -334,6 +334,9 @@ private slots:
         if (section == "music")
             QVERIFY(Catalogue().value("playlists")["music"][0]["tracks_count"].toInt() != ServedTracks(firstId).size());
         Screenshots(tag + "-details");
+        // The tile and the details show the same cover, painted rounded: it is fetched once.
+        if (section == "music")
+            QCOMPARE(service->RequestsTo("/cover-11").size(), size_t(1));
         const QPointer<QObject> firstModel = TracksModel(page, TracksView(section));
         QVERIFY(firstModel);
 

@@ -120,10 +120,11 @@ void StartProbeFrom(QProcess& process, const QString& name, const QString& start
     process.start(executable, QStringList());
 }
 
-ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const QString& executable)
+ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment, const QString& executable,
+                    int timeoutSeconds)
 {
     environment.insert(kProbeVariable, name);
-    return Run(executable.isEmpty() ? ThisExecutable() : executable, environment);
+    return Run(executable.isEmpty() ? ThisExecutable() : executable, environment, timeoutSeconds);
 }
 
 ProbeRun RunProbeOnClockFile(const QString& name, const QString& startClock, int timeoutSeconds,

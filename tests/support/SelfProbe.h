@@ -54,9 +54,10 @@ void StartProbeFrom(QProcess& process, const QString& name, const QString& start
                     const QString& timeZone = QStringLiteral("Europe/Moscow"));
 
 // Runs `executable` (this one when empty, or a copy of it in another directory) as probe `name`
-// in `environment`, for what depends on the environment, such as the session bus.
+// in `environment`, for what depends on the environment, such as the session bus. A probe that has
+// not ended after `timeoutSeconds` is killed.
 ProbeRun RunProbeIn(const QString& name, QProcessEnvironment environment,
-                    const QString& executable = QString());
+                    const QString& executable = QString(), int timeoutSeconds = 30);
 
 // Runs this executable as probe `name` under faketime with the monotonic clock left alone and the
 // wall clock read from a file, from `startClock` local time of `timeZone` on at real speed. The

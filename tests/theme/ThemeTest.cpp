@@ -28,6 +28,7 @@ const std::map<QString, QColor> kPalette = {
     {"Cloud", QColor(0xF1F0F0)}, {"Paper", QColor(0xFAFAF9)}, {"White", QColor(0xFFFFFF)},
     {"Coral", QColor(0xF87171)}, {"Crimson", QColor(0xDC2626)}, {"Mint", QColor(0x6EE7B7)},
     {"Emerald", QColor(0x059669)}, {"Orange", QColor(0xFF6800)}, {"Ember", QColor(0xE34400)},
+    {"Amber", QColor(0xE35D00)}, {"Rust", QColor(0xC23A00)},
     {"Lavender", QColor(0x7A79A6)}, {"Indigo", QColor(0x414080)}, {"Umber", QColor(0x4C1F00)},
     {"Peach", QColor(0xFFF1E8)}, {"InkVeil", QColor(0x1C, 0x19, 0x17, 127)},
 };
@@ -73,6 +74,8 @@ const std::vector<ColourRow> kColours = {
         "rightOrangeGradientColor", "progressBarRightOrangeGradientColor",
         "localTimeWarningViewButtonRightGradientColor", "contentTabsViewIndicatorRightOrangeGradientColor",
         "progressSliderRightOrangeGradientColor"}},
+    {"Amber", "Amber", {"primaryButtonLeftGradientColor"}},
+    {"Rust", "Rust", {"primaryButtonRightGradientColor"}},
     {"Ash", "Ink", {
         "textInputFocusedBordedColor", "passwordInputFocusedBordedColor",
         "confirmationCodeInputFocusedBordedColor", "musicStyleViewBorderColor", "outlineButtonBorderColor"}},
@@ -250,8 +253,6 @@ struct FixedImage {
 
 const std::vector<FixedImage> kFixedImages = {
     {"logoImageSource", "logo.svg", true},
-    {"primaryButtonBackgroundImageSource", "primary_button.png", true},
-    {"primaryButtonBackgroundPressedImageSource", "primary_button_pressed.png", true},
     {"objectPlaceholderImageSource", "object_placeholder.svg", true},
     {"playerControlViewDislikeIconSource", "player_control_dislike.svg", true},
     {"playerControlViewDislikeFilledIconSource", "player_control_dislike_filled.svg", true},
@@ -482,7 +483,7 @@ void ThemeTest::coloursOfBothThemes()
             ++colours;
         }
     }
-    QCOMPARE(colours, 122);
+    QCOMPARE(colours, 124);
     QCOMPARE(UiKit::GetInstance()->ScreenBackgroundColor(), QColor(dark ? "#1C1917" : "#FAFAF9"));
     UiKit::GetInstance()->SetDarkTheme(true);
 }
@@ -553,7 +554,7 @@ void ThemeTest::imagesOfBothThemes()
         QVERIFY2(Read(image.property).toString() == ImageValue(dark ? image.dark : image.light), image.property);
     for (const FixedImage& image : kFixedImages)
         QVERIFY2(Read(image.property).toString() == ImageValue(image.path), image.property);
-    QCOMPARE(int(kThemedImages.size() + kFixedImages.size()), 76);
+    QCOMPARE(int(kThemedImages.size() + kFixedImages.size()), 74);
     UiKit::GetInstance()->SetDarkTheme(true);
 }
 
@@ -578,7 +579,7 @@ void ThemeTest::imagesAreFilesOfTheTree()
         svg += file.endsWith(".svg");
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
-    QCOMPARE(int(files.size() - kAbsentImages.size()), 91);
+    QCOMPARE(int(files.size() - kAbsentImages.size()), 89);
     QCOMPARE(svg, 87);
 }
 

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -72,13 +71,10 @@ void Call(QObject* item, const char* function, const QVariantList& arguments = {
                               args[4]);
 }
 
-// The image behind the side bar's current item.
+// The gradient behind the side bar's current item.
 QQuickItem* Highlight(QQuickItem* sideBar)
 {
-    return ItemsWhere(sideBar, [](QQuickItem* item) {
-        return item->inherits("QQuickImage")
-            && item->property("source").toUrl().toString() == UiKit::GetInstance()->PrimaryButtonBackgroundImageSource();
-    }).value(0);
+    return ItemsWhere(sideBar, [](QQuickItem* item) { return item->objectName() == "highlightBackground"; }).value(0);
 }
 
 QPointF Centre(QQuickItem* item)
@@ -197,7 +193,7 @@ void PlayerControlsTest::Load(const QString& document, QSize size)
 {
     view = std::make_unique<QQuickWidget>();
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    view->rootContext()->setContextProperty("UiKit", UiKit::GetInstance());
+    UiKit::GetInstance()->ServeTo(view->engine());
     view->resize(size);
     view->setSource(QUrl("qrc:/ui_player_controls/" + document));
     QVERIFY2(view->status() == QQuickWidget::Ready, qPrintable(document));

@@ -2,7 +2,6 @@
 
 #include "ui/ui_kit/UiKit.h"
 
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QVBoxLayout>
@@ -24,7 +23,7 @@ BaseWidgetDesktop::BaseWidgetDesktop(QWidget* parent)
 
 void BaseWidgetDesktop::SetSource(const QUrl& source)
 {
-    quickWidget->rootContext()->setContextProperty("UiKit", theme);
+    theme->ServeTo(quickWidget->engine());
     quickWidget->setSource(source);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/desktop/CustomMessageHandler.h"
 #include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/QuickRenderer.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         qputenv("QT_FONT_DPI", "84");
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
+    UI::Desktop::ChooseQuickRenderer();
     QCoreApplication::setApplicationVersion("3.13");
     // libVLC starts later, with the first media player or device list, and then takes the
     // plug-ins of this folder beside those of its own.

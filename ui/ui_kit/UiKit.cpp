@@ -2,9 +2,11 @@
 
 #include "core/settings/Settings.h"
 #include "ui/ui_kit/SideBar.h"
+#include "ui/ui_kit/TintedIconProvider.h"
 
 #include <QFontDatabase>
 #include <QMetaMethod>
+#include <QQmlContext>
 #include <QQmlEngine>
 
 namespace UI {
@@ -27,6 +29,8 @@ const QColor kMint(0x6E, 0xE7, 0xB7);
 const QColor kEmerald(0x05, 0x96, 0x69);
 const QColor kOrange(0xFF, 0x68, 0x00);
 const QColor kEmber(0xE3, 0x44, 0x00);
+const QColor kAmber(0xE3, 0x5D, 0x00);
+const QColor kRust(0xC2, 0x3A, 0x00);
 const QColor kLavender(0x7A, 0x79, 0xA6);
 const QColor kIndigo(0x41, 0x40, 0x80);
 const QColor kUmber(0x4C, 0x1F, 0x00);
@@ -47,6 +51,12 @@ UiKit* UiKit::GetInstance()
     if (!sSingleton)
         sSingleton = new UiKit();
     return sSingleton;
+}
+
+void UiKit::ServeTo(QQmlEngine* engine)
+{
+    engine->rootContext()->setContextProperty(QStringLiteral("UiKit"), this);
+    engine->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
 }
 
 UiKit::UiKit()
@@ -163,6 +173,8 @@ QColor UiKit::ObjectViewSelectedBackgroundColor() const { return Themed(kGraphit
 QColor UiKit::FullscreenPopupContentBackgroundColor() const { return Themed(kGraphite, kCloud); }
 QColor UiKit::PlaylistDetailsBackgroundColor() const { return Themed(kGraphite, kCloud); }
 QColor UiKit::PlayableMusicTrackPlayingBackgroundColor() const { return Themed(kGraphite, kCloud); }
+QColor UiKit::PrimaryButtonLeftGradientColor() const { return kAmber; }
+QColor UiKit::PrimaryButtonRightGradientColor() const { return kRust; }
 QColor UiKit::LeftOrangeGradientColor() const { return kOrange; }
 QColor UiKit::ProgressBarLeftOrangeGradientColor() const { return kOrange; }
 QColor UiKit::LocalTimeWarningViewButtonLeftGradientColor() const { return kOrange; }
@@ -530,12 +542,6 @@ QString UiKit::EqualizerIconImageSource() const
 }
 
 QString UiKit::LogoImageSource() const { return Icon("logo.svg"); }
-QString UiKit::PrimaryButtonBackgroundImageSource() const { return Icon("primary_button.png"); }
-
-QString UiKit::PrimaryButtonBackgroundPressedImageSource() const
-{
-    return Icon("primary_button_pressed.png");
-}
 
 QString UiKit::ObjectPlaceholderImageSource() const { return Icon("object_placeholder.svg"); }
 QString UiKit::PlayerControlViewDislikeIconSource() const { return Icon("player_control_dislike.svg"); }

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class QQmlEngine;
+
 namespace UI {
 
 // The look of every QML document: the colours of the dark and the light theme, fonts and point
@@ -126,6 +128,9 @@ class UiKit : public QObject {
     Q_PROPERTY(QColor progressSliderLeftOrangeGradientColor READ ProgressSliderLeftOrangeGradientColor CONSTANT)
     Q_PROPERTY(QColor switchViewColorSelected READ SwitchViewColorSelected CONSTANT)
     Q_PROPERTY(QColor rightOrangeGradientColor READ RightOrangeGradientColor CONSTANT)
+    // A primary button at rest; pressed or under the mouse it shows the orange gradient.
+    Q_PROPERTY(QColor primaryButtonLeftGradientColor READ PrimaryButtonLeftGradientColor CONSTANT)
+    Q_PROPERTY(QColor primaryButtonRightGradientColor READ PrimaryButtonRightGradientColor CONSTANT)
     Q_PROPERTY(QColor progressBarRightOrangeGradientColor READ ProgressBarRightOrangeGradientColor CONSTANT)
     Q_PROPERTY(QColor localTimeWarningViewButtonRightGradientColor READ LocalTimeWarningViewButtonRightGradientColor
                    CONSTANT)
@@ -377,9 +382,6 @@ class UiKit : public QObject {
     Q_PROPERTY(QString equalizerIconImageSource READ EqualizerIconImageSource
                    NOTIFY equalizerIconImageSourceChanged)
     Q_PROPERTY(QString logoImageSource READ LogoImageSource CONSTANT)
-    Q_PROPERTY(QString primaryButtonBackgroundImageSource READ PrimaryButtonBackgroundImageSource CONSTANT)
-    Q_PROPERTY(QString primaryButtonBackgroundPressedImageSource READ PrimaryButtonBackgroundPressedImageSource
-                   CONSTANT)
     Q_PROPERTY(QString objectPlaceholderImageSource READ ObjectPlaceholderImageSource CONSTANT)
     Q_PROPERTY(QString playerControlViewDislikeIconSource READ PlayerControlViewDislikeIconSource CONSTANT)
     Q_PROPERTY(QString playerControlViewDislikeFilledIconSource READ PlayerControlViewDislikeFilledIconSource
@@ -426,6 +428,8 @@ public:
     };
 
     static UiKit* GetInstance();
+    // Hands the instance to the documents of `engine` as "UiKit", with the tinted icons they use.
+    void ServeTo(QQmlEngine* engine);
 
     void SetDarkTheme(bool dark);
     bool IsDarkTheme() const;
@@ -496,6 +500,8 @@ public:
     QColor FullscreenPopupContentBackgroundColor() const;
     QColor PlaylistDetailsBackgroundColor() const;
     QColor PlayableMusicTrackPlayingBackgroundColor() const;
+    QColor PrimaryButtonLeftGradientColor() const;
+    QColor PrimaryButtonRightGradientColor() const;
     QColor LeftOrangeGradientColor() const;
     QColor ProgressBarLeftOrangeGradientColor() const;
     QColor LocalTimeWarningViewButtonLeftGradientColor() const;
@@ -697,8 +703,6 @@ public:
     QString SideBarLogoutIconSource() const;
     QString EqualizerIconImageSource() const;
     QString LogoImageSource() const;
-    QString PrimaryButtonBackgroundImageSource() const;
-    QString PrimaryButtonBackgroundPressedImageSource() const;
     QString ObjectPlaceholderImageSource() const;
     QString PlayerControlViewDislikeIconSource() const;
     QString PlayerControlViewDislikeFilledIconSource() const;

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
-import QtGraphicalEffects 1.15
 
 Rectangle {
     id: root
@@ -140,20 +139,9 @@ Rectangle {
                         clipboard.copy()
                     }
 
-                    contentItem: Item {
-                        Image {
-                            id: shareIcon
-                            anchors.fill: parent
-                            sourceSize: Qt.size(width, height)
-                            source: UiKit.shareLinkIconImageSource
-                            visible: false
-                        }
-
-                        ColorOverlay {
-                            anchors.fill: parent
-                            source: shareIcon
-                            color: copyButton.pressed ? UiKit.iconPressedColor : UiKit.iconColor
-                        }
+                    contentItem: TintedIcon {
+                        icon: UiKit.shareLinkIconImageSource
+                        color: copyButton.pressed ? UiKit.iconPressedColor : UiKit.iconColor
                     }
 
                     ToolTips {

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtGraphicalEffects 1.15
 
 // A 24 × 24 icon of the player's bars that acts as a button: tinted while pressed, dimmed while
 // disabled, with a tooltip.
@@ -18,16 +17,15 @@ AbstractButton {
 
     contentItem: Item {
         Image {
-            id: image
             anchors.fill: parent
             sourceSize: Qt.size(width, height)
-            source: root.source
+            source: root.tinted ? "" : root.source
             visible: !root.tinted
         }
 
-        ColorOverlay {
+        TintedIcon {
             anchors.fill: parent
-            source: image
+            icon: root.tinted ? root.source : ""
             color: root.pressed ? UiKit.iconPressedColor : UiKit.iconColor
             visible: root.tinted
         }

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import QtGraphicalEffects 1.15
 
 // The banner that asks the user to check the computer's clock. Flicked sideways far enough it
 // asks to be closed, once.
@@ -60,14 +59,21 @@ Flickable {
                 visible: false
             }
 
-            LinearGradient {
+            // The text in a gradient, painted: the software renderer draws no shader effects.
+            Canvas {
                 anchors.fill: parent
-                source: detailsText
-                start: Qt.point(0, 0)
-                end: Qt.point(width, 0)
-                gradient: Gradient {
-                    GradientStop { position: 0; color: UiKit.localTimeWarningViewButtonLeftGradientColor }
-                    GradientStop { position: 1; color: UiKit.localTimeWarningViewButtonRightGradientColor }
+                antialiasing: true
+
+                onPaint: {
+                    var context = getContext("2d")
+                    context.reset()
+                    var gradient = context.createLinearGradient(0, 0, width, 0)
+                    gradient.addColorStop(0, UiKit.localTimeWarningViewButtonLeftGradientColor)
+                    gradient.addColorStop(1, UiKit.localTimeWarningViewButtonRightGradientColor)
+                    context.fillStyle = gradient
+                    context.font = detailsText.font.pointSize + "pt \"" + detailsText.font.family + "\""
+                    context.textBaseline = "middle"
+                    context.fillText(detailsText.text, 0, height / 2)
                 }
             }
 

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtGraphicalEffects 1.15
 
 Button {
     id: root
@@ -8,29 +7,22 @@ Button {
     property bool isDownloadIcon: false
 
     // The pressed image is the resting look and the other one the pressed look, as designed.
-    background: Item {
+    background: Rectangle {
+        readonly property bool lit: root.pressed || root.hovered
+
         implicitWidth: 200
         implicitHeight: 56
-
-        Image {
-            id: image
-            anchors.fill: parent
-            visible: false
-            source: root.pressed || root.hovered ? UiKit.primaryButtonBackgroundImageSource
-                                                 : UiKit.primaryButtonBackgroundPressedImageSource
-        }
-
-        Rectangle {
-            id: corners
-            anchors.fill: parent
-            radius: 20
-            visible: false
-        }
-
-        OpacityMask {
-            anchors.fill: parent
-            source: image
-            maskSource: corners
+        radius: 20
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop {
+                position: 0
+                color: parent.lit ? UiKit.leftOrangeGradientColor : UiKit.primaryButtonLeftGradientColor
+            }
+            GradientStop {
+                position: 1
+                color: parent.lit ? UiKit.rightOrangeGradientColor : UiKit.primaryButtonRightGradientColor
+            }
         }
     }
 

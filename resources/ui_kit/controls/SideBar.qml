@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import QtGraphicalEffects 1.15
 import sideBarItems 1.0
 
 // The menu column of the player shell. Items scale with the window's height: 708 is the height
@@ -90,24 +89,15 @@ Rectangle {
                 NumberAnimation { duration: root.animationDuration; easing.type: Easing.InOutQuad }
             }
 
-            Image {
-                id: highlightImage
-                anchors.fill: parent
-                source: UiKit.primaryButtonBackgroundImageSource
-                visible: false
-            }
-
             Rectangle {
-                id: highlightCorners
+                objectName: "highlightBackground"
                 anchors.fill: parent
                 radius: 12
-                visible: false
-            }
-
-            OpacityMask {
-                anchors.fill: parent
-                source: highlightImage
-                maskSource: highlightCorners
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: UiKit.leftOrangeGradientColor }
+                    GradientStop { position: 1; color: UiKit.rightOrangeGradientColor }
+                }
             }
         }
 

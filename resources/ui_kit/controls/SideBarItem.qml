@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.15
 
 // One row of the side bar. The side bar sets its height to 48 × its height ratio; icon and label
 // scale with it.
@@ -17,7 +16,7 @@ Item {
     width: parent ? parent.width : 0
     height: 48
 
-    Image {
+    TintedIcon {
         id: image
         anchors.left: parent.left
         anchors.leftMargin: root.padding
@@ -25,13 +24,7 @@ Item {
         width: root.iconSize
         height: root.iconSize
         sourceSize: Qt.size(24, 24)
-        source: root.icon
-        visible: false
-    }
-
-    ColorOverlay {
-        anchors.fill: image
-        source: image
+        icon: root.icon
         color: root.color
     }
 
