@@ -233,9 +233,12 @@ void PageTest::failedLoadPlaysTheStored()
 void PageTest::slowLoadPlaysTheStored_data()
 {
     QTest::addColumn<QJsonObject>("versionFault");
+    QTest::addColumn<QByteArray>("timeoutMs");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("stalled version request") << QJsonObject{{"stall", true}} << false;
-    QTest::newRow("slow version request, newer configuration") << QJsonObject{{"delay_ms", 4000}} << true;
+    QTest::newRow("stalled version request") << QJsonObject{{"stall", true}} << QByteArray("4000") << false;
+    // The answer comes well within the time-out, however busy the machine.
+    QTest::newRow("slow version request, newer configuration")
+        << QJsonObject{{"delay_ms", 3000}} << QByteArray("10000") << true;
 }
 
 // A stored configuration plays while the load is still under way; a newer configuration that it
@@ -243,8 +246,9 @@ void PageTest::slowLoadPlaysTheStored_data()
 void PageTest::slowLoadPlaysTheStored()
 {
     QFETCH(QJsonObject, versionFault);
+    QFETCH(QByteArray, timeoutMs);
     QFETCH(bool, newer);
-    qputenv("PLAYER_REQUEST_TIMEOUT_MS", "4000");
+    qputenv("PLAYER_REQUEST_TIMEOUT_MS", timeoutMs);
     const auto unset = qScopeGuard([] { qunsetenv("PLAYER_REQUEST_TIMEOUT_MS"); });
     Core::Settings::SetAutoPlayOnAppStart(true);
     Serve(MusicConfiguration());
