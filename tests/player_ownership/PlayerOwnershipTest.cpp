@@ -283,15 +283,15 @@ private slots:
     // The real player under a clock at 10:00:59, a second before a minute's end: only a track
     // that really played is reported, and once. Music played for less than its hold (2 s here)
     // when its period ends into one without music, when an advertisement pauses it past the
-    // hold's end, or when a configuration without music stops its block; a file libVLC cannot
-    // play is never reported, a good one once.
+    // hold's end, or when it ends and an advertisement that waited for its end follows; a file
+    // libVLC cannot play is never reported, a good one once.
     void onlyWhatReallyPlayedIsReported_data()
     {
         QTest::addColumn<int>("holdMs");
         QTest::addColumn<QString>("reported");
         QTest::newRow("music, its period ends into one without music") << 2000 << "";
         QTest::newRow("music, paused for good by an advertisement") << 2000 << "21";
-        QTest::newRow("music, its block stopped by a configuration without music") << 2000 << "";
+        QTest::newRow("music, ends before the hold into a waiting advertisement") << 2000 << "21";
         QTest::newRow("video, good file") << 60000 << "31";
         QTest::newRow("video, broken file") << 60000 << "";
         QTest::newRow("advertisement, good file") << 60000 << "21";
@@ -365,13 +365,15 @@ class OwnershipProbes : public PlayReportsFixture {
     Q_OBJECT
 
 private slots:
-    // One row of onlyWhatReallyPlayedIsReported: the player starts at 10:00:59 and the
-    // reports are read at 10:01:04.5.
+    // One row of onlyWhatReallyPlayedIsReported: the player starts at 10:00:59 (half a second
+    // later for a track that ends after the minute's start) and the reports are read at
+    // 10:01:04.5.
     void onlyWhatReallyPlayedIsReported()
     {
         const QString row = qEnvironmentVariable(kRowVariable);
         const bool video = row.startsWith("video");
         const bool broken = row.endsWith("broken file");
+        const bool endsBeforeTheHold = row.contains("ends before the hold");
         Settings::SetShuffle(Music, false);
         Settings::SetUseCrossfade(false);
         const std::string today = Core::Utilities::LocalTimeHelper::CurrentDateToString();
@@ -385,11 +387,11 @@ private slots:
             configuration.content[Music].push_back(ShopTrack(1, Music));
             configuration.playlists.push_back(MakePlaylist(1, Music, {1}));
             configuration.schedule = {MakeDay(today, {MakePeriod("day", "00:00", "00:00", 1)})};
-            QVERIFY(WriteMediaFile(Music, "1.wav", 10, 400));
+            QVERIFY(WriteMediaFile(Music, "1.wav", endsBeforeTheHold ? 1 : 10, 400));
         }
         if (row.contains("advertisement")) {
             configuration.content[Ads].push_back(ShopTrack(21, Ads));
-            configuration.ads.push_back(MakeAdBlock("block", "10:01", true, {{21, today}}));
+            configuration.ads.push_back(MakeAdBlock("block", "10:01", !endsBeforeTheHold, {{21, today}}));
             QVERIFY(broken ? WriteUnplayableFile(Ads, "21.wav") : WriteMediaFile(Ads, "21.wav", 6, 900));
         }
         if (row.contains("its period ends"))
@@ -403,17 +405,10 @@ private slots:
         surface.resize(320, 240);
         surface.show();
         player->SetVideoWidget(&surface);
-        const int untilStart = QTime::currentTime().msecsTo(QTime(10, 0, 59));
+        const int untilStart = QTime::currentTime().msecsTo(QTime(10, 0, 59, endsBeforeTheHold ? 500 : 0));
         QVERIFY2(untilStart >= 0, "the probe came too late to its start");
         QTest::qWait(untilStart);
         player->Start();
-        if (row.contains("configuration without music")) {
-            QTest::qWait(1000);
-            PlaybackConfiguration withoutMusic = configuration;
-            ++withoutMusic.version;
-            withoutMusic.schedule = {MakeDay(today, {MakePeriod("day", "00:00", "00:00")})};
-            player->UpdateConfiguration(withoutMusic, true);
-        }
         QTest::qWait(QTime::currentTime().msecsTo(QTime(10, 1, 4, 500)));
         QStringList ids;
         for (const QString& report : ReportsReceived(*service))
