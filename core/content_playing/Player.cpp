@@ -90,9 +90,9 @@ void Player::SetPlaybackStopHandler(std::function<void()> handler)
     playbackStopHandler = std::move(handler);
 }
 
-void Player::SetTrackFailedHandler(std::function<void(const Track&)> handler)
+void Player::SetTrackProgressHandler(std::function<void(ContentType, double)> handler)
 {
-    trackFailedHandler = std::move(handler);
+    trackProgressHandler = std::move(handler);
 }
 
 void Player::Start()
@@ -243,6 +243,9 @@ void Player::PeriodStartedPlayingTrack(std::shared_ptr<PlayablePeriod> period, C
     playback.trackIdentifier = track.id;
     playback.trackIsUploadedByUser = track.uploaded_by_user;
     playback.isVideo = StringUtils::StringEndsWith(track.path, ".mp4");
+    // A new track starts from its beginning, not where the one before ended.
+    if (!resumed)
+        playback.progress = 0;
     // Starting a block clears its request to stop after the track (after an advertising block,
     // at a hand-over): a pending configuration asks again for every music or video track.
     if (needsRestart && (type == Music || type == Video))
@@ -259,6 +262,8 @@ void Player::PeriodChangedProgress(std::shared_ptr<PlayablePeriod>, ContentType 
     PlaybackState& playback = state.playbackStates[type];
     playback.progress = progress;
     playback.durationSeconds = durationSeconds;
+    if (trackProgressHandler)
+        trackProgressHandler(type, progress * durationSeconds);
     NotifyObserversStateChanged();
 }
 
@@ -274,8 +279,6 @@ void Player::PeriodFailedToPlayTrack(std::shared_ptr<PlayablePeriod>, ContentTyp
 {
     if (contentDownloader.DownloadAgain(track, type))
         state.downloadsInfos[type].RemoveDownloadedTrack(track);
-    if (trackFailedHandler)
-        trackFailedHandler(track);
     NotifyObserversStateChanged();
 }
 

@@ -44,8 +44,10 @@ public:
     void RemoveObserver(PlayerObserver* observer);
     void SetTrackStartedHandler(std::function<void(const Core::DataTypes::Playback::Track&, int, bool)> handler);
     void SetPlaybackStopHandler(std::function<void()> handler);
-    // Called when a track's file could not be played or shown.
-    void SetTrackFailedHandler(std::function<void(const Core::DataTypes::Playback::Track&)> handler);
+    // Called at every position report of a playing music, video or advertising track, with the
+    // seconds into the track that libVLC has played to.
+    void SetTrackProgressHandler(
+        std::function<void(Core::DataTypes::Playback::ContentType, double playedSeconds)> handler);
 
     void Start();
     void Stop(bool notify);
@@ -113,7 +115,7 @@ private:
     Core::Networking::ContentDownloader contentDownloader;
     std::function<void(const Core::DataTypes::Playback::Track&, int, bool)> trackStartedHandler;
     std::function<void()> playbackStopHandler;
-    std::function<void(const Core::DataTypes::Playback::Track&)> trackFailedHandler;
+    std::function<void(Core::DataTypes::Playback::ContentType, double)> trackProgressHandler;
 };
 
 } // namespace Core::ContentPlaying

@@ -36,8 +36,10 @@ using Core::DataTypes::Auth::BusinessType;
 using Core::DataTypes::Auth::MusicStyle;
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
+using Core::DataTypes::Playback::ContentType;
 using Core::DataTypes::Playback::LikeStatus;
 using Core::DataTypes::Playback::Music;
+using Core::DataTypes::Playback::Photo;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::DataTypes::Playback::Track;
 using Core::DataTypes::Playback::UserFacingSchedule;
@@ -162,10 +164,6 @@ UserEnvironment::UserEnvironment(const Server& server, const PlaybackObject& obj
 
     SendPlayerVersion();
     Manager::TryToSendStoredReports(&serverConnection);
-
-    reportTimer.setSingleShot(true);
-    connect(&reportTimer, &QTimer::timeout, this,
-            [this] { Manager::TryToSendReport(&serverConnection, pendingReport); });
 }
 
 UserEnvironment::~UserEnvironment() = default;
@@ -375,7 +373,7 @@ void UserEnvironment::ClearEnvironment()
     StopAndClearPlayer();
     // Nothing of a cleared environment acts any more, also while a caller still holds it.
     startPlayerTimer.stop();
-    reportTimer.stop();
+    unplayedReports.clear();
     serverConnection.AbandonRepliesInFlight();
     // The last owner may go here; from now on no member is touched.
     sCurrentEnvironment.reset();
@@ -649,14 +647,13 @@ std::shared_ptr<Player> UserEnvironment::GetContentPlayer()
         if (environment)
             environment->HandleTrackStarted(track, volume, resumed);
     });
+    player->SetTrackProgressHandler([environment](ContentType type, double playedSeconds) {
+        if (environment)
+            environment->HandleTrackProgress(type, playedSeconds);
+    });
     player->SetPlaybackStopHandler([environment] {
         if (environment)
-            environment->reportTimer.stop();
-    });
-    // The music track that failed is the one held, or replaced it: nothing held has played on.
-    player->SetTrackFailedHandler([environment](const Track& track) {
-        if (environment && track.content_type == Music)
-            environment->reportTimer.stop();
+            environment->unplayedReports.clear();
     });
     return player;
 }
@@ -728,11 +725,22 @@ void UserEnvironment::HandleTrackStarted(const Track& track, int volume, bool re
     const long now = LocalTimeHelper::GetDeviceLocalTimeStamp();
     const Report report(track, volume, LocalTimeHelper::TimeStringFromSeconds(now, "%H:%M:%S"),
                         LocalTimeHelper::TimeStringFromSeconds(now, "%d.%m.%Y"));
-    if (track.content_type == Music) {
-        pendingReport = report;
-        reportTimer.start(int(TestBuildLimits::Limit("PLAYER_MUSIC_REPORT_HOLD_MS", kMusicReportHoldMs)));
+    if (track.content_type == Photo)
+        Manager::TryToSendReport(&serverConnection, report);
+    else
+        unplayedReports.insert_or_assign(track.content_type, report);
+}
+
+void UserEnvironment::HandleTrackProgress(ContentType type, double playedSeconds)
+{
+    const auto unplayed = unplayedReports.find(type);
+    if (unplayed == unplayedReports.end() || playedSeconds <= 0)
         return;
-    }
+    if (type == Music
+        && playedSeconds * 1000 < TestBuildLimits::Limit("PLAYER_MUSIC_REPORT_HOLD_MS", kMusicReportHoldMs))
+        return;
+    const Report report = unplayed->second;
+    unplayedReports.erase(unplayed);
     Manager::TryToSendReport(&serverConnection, report);
 }
 

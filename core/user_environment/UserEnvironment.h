@@ -28,6 +28,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -202,10 +203,13 @@ public:
     bool AppHasAutorunArgument() const;
     bool MainWindowShouldBeMinimized() const;
     void SendPlayerVersion();
-    // A music track is reported once it has played for 60 seconds without another music track
-    // starting or failing, or playback stopping; other tracks at once. A resumed track is not
+    // A track is reported once it really plays: a music track once libVLC's position in it has
+    // passed 60 seconds (a pause holds the position, and a track that ends, fails, stops or is
+    // replaced before gets no report), a video or an advertisement at its first position past
+    // the start, a photo when it shows (its block tells the start then). A resumed track is not
     // reported again.
     void HandleTrackStarted(const Core::DataTypes::Playback::Track& track, int volume, bool resumed);
+    void HandleTrackProgress(Core::DataTypes::Playback::ContentType type, double playedSeconds);
 
     // One configuration update on this environment's connection. Updates run one at a time, in
     // the order asked for, so that an older answer never replaces a newer stored configuration.
@@ -264,8 +268,8 @@ private:
     std::shared_ptr<Core::ContentPlaying::Player> player;
     QTimer updateTimer;
     QTimer startPlayerTimer;
-    QTimer reportTimer;
-    Core::Statistics::Report pendingReport;
+    // The report of each kind's track that has started but not yet played long enough.
+    std::map<Core::DataTypes::Playback::ContentType, Core::Statistics::Report> unplayedReports;
     Core::UnauthorizedErrorListener* unauthorizedErrorListener = nullptr;
     Core::ObjectExportedErrorListener* objectExportedErrorListener = nullptr;
     std::vector<Core::PlaybackConfigurationUpdatedObserver*> configurationUpdatedObservers;

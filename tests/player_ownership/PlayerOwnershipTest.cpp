@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QScopeGuard>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
@@ -29,9 +30,14 @@ using Core::DataTypes::Playback::ContentType;
 using Core::DataTypes::Playback::Music;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::DataTypes::Playback::Track;
+using Core::DataTypes::Playback::Video;
 using namespace TestSupport;
 
 namespace {
+
+// The row of onlyWhatReallyPlayedIsReported that its probe runs, and the ids it must report.
+const char kRowVariable[] = "TEST_REPORT_ROW";
+const char kReportedVariable[] = "TEST_REPORTED";
 
 // The probes read their command line from it.
 
@@ -43,7 +49,7 @@ std::shared_ptr<UserEnvironment> SignedIn(const StandInService& service)
 
 Track ShopTrack(int id, ContentType type)
 {
-    Track track = MakeTrack(id, type, std::to_string(id) + ".wav");
+    Track track = MakeTrack(id, type, std::to_string(id) + (type == Video ? ".mp4" : ".wav"));
     track.shop_id = 900;
     return track;
 }
@@ -110,8 +116,6 @@ private slots:
     {
         QTest::addColumn<QString>("probe");
         QTest::addColumn<int>("speedUp");
-        QTest::newRow("musicReportsAreHeld") << "musicReportsAreHeld" << 100;
-        QTest::newRow("stopDropsTheHeldMusicReport") << "stopDropsTheHeldMusicReport" << 100;
         QTest::newRow("startTimerStartsThePlayer") << "startTimerStartsThePlayer" << 100;
     }
 
@@ -222,6 +226,94 @@ private slots:
         QCOMPARE(ids, reported);
     }
 
+    // Music A plays to 59 s, then music B starts and plays on: only B is reported, once its
+    // position has passed 60 s, with its start time. An advertisement on the way is reported at
+    // its first position; B's resuming after a pause changes nothing.
+    void musicReportsAreHeld()
+    {
+        const auto environment = SignedIn(*service);
+        environment->HandleTrackStarted(ShopTrack(1, Music), 50, false);
+        environment->HandleTrackProgress(Music, 59);
+        // The report's time is read between these two: a second may end in between.
+        const QString beforeB = Now();
+        environment->HandleTrackStarted(ShopTrack(2, Music), 50, false);
+        const QString afterB = Now();
+        environment->HandleTrackProgress(Music, 20);
+        environment->HandleTrackStarted(ShopTrack(3, Ads), 99, false);
+        environment->HandleTrackProgress(Ads, 0.25);
+        QTRY_COMPARE(ReportsReceived(*service).size(), 1);
+        QVERIFY(ReportsReceived(*service).first().startsWith("3 "));
+        environment->HandleTrackStarted(ShopTrack(2, Music), 50, true);
+        environment->HandleTrackProgress(Music, 59.9);
+        QTest::qWait(500);
+        QCOMPARE(ReportsReceived(*service).size(), 1);
+
+        environment->HandleTrackProgress(Music, 60);
+        QTRY_COMPARE(ReportsReceived(*service).size(), 2);
+        const QString reportB = ReportsReceived(*service).last();
+        QVERIFY2(reportB >= "2 " + beforeB && reportB <= "2 " + afterB,
+                 qPrintable(reportB + ", read between " + beforeB + " and " + afterB));
+        environment->HandleTrackProgress(Music, 130);
+        QTest::qWait(500);
+        QCOMPARE(ReportsReceived(*service).size(), 2);
+    }
+
+    // A music track has played 30 s when playback stops: nothing is reported, not even for a
+    // position that comes late. The next music track is held and sent as usual.
+    void stopDropsTheHeldMusicReport()
+    {
+        QVERIFY(StoreConfiguration(false));
+        const auto environment = SignedIn(*service);
+        const auto player = environment->GetContentPlayer();
+        player->Start();
+        environment->HandleTrackStarted(ShopTrack(1, Music), 50, false);
+        environment->HandleTrackProgress(Music, 30);
+        player->Stop(true);
+        environment->HandleTrackProgress(Music, 90);
+        QTest::qWait(500);
+        QVERIFY(ReportsReceived(*service).isEmpty());
+
+        player->Start();
+        environment->HandleTrackStarted(ShopTrack(2, Music), 50, false);
+        environment->HandleTrackProgress(Music, 60);
+        QTRY_COMPARE(ReportsReceived(*service).size(), 1);
+        QVERIFY(ReportsReceived(*service).first().startsWith("2 "));
+    }
+
+    // The real player under a clock at 10:00:59, a second before a minute's end: only a track
+    // that really played is reported, and once. Music played for less than its hold (2 s here)
+    // when its period ends into one without music, when an advertisement pauses it past the
+    // hold's end, or when it ends and an advertisement that waited for its end follows; a file
+    // libVLC cannot play is never reported, a good one once.
+    void onlyWhatReallyPlayedIsReported_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("music, its period ends into one without music") << 2000 << "";
+        QTest::newRow("music, paused for good by an advertisement") << 2000 << "21";
+        QTest::newRow("music, ends before the hold into a waiting advertisement") << 2000 << "21";
+        QTest::newRow("video, good file") << 60000 << "31";
+        QTest::newRow("video, broken file") << 60000 << "";
+        QTest::newRow("advertisement, good file") << 60000 << "21";
+        QTest::newRow("advertisement, broken file") << 60000 << "";
+    }
+
+    void onlyWhatReallyPlayedIsReported()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(QString, reported);
+        qputenv(kRowVariable, QTest::currentDataTag());
+        qputenv(kReportedVariable, reported.toUtf8());
+        qputenv("PLAYER_MUSIC_REPORT_HOLD_MS", QByteArray::number(holdMs));
+        const auto unset = qScopeGuard([] {
+            qunsetenv(kRowVariable);
+            qunsetenv(kReportedVariable);
+            qunsetenv("PLAYER_MUSIC_REPORT_HOLD_MS");
+        });
+        const ProbeRun run = RunProbeFrom("onlyWhatReallyPlayedIsReported", "2026-03-05 10:00:53");
+        QVERIFY2(run.exitCode == 0, run.output + run.errors);
+    }
+
     // A screen still holds the player when the environment goes: its tracks report nothing.
     void playerOutlivesItsEnvironment()
     {
@@ -273,54 +365,56 @@ class OwnershipProbes : public PlayReportsFixture {
     Q_OBJECT
 
 private slots:
-    // Music A, then music B 59 s later, which plays on: only B is reported, 60 s after its start
-    // and with its start time. An advertisement on the way is reported at once; B's resuming
-    // after a pause changes nothing.
-    void musicReportsAreHeld()
+    // One row of onlyWhatReallyPlayedIsReported: the player starts at 10:00:59 (half a second
+    // later for a track that ends after the minute's start) and the reports are read at
+    // 10:01:04.5.
+    void onlyWhatReallyPlayedIsReported()
     {
-        const auto environment = SignedIn(*service);
-        environment->HandleTrackStarted(ShopTrack(1, Music), 50, false);
-        QTest::qWait(59000);
-        // The report's time is read between these two: a second may end in between.
-        const QString beforeB = Now();
-        QElapsedTimer sinceB;
-        sinceB.start();
-        environment->HandleTrackStarted(ShopTrack(2, Music), 50, false);
-        const QString afterB = Now();
-        QTest::qWait(20000);
-        environment->HandleTrackStarted(ShopTrack(3, Ads), 99, false);
-        QTRY_COMPARE(ReportsReceived(*service).size(), 1);
-        QVERIFY(ReportsReceived(*service).first().startsWith("3 "));
-        environment->HandleTrackStarted(ShopTrack(2, Music), 50, true);
-        QTest::qWait(58000 - int(sinceB.elapsed()));
-        QCOMPARE(ReportsReceived(*service).size(), 1);
+        const QString row = qEnvironmentVariable(kRowVariable);
+        const bool video = row.startsWith("video");
+        const bool broken = row.endsWith("broken file");
+        const bool endsBeforeTheHold = row.contains("ends before the hold");
+        Settings::SetShuffle(Music, false);
+        Settings::SetUseCrossfade(false);
+        const std::string today = Core::Utilities::LocalTimeHelper::CurrentDateToString();
+        PlaybackConfiguration configuration = MakeConfiguration();
+        if (video) {
+            configuration.content[Video].push_back(ShopTrack(31, Video));
+            configuration.playlists.push_back(MakePlaylist(2, Video, {31}));
+            configuration.schedule = {MakeDay(today, {MakePeriod("day", "00:00", "00:00", 0, 2)})};
+            QVERIFY(broken ? WriteUnplayableFile(Video, "31.mp4") : WriteMediaFile(Video, "31.mp4", 8, 700));
+        } else {
+            configuration.content[Music].push_back(ShopTrack(1, Music));
+            configuration.playlists.push_back(MakePlaylist(1, Music, {1}));
+            configuration.schedule = {MakeDay(today, {MakePeriod("day", "00:00", "00:00", 1)})};
+            QVERIFY(WriteMediaFile(Music, "1.wav", endsBeforeTheHold ? 1 : 10, 400));
+        }
+        if (row.contains("advertisement")) {
+            configuration.content[Ads].push_back(ShopTrack(21, Ads));
+            configuration.ads.push_back(MakeAdBlock("block", "10:01", !endsBeforeTheHold, {{21, today}}));
+            QVERIFY(broken ? WriteUnplayableFile(Ads, "21.wav") : WriteMediaFile(Ads, "21.wav", 6, 900));
+        }
+        if (row.contains("its period ends"))
+            configuration.schedule = {
+                MakeDay(today, {MakePeriod("music", "00:00", "10:01", 1), MakePeriod("quiet", "10:01", "00:00")})};
+        QVERIFY(Core::DataBase::DbManager::GetInstance()->SavePlaybackConfiguration(configuration));
 
-        QTRY_COMPARE_WITH_TIMEOUT(ReportsReceived(*service).size(), 2, 4000);
-        const QString reportB = ReportsReceived(*service).last();
-        QVERIFY2(reportB >= "2 " + beforeB && reportB <= "2 " + afterB,
-                 qPrintable(reportB + ", read between " + beforeB + " and " + afterB));
-        QTest::qWait(70000);
-        QCOMPARE(ReportsReceived(*service).size(), 2);
-    }
-
-    // A music track starts and playback stops 30 s later: nothing is reported, then or later.
-    // The next music track is held and sent as usual.
-    void stopDropsTheHeldMusicReport()
-    {
-        QVERIFY(StoreConfiguration(false));
         const auto environment = SignedIn(*service);
         const auto player = environment->GetContentPlayer();
+        QWidget surface;
+        surface.resize(320, 240);
+        surface.show();
+        player->SetVideoWidget(&surface);
+        const int untilStart = QTime::currentTime().msecsTo(QTime(10, 0, 59, endsBeforeTheHold ? 500 : 0));
+        QVERIFY2(untilStart >= 0, "the probe came too late to its start");
+        QTest::qWait(untilStart);
         player->Start();
-        environment->HandleTrackStarted(ShopTrack(1, Music), 50, false);
-        QTest::qWait(30000);
+        QTest::qWait(QTime::currentTime().msecsTo(QTime(10, 1, 4, 500)));
+        QStringList ids;
+        for (const QString& report : ReportsReceived(*service))
+            ids << report.section(' ', 0, 0);
         player->Stop(true);
-        QTest::qWait(60000);
-        QVERIFY(ReportsReceived(*service).isEmpty());
-
-        player->Start();
-        environment->HandleTrackStarted(ShopTrack(2, Music), 50, false);
-        QTRY_COMPARE_WITH_TIMEOUT(ReportsReceived(*service).size(), 1, 65000);
-        QVERIFY(ReportsReceived(*service).first().startsWith("2 "));
+        QCOMPARE(ids, qEnvironmentVariable(kReportedVariable).split(',', Qt::SkipEmptyParts));
     }
 
     // With the default delay of 15 s; and none without a stored configuration.

@@ -47,16 +47,17 @@ namespace {
 // kills its player four times and lets the fifth run end by itself.
 const int kSequences = 7;
 const int kRunsPerSequence = 5;
-// The hold of a music report in these runs, and how long a run must have lived on after the
-// start of a music track for its report to be owed.
+// The hold of a music report in these runs, and how long a music track must have played for its
+// report to be owed: the hold counts played time only, and the journal sees a pause only once
+// the advertisement that paused it plays.
 const int kMusicHoldMs = 1000;
-const int kMusicOwedAfterMs = kMusicHoldMs + 500;
+const int kMusicOwedAfterMs = kMusicHoldMs + 1000;
 // The stand-in answers a report 300 ms after it arrived. A report that arrived within this time
 // before a kill may not have been answered yet, so it may be sent again after the restart.
 const qint64 kUnansweredBeforeKillMs = 2000;
 const char kPlayMsVariable[] = "TEST_PLAY_MS";
-// The program kills itself right after the start of this advertisement of the run (1 is the
-// first) has gone to the journal.
+// The program kills itself right after this advertisement of the run (1 is the first) has begun
+// to play and gone to the journal.
 const char kKillAtAdVariable[] = "TEST_KILL_AT_AD";
 const char kServerVariable[] = "TEST_SERVER_URL";
 const char kJournal[] = "plays.txt";
@@ -79,7 +80,7 @@ qint64 MonotonicMs()
 }
 
 // A line of the journal: "<HH:mm:ss.zzz> run" at the start of a run, "<HH:mm:ss.zzz> alive"
-// every 200 ms, and for every track start "<HH:mm:ss.zzz> <type> <track id> <resumed>
+// every 200 ms, and for every track once it plays "<HH:mm:ss.zzz> <type> <track id> <resumed>
 // <whole|BROKEN>".
 void Journal(const QString& text)
 {
@@ -120,13 +121,36 @@ bool MakeSources(const QString& dir)
     return true;
 }
 
-// The player's observer in the headless program: every track start goes to the journal with the
-// local time, after a look at the file that plays, which must be whole. The user environment has
-// seen the start before the observers, but its play report has not left the program yet.
+// The player's observer in the headless program: every track goes to the journal with the local
+// time once it really plays (at its first position past the start; a resumed one at once), after
+// a look at the file that plays, which must be whole. The user environment has been told of that
+// position before the observers, but its play report has not left the program yet.
 class TrackJournal : public Core::ContentPlaying::PlayerObserver {
 public:
     void PlayerDidStartPlayingTrack(const Player&, Core::DataTypes::Playback::ContentType type, const Track& track,
                                     bool resumed) override
+    {
+        if (resumed)
+            Write(type, track, true);
+        else
+            starting[type] = track;
+    }
+
+    void PlayerDidChangeState(const Player&, Core::ContentPlaying::PlayerState state) override
+    {
+        for (auto track = starting.begin(); track != starting.end();) {
+            if (state.playbackStates[track->first].progress <= 0) {
+                ++track;
+                continue;
+            }
+            const auto [type, playing] = *track;
+            track = starting.erase(track);
+            Write(type, playing, false);
+        }
+    }
+
+private:
+    void Write(Core::DataTypes::Playback::ContentType type, const Track& track, bool resumed)
     {
         const QString file = QString::fromStdString(ContentFilesHelper::FilenameForTrack(track));
         const bool whole = QFileInfo(file).size() == track.file_size_bytes
@@ -140,7 +164,8 @@ public:
             std::raise(SIGKILL);
     }
 
-private:
+    // The tracks started that have not played yet, by kind.
+    std::map<Core::DataTypes::Playback::ContentType, Track> starting;
     int advertisements = 0;
 };
 
@@ -279,13 +304,13 @@ public:
         last = run == kRunsPerSequence - 1;
         if (last)
             storedBeforeLastRun = ReadStoredReports();
-        // The kills take turns: while media arrive, right after an advertisement started (its
+        // The kills take turns: while media arrive, right after an advertisement began to play (its
         // report not yet sent), and while a play report is under way.
         kill = last ? Kill::None : static_cast<Kill>(1 + (index + run) % 3);
         killAtMs = kill == Kill::Download ? 200 + random.bounded(2300) : -1;
         reportSeenMs = -1;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kPlayMsVariable, last ? "6000" : "60000");
+        environment.insert(kPlayMsVariable, last ? "8000" : "60000");
         environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", QString::number(kMusicHoldMs));
         if (kill == Kill::AdStart)
             environment.insert(kKillAtAdVariable, QString::number(1 + random.bounded(2)));
@@ -370,7 +395,9 @@ public:
         CheckReceivedOnce(received);
 
         std::vector<Play> owed;
-        for (const Play& play : JournalPlays()) {
+        const std::vector<Play> plays = JournalPlays();
+        for (size_t index = 0; index < plays.size(); ++index) {
+            const Play& play = plays[index];
             if (!play.whole)
                 failures << "played a file that was not whole: " + play.line;
             if (play.resumed)
@@ -378,7 +405,7 @@ public:
             if (play.track.startsWith("clip ")) {
                 ++advertisements;
                 owed.push_back(play);
-            } else if (play.ms + kMusicOwedAfterMs <= lastAliveMs[play.run]) {
+            } else if (PlayedMs(plays, index) >= kMusicOwedAfterMs) {
                 ++musicReports;
                 owed.push_back(play);
             }
@@ -440,8 +467,8 @@ private:
         }
     }
 
-    // The program killed itself at the start of an advertisement, before it could send the
-    // report: the stand-in has not seen it, and CheckPlays finds it later.
+    // The program killed itself once an advertisement had begun to play, before it could send
+    // the report: the stand-in has not seen it, and CheckPlays finds it later.
     void CheckKilledBeforeItsReport()
     {
         const std::vector<Play> plays = JournalPlays();
@@ -457,6 +484,29 @@ private:
             failures << QStringLiteral("run %1: the stand-in had the report before the kill: %2")
                             .arg(run)
                             .arg(plays.back().line);
+    }
+
+    // How long the music play at `index` went on before its run ended or another music track
+    // started, without the advertisements that paused it.
+    int PlayedMs(const std::vector<Play>& plays, size_t index)
+    {
+        const Play& play = plays[index];
+        int played = 0;
+        int from = play.ms; // -1 while paused
+        for (size_t i = index + 1; i < plays.size() && plays[i].run == play.run; ++i) {
+            const Play& next = plays[i];
+            if (next.track.startsWith("clip ")) {
+                if (from >= 0)
+                    played += next.ms - from;
+                from = -1;
+            } else if (next.track == play.track && next.resumed) {
+                if (from < 0)
+                    from = next.ms;
+            } else {
+                return from >= 0 ? played + next.ms - from : played;
+            }
+        }
+        return from >= 0 ? played + lastAliveMs[play.run] - from : played;
     }
 
     bool StatisticsSince(int first) const

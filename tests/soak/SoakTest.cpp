@@ -201,7 +201,7 @@ private:
                            [&](const QDateTime& change) { return from <= change && change <= to; });
     }
 
-    // Every advertisement and video started reached the service's statistics, and every music
+    // Every advertisement and video that played reached the service's statistics, and every music
     // track that played on for the hold of its report; a track that starts with a crossfade is
     // reported when the crossfade ends. Photos are not in the log; some of them were reported.
     void CheckEveryPlayReported(const std::vector<Start>& starts, const QDateTime& started, const QDateTime& ended)
@@ -226,6 +226,11 @@ private:
         for (size_t i = 0; i < starts.size(); ++i) {
             const Start& start = starts[i];
             if (start.at < started || start.at.msecsTo(ended) < musicLastsMs)
+                continue;
+            // A video that an advertisement holds in the second it starts has not played yet: it
+            // is reported when it starts again after the block.
+            if (start.type == "video" && i + 1 < starts.size() && starts[i + 1].type == "clip"
+                && start.at.msecsTo(starts[i + 1].at) < 1000)
                 continue;
             if (start.type == "music") {
                 // Another music track, or an advertisement that cuts in, ends the hold early.
