@@ -115,7 +115,7 @@ void BaseWidgetDesktop::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (blackout && blackoutHandler)
         blackoutHandler(true);
-    MaybeSeenAgain();
+    ShownOrExposed();
 }
 
 void BaseWidgetDesktop::hideEvent(QHideEvent* event)
@@ -127,15 +127,17 @@ void BaseWidgetDesktop::hideEvent(QHideEvent* event)
 
 bool BaseWidgetDesktop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == quickWidget && event->type() == QEvent::Show) {
-        // A window mapped again, without the screen being shown again, is exposed.
-        if (QWindow* handle = window()->windowHandle())
-            handle->installEventFilter(this);
-        MaybeSeenAgain();
-    } else if (watched != quickWidget && event->type() == QEvent::Expose) {
-        MaybeSeenAgain();
-    }
+    if (watched == quickWidget ? event->type() == QEvent::Show : event->type() == QEvent::Expose)
+        ShownOrExposed();
     return QWidget::eventFilter(watched, event);
+}
+
+void BaseWidgetDesktop::ShownOrExposed()
+{
+    // A window mapped again, without the screen being shown again, is exposed.
+    if (QWindow* handle = window()->windowHandle())
+        handle->installEventFilter(this);
+    MaybeSeenAgain();
 }
 
 bool BaseWidgetDesktop::Seen() const

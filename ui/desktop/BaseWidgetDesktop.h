@@ -67,6 +67,7 @@ protected:
 
 private:
     QObject* Root() const;
+    void ShownOrExposed();
 
     std::function<void(bool)> blackoutHandler;
     bool blackout = false;
