@@ -4,7 +4,8 @@
 // an application directory of its own. Prints the CPU time and the peak resident memory of both,
 // their ratio and difference. Then hosts the program's window in this process, a 5 ms timer
 // measuring how late the event loop comes to it, and prints the longest stall within a second of
-// each track change. Exits with 1 when a target is missed.
+// each track change, the frames per second its now-playing page draws meanwhile, and those it
+// draws while the window is minimized. Exits with 1 when a target is missed.
 
 #include "core/content_playing/Player.h"
 #include "core/content_playing/PlayerObserver.h"
@@ -18,6 +19,7 @@
 #include "support/StandInService.h"
 #include "support/ToneFiles.h"
 #include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QtTest>
 
@@ -48,6 +52,8 @@ constexpr double kTrackSeconds = 12;
 constexpr double kTargetCpuRatio = 1.5;
 constexpr double kTargetRssDifferenceMb = 150;
 constexpr double kTargetStallMs = 50;
+constexpr double kTargetFramesPerSecond = 1.2;
+constexpr int kMinimizedSeconds = 10;
 
 const char* const kModeVariable = "NOW_PLAYING_BENCH_MODE";
 const char* const kServerVariable = "NOW_PLAYING_BENCH_SERVER";
@@ -194,9 +200,15 @@ private:
     const QElapsedTimer& clock;
 };
 
+struct Frames {
+    double perSecond = 0;
+    int minimized = 0;
+};
+
 // The program's window in this process with its saved sign-in; a 5 ms timer records how late
 // each of its turns comes. Returns the longest lateness within a second of each track change.
-std::vector<double> StallsAtTrackChanges(const StandInService& service, PrivateSink& sink, bool& played)
+std::vector<double> StallsAtTrackChanges(const StandInService& service, PrivateSink& sink, bool& played,
+                                         Frames& frames)
 {
     std::vector<double> stalls;
     if (!Prepare(service.BaseUrl(), sink.Name()))
@@ -220,6 +232,13 @@ std::vector<double> StallsAtTrackChanges(const StandInService& service, PrivateS
     if (!playing)
         return stalls;
     player->AddObserver(&starts);
+    auto* page = window->findChild<UI::Desktop::NowPlayingWidgetDesktop*>();
+    auto* quickWidget = page ? page->findChild<QQuickWidget*>() : nullptr;
+    if (!quickWidget)
+        return stalls;
+    int drawn = 0;
+    QObject::connect(quickWidget->quickWindow(), &QQuickWindow::afterRendering, quickWidget, [&drawn] { ++drawn; },
+                     Qt::DirectConnection);
 
     std::vector<std::pair<qint64, double>> lateness;
     QTimer ticker;
@@ -236,6 +255,12 @@ std::vector<double> StallsAtTrackChanges(const StandInService& service, PrivateS
     played = Sounds(sink);
     QTest::qWait(kShellSeconds * 1000 / 2);
     ticker.stop();
+    frames.perSecond = double(drawn) / kShellSeconds;
+    window->showMinimized();
+    QTest::qWait(500);
+    drawn = 0;
+    QTest::qWait(kMinimizedSeconds * 1000);
+    frames.minimized = drawn;
     player->RemoveObserver(&starts);
     player->Stop(true);
 
@@ -341,7 +366,8 @@ int main(int argc, char** argv)
 
     PrivateSink shellSink;
     bool shellPlayed = false;
-    const std::vector<double> stalls = StallsAtTrackChanges(service, shellSink, shellPlayed);
+    Frames frames;
+    const std::vector<double> stalls = StallsAtTrackChanges(service, shellSink, shellPlayed, frames);
     std::printf("The window in this process, %d s: longest event-loop stall within 1 s of each of %zu track changes "
                 "(target none over %.0f ms):\n ",
                 kShellSeconds, stalls.size(), kTargetStallMs);
@@ -351,6 +377,13 @@ int main(int argc, char** argv)
     const double worst = stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end());
     if (!shellPlayed || stalls.size() < 3 || worst > kTargetStallMs) {
         std::printf("  MISS%s\n", shellPlayed ? "" : ": no sound");
+        missed = true;
+    }
+    std::printf("  frames of the now-playing page: %.2f a second while music plays (target at most %.1f), %d in %d s "
+                "minimized (target none)\n",
+                frames.perSecond, kTargetFramesPerSecond, frames.minimized, kMinimizedSeconds);
+    if (frames.perSecond == 0 || frames.perSecond > kTargetFramesPerSecond || frames.minimized > 0) {
+        std::printf("  MISS\n");
         missed = true;
     }
     return missed ? 1 : 0;

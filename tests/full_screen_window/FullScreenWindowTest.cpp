@@ -72,6 +72,7 @@ private slots:
     void attachesOnlyAboveFourFifthsOfItsScreen();
     void badge_data();
     void badge();
+    void badgeWaitsWhileMinimized();
     void everyCloseDetaches_data();
     void everyCloseDetaches();
     void byTheClock_data();
@@ -176,6 +177,27 @@ void FullScreenWindowTest::badge()
     QTest::keyPress(window->windowHandle(), Qt::Key_Space);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
+}
+
+// A track that starts while the window is minimized shows its badge when the window is restored,
+// not over the desktop.
+void FullScreenWindowTest::badgeWaitsWhileMinimized()
+{
+    ServedConfiguration configuration = Configuration();
+    configuration.AddPeriod(Today(), "day", "00:00", "00:00", ServedConfiguration::Playlists{0, 2, 0, true});
+    Play(configuration, Video, {32});
+    window = OpenWindow(Video, VideoScreen());
+    QTRY_COMPARE(window->geometry(), VideoScreen()->geometry());
+    auto* badge = window->findChild<UploadedByUserWidget*>();
+    QVERIFY(badge);
+    auto playing = [this] { return Player()->CurrentState().playbackStates[Video].trackIdentifier; };
+    QTRY_COMPARE_WITH_TIMEOUT(playing(), 31, 10000);
+    window->showMinimized();
+    QTRY_COMPARE_WITH_TIMEOUT(playing(), 32, 10000);
+    QTest::qWait(300);
+    QVERIFY(!badge->isVisible());
+    window->showFullScreen();
+    QTRY_VERIFY(badge->isVisible());
 }
 
 void FullScreenWindowTest::everyCloseDetaches_data()

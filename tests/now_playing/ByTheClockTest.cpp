@@ -211,11 +211,12 @@ void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
 
     QVERIFY2(events.WaitFor("track music 1 0", 80000), qPrintable(events.Texts().join(", ")));
     QCOMPARE(events.WallClockOf("track music 1 0").time().toString("hh:mm"), begin.toString("hh:mm"));
-    QTRY_COMPARE(Title(), QString("track 1"));
     QTRY_COMPARE_WITH_TIMEOUT(Sounding(), kMusicFrequencies[0], 10000);
     for (const auto& state : events.states)
         QVERIFY(state.playingNow);
     QCOMPARE(dialogs(), 1);
     Click(FindItem(dialog, "okButton"));
     QCOMPARE(Top(), shell.data());
+    // The page under the dialog was not drawn on; it shows what plays as soon as it is seen.
+    QCOMPARE(Title(), QString("track 1"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
+#include "core/utilities/StringUtils.h"
 #include "support/Browser.h"
 #include "support/Screens.h"
 #include "ui/desktop/AdsListWidgetDesktop.h"
@@ -14,6 +15,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QStackedWidget>
 #include <QUrlQuery>
 #include <QtTest>
@@ -41,6 +44,15 @@ QStringList LikesSent(const StandInService& service)
         sent << form.queryItemValue("track_id") + " " + form.queryItemValue("value");
     }
     return sent;
+}
+
+// The elapsed text of the music that plays now.
+QString ElapsedPlaying(const Core::ContentPlaying::Player& player, int secondsBefore = 0)
+{
+    const auto music = player.CurrentState().playbackStates.at(Music);
+    const int duration = static_cast<int>(music.durationSeconds);
+    return QString::fromStdString(Core::Utilities::StringUtils::StringDurationFromSeconds(
+        static_cast<int>(duration * music.progress) - secondsBefore));
 }
 
 int LikeStatusShown(QQuickItem* controls)
@@ -103,6 +115,77 @@ void MusicPanelTest::playAndStop()
     QVERIFY(!Player()->CurrentState().playingNow);
     QVERIFY(!Item("contentTabsView")->isEnabled());
     QVERIFY(sound->WaitForSilence());
+}
+
+// While music plays the page draws when its elapsed second changes, not at every report of the
+// player's position.
+void MusicPanelTest::drawsOnlyWhatChanges()
+{
+    ShowPage(MusicConfiguration());
+    QVERIFY(PlayFirstTrack());
+    QTRY_COMPARE(DownloadedRows(), QList<bool>({true, true, true}));
+    // No hovered button and no tooltip draws meanwhile.
+    QTest::mouseMove(QuickWidgetOf(page), QPoint(page->width() - 2, page->height() - 2));
+    int frames = 0;
+    QStringList elapsedDrawn;
+    const auto counting = connect(QuickWidgetOf(page)->quickWindow(), &QQuickWindow::afterRendering, this, [&] {
+        ++frames;
+        elapsedDrawn << Elapsed();
+    });
+    QTest::qWait(3000);
+    disconnect(counting);
+    QVERIFY2(frames <= 5, qPrintable(QString("%1 frames in 3 s").arg(frames)));
+    elapsedDrawn.removeDuplicates();
+    QVERIFY2(elapsedDrawn.size() >= 2, qPrintable(elapsedDrawn.join(' ')));
+}
+
+void MusicPanelTest::unseenPageCatchesUp_data()
+{
+    QTest::addColumn<bool>("minimized");
+    QTest::newRow("another page") << false;
+    QTest::newRow("minimized window") << true;
+}
+
+// A page that nobody sees is not drawn on; shown again, its first frame shows what plays now.
+void MusicPanelTest::unseenPageCatchesUp()
+{
+    QFETCH(bool, minimized);
+    ShowPage(MusicConfiguration());
+    QVERIFY(PlayFirstTrack());
+    QTest::mouseMove(QuickWidgetOf(page), QPoint(page->width() - 2, page->height() - 2));
+    if (minimized)
+        window->showMinimized();
+    else
+        ClickSideBar(shell, "Настройки");
+    // Minimized, the window draws once more what it showed.
+    QTest::qWait(300);
+    const QString elapsed = Elapsed();
+    int frames = 0;
+    QString titleDrawn;
+    QString elapsedDrawn;
+    const auto counting = connect(QuickWidgetOf(page)->quickWindow(), &QQuickWindow::afterRendering, this, [&] {
+        if (frames++ == 0) {
+            titleDrawn = Title();
+            elapsedDrawn = Elapsed();
+        }
+    });
+    Player()->GoToNextTrack(Music);
+    QTest::qWait(2200);
+    QCOMPARE(frames, 0);
+    QCOMPARE(Title(), QString("track 1"));
+    QCOMPARE(Elapsed(), elapsed);
+
+    if (minimized)
+        window->showNormal();
+    else
+        ClickSideBar(shell, "Плеер");
+    QTRY_VERIFY(frames > 0);
+    disconnect(counting);
+    QCOMPARE(titleDrawn, QString("track 2"));
+    // The player may have gone on by a report since.
+    QVERIFY2(elapsedDrawn == ElapsedPlaying(*Player()) || elapsedDrawn == ElapsedPlaying(*Player(), 1),
+             qPrintable(elapsedDrawn + " against " + ElapsedPlaying(*Player())));
+    QCOMPARE(SelectedRow(), 1);
 }
 
 void MusicPanelTest::controls_data()

@@ -9,6 +9,9 @@ class MusicPanelTest : public PageFixture {
 
 private slots:
     void playAndStop();
+    void drawsOnlyWhatChanges();
+    void unseenPageCatchesUp_data();
+    void unseenPageCatchesUp();
     void controls_data();
     void controls();
     void likes_data();

@@ -2,9 +2,11 @@
 
 #include "ui/ui_kit/UiKit.h"
 
+#include <QEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace UI::Desktop {
 
@@ -19,6 +21,8 @@ BaseWidgetDesktop::BaseWidgetDesktop(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(quickWidget);
+    // The quick widget draws in its own show event, before the screen's show event comes.
+    quickWidget->installEventFilter(this);
 }
 
 void BaseWidgetDesktop::SetSource(const QUrl& source)
@@ -111,6 +115,7 @@ void BaseWidgetDesktop::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (blackout && blackoutHandler)
         blackoutHandler(true);
+    ShownOrExposed();
 }
 
 void BaseWidgetDesktop::hideEvent(QHideEvent* event)
@@ -118,6 +123,31 @@ void BaseWidgetDesktop::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (blackout && blackoutHandler)
         blackoutHandler(false);
+}
+
+bool BaseWidgetDesktop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == quickWidget ? event->type() == QEvent::Show : event->type() == QEvent::Expose)
+        ShownOrExposed();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BaseWidgetDesktop::ShownOrExposed()
+{
+    // A window mapped again, without the screen being shown again, is exposed.
+    if (QWindow* handle = window()->windowHandle())
+        handle->installEventFilter(this);
+    MaybeSeenAgain();
+}
+
+bool BaseWidgetDesktop::Seen() const
+{
+    const QWindow* handle = window()->windowHandle();
+    return isVisible() && handle && handle->isExposed() && !window()->isMinimized();
+}
+
+void BaseWidgetDesktop::MaybeSeenAgain()
+{
 }
 
 } // namespace UI::Desktop

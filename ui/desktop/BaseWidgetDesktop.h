@@ -57,9 +57,17 @@ protected:
     void SetBlackout(bool on);
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Whether the screen can be seen: shown, in a window that is neither minimized nor unmapped.
+    bool Seen() const;
+    // The screen may just have become seen: shown, or its window restored or mapped again. Called
+    // before the document draws its first frame since, so that it draws what is current.
+    virtual void MaybeSeenAgain();
 
 private:
     QObject* Root() const;
+    void ShownOrExposed();
 
     std::function<void(bool)> blackoutHandler;
     bool blackout = false;

@@ -210,10 +210,24 @@ void FullScreenWidgetDesktop::PlayerDidChangeState(const Player& player, PlayerS
     const PlaybackState current = EntryOf(state, contentType);
     if (current.trackIdentifier == lastTrackIdentifier)
         return;
-    // Queued: the badge shows on the next turn of the event loop, where its showEvent places it.
-    QMetaObject::invokeMethod(uploadedByUserWidget, current.trackIsUploadedByUser ? "show" : "hide",
-                              Qt::QueuedConnection);
     lastTrackIdentifier = current.trackIdentifier;
+    badgeWanted = current.trackIsUploadedByUser;
+    badgeShown = false;
+    ShowBadge();
+}
+
+void FullScreenWidgetDesktop::MaybeSeenAgain()
+{
+    ShowBadge();
+}
+
+void FullScreenWidgetDesktop::ShowBadge()
+{
+    if (badgeShown || !Seen())
+        return;
+    badgeShown = true;
+    // Queued: the badge shows on the next turn of the event loop, where its showEvent places it.
+    QMetaObject::invokeMethod(uploadedByUserWidget, badgeWanted ? "show" : "hide", Qt::QueuedConnection);
 }
 
 } // namespace UI::Desktop

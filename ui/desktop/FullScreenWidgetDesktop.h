@@ -43,6 +43,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void MaybeSeenAgain() override;
 
 private:
     void SetupUI();
@@ -51,12 +52,16 @@ private:
     void MoveSurfaceTo(Core::DataTypes::Playback::ContentType type);
     bool CoversItsScreen() const;
     void FillScreen();
+    // The badge of the track that started last, as soon as the window is seen.
+    void ShowBadge();
     static void WithPlayer(const std::function<void(Core::ContentPlaying::Player&)>& action);
 
     Core::DataTypes::Playback::ContentType contentType;
     QWidget* outputWidget = nullptr;
     UploadedByUserWidget* uploadedByUserWidget = nullptr;
     int64_t lastTrackIdentifier = -1;
+    bool badgeWanted = false;
+    bool badgeShown = true;
     bool attached = false;
 };
 

@@ -24,6 +24,7 @@
 namespace UI::Desktop {
 
 using Core::UserEnvironment;
+using Core::ContentPlaying::DownloadsInfo;
 using Core::ContentPlaying::PlaybackState;
 using Core::ContentPlaying::Player;
 using Core::ContentPlaying::PlayerState;
@@ -299,6 +300,8 @@ void NowPlayingWidgetDesktop::PlayerDidChangePeriod(const Player& player,
 {
     if (!player.CurrentState().playingNow)
         return;
+    // What follows draws over the state the page showed; the next state is drawn whole.
+    shownState.clear();
     periodInfo = period.GetInfo();
     if (periodInfo.scheduleId == -1) {
         MoveToScheduleNotSetState();
@@ -321,21 +324,14 @@ void NowPlayingWidgetDesktop::PlayerDidChangePeriod(const Player& player,
 
 void NowPlayingWidgetDesktop::PlayerDidChangeState(const Player&, PlayerState state)
 {
+    latestState = state;
+    ShowLatestState();
     if (!state.playingNow) {
         currentMusicTrackId = -1;
-        // A stop that did not come from the play button (the end of the schedule, no current
-        // period, an account error) must not leave the page showing a track that plays.
-        HideMusicTracksContainer();
-        MoveToPlayerNotStartedState();
         return;
     }
-    EnableTabs();
-    CallQmlFunction("moveToPlayerStartedState");
     if (periodInfo.scheduleId == -1)
         return;
-    DisplayMusicState(state);
-    if (tracksModel)
-        RefreshMusicTracks();
     const PlaybackState video = EntryOf(state.playbackStates, Video);
     const PlaybackState photo = EntryOf(state.playbackStates, Photo);
     const bool videoWaiting = EntryOf(state.downloadsInfos, Video).waitingDownload;
@@ -385,17 +381,31 @@ void NowPlayingWidgetDesktop::PlayerDidStartPlayingTrack(const Player& player, C
         return;
     case Music:
         currentMusicTrackId = track.id;
-        SetLikeStatus(track.liked);
+        likeStatusToShow = track.liked;
         [[fallthrough]];
     case Video:
-        CallQmlFunction(EntryOf(state.playbackStates, Music).playing ? "enableLikeButtons" : "disableLikeButtons");
-        return;
+        likeButtonsEnabled = EntryOf(state.playbackStates, Music).playing;
+        break;
     case Ads:
-        CallQmlFunction("disableLikeButtons");
+        likeButtonsEnabled = false;
         if (EntryOf(state.playbackStates, Ads).isVideo && !fullScreenWidget)
             ShowFullScreenScreen(Ads);
-        return;
+        break;
     }
+    likeButtonsShown = false;
+    ShowLikeButtons();
+}
+
+void NowPlayingWidgetDesktop::ShowLikeButtons()
+{
+    if (likeButtonsShown || !Seen())
+        return;
+    likeButtonsShown = true;
+    if (likeStatusToShow) {
+        SetLikeStatus(*likeStatusToShow);
+        likeStatusToShow.reset();
+    }
+    CallQmlFunction(likeButtonsEnabled ? "enableLikeButtons" : "disableLikeButtons");
 }
 
 // --- Tabs, popups and the full-screen window ----------------------------------------------------
@@ -535,6 +545,66 @@ void NowPlayingWidgetDesktop::LocalTimeInfoViewDetailsClicked()
 void NowPlayingWidgetDesktop::AdsListButtonClicked()
 {
     MainWindowDesktop::PushWidget(new AdsListWidgetDesktop());
+}
+
+// --- The player's state -------------------------------------------------------------------------
+
+void NowPlayingWidgetDesktop::MaybeSeenAgain()
+{
+    ShowLikeButtons();
+    ShowLatestState();
+}
+
+void NowPlayingWidgetDesktop::ShowLatestState()
+{
+    if (!latestState || !Seen())
+        return;
+    const QVariantList shown = ShownOf(*latestState);
+    if (shown == shownState)
+        return;
+    shownState = shown;
+    DisplayState(*latestState);
+}
+
+// The progress bar moves with the elapsed text: a poll within the same second changes nothing.
+QVariantList NowPlayingWidgetDesktop::ShownOf(const PlayerState& state) const
+{
+    if (!state.playingNow)
+        return {false};
+    if (periodInfo.scheduleId == -1)
+        return {true, -1};
+    const PlaybackState ads = EntryOf(state.playbackStates, Ads);
+    const PlaybackState music = EntryOf(state.playbackStates, Music);
+    const PlaybackState& playing = ads.playing ? ads : music;
+    const int duration = static_cast<int>(playing.durationSeconds);
+    const DownloadsInfo downloads = EntryOf(state.downloadsInfos, Music);
+    return {true,
+            ads.playing,
+            music.playing,
+            musicTracks.empty(),
+            downloads.waitingDownload,
+            static_cast<qlonglong>(playing.trackIdentifier),
+            duration,
+            static_cast<int>(duration * playing.progress),
+            static_cast<qulonglong>(downloads.downloadedTracks->size())};
+}
+
+void NowPlayingWidgetDesktop::DisplayState(const PlayerState& state)
+{
+    if (!state.playingNow) {
+        // A stop that did not come from the play button (the end of the schedule, no current
+        // period, an account error) must not leave the page showing a track that plays.
+        HideMusicTracksContainer();
+        MoveToPlayerNotStartedState();
+        return;
+    }
+    EnableTabs();
+    CallQmlFunction("moveToPlayerStartedState");
+    if (periodInfo.scheduleId == -1)
+        return;
+    DisplayMusicState(state);
+    if (tracksModel)
+        RefreshMusicTracks();
 }
 
 // --- The music panel ----------------------------------------------------------------------------

@@ -68,6 +68,9 @@ public:
 signals:
     void OpenScheduleWidget(std::vector<Core::DataTypes::Playback::UserFacingSchedule> schedules);
 
+protected:
+    void MaybeSeenAgain() override;
+
 private slots:
     void ContentTabClicked(int index);
     void PreviousButtonClicked();
@@ -130,6 +133,14 @@ private:
     void PrepareStartFullScreenIfNeeded(const Core::ContentPlaying::PlayerState& state);
     void ShowWindowWhenContentReady(Core::DataTypes::Playback::ContentType type, bool ready);
 
+    // The player's state. The player reports it at every poll; the page draws it only when what
+    // it shows changes, and only while someone can see it: a hidden page, or one in a minimized or
+    // unmapped window, keeps the latest state and shows it as soon as it is seen again.
+    void ShowLatestState();
+    // What the page shows of `state`, as far as it changes from one poll to the next.
+    QVariantList ShownOf(const Core::ContentPlaying::PlayerState& state) const;
+    void DisplayState(const Core::ContentPlaying::PlayerState& state);
+
     // The music panel.
     void DisplayMusicState(const Core::ContentPlaying::PlayerState& state);
     void DisplayMusicState(const Core::ContentPlaying::PlaybackState& playbackState, bool isAd);
@@ -138,6 +149,8 @@ private:
     void DisplayMusicTracks();
     void RefreshMusicTracks();
     void MoveToScheduleNotSetState();
+    // The like buttons for the track that started last, as soon as the page is seen.
+    void ShowLikeButtons();
     void HandleLikeDislike(Core::LikeAction action);
     void SetLikeStatus(int status);
     std::optional<Core::DataTypes::Playback::Track> GetTrackByIdFromCurrentTracks(int64_t id) const;
@@ -155,6 +168,12 @@ private:
     UI::ListModels::PlaybackTracksModel* tracksModel = nullptr;
     FullScreenWidgetDesktop* fullScreenWidget = nullptr;
     int64_t currentMusicTrackId = -1;
+    bool likeButtonsEnabled = false;
+    bool likeButtonsShown = true;
+    std::optional<int> likeStatusToShow;
+    std::optional<Core::ContentPlaying::PlayerState> latestState;
+    // What the page shows of the state it drew last; empty once anything else has drawn on it.
+    QVariantList shownState;
     // The player the page registered with last; a new one may already play.
     std::weak_ptr<Core::ContentPlaying::Player> connectedPlayer;
     // The no-current-period dialog while it is on the stack.
