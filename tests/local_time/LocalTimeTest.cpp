@@ -84,6 +84,8 @@ int PrintReadingsAcrossMidnight(int argc, char** argv)
     if (!TestSupport::WaitForTheLastSecondOfTheDay())
         return 2;
     environment->HandleTrackStarted(advertisement, 50, false);
+    // The report keeps the time of the start; it goes out once the advertisement really plays.
+    environment->HandleTrackProgress(Core::DataTypes::Playback::Ads, 0.25);
     std::vector<Core::Statistics::Report> reports;
     if (!db->SavedReports(reports) || reports.size() != 1)
         return 3;
