@@ -499,11 +499,6 @@ void RetryScreensProbes::lastPeriodEnds()
     QCOMPARE(Stack()->count(), 3);
     QVERIFY(!Player()->CurrentState().playingNow);
     QVERIFY(sound.WaitForSilence());
-    QCOMPARE(FindItem(page, "trackInfoView")->property("title").toString(), QString("Плеер ещё не запущен"));
-    QVERIFY(!FindItem(page, "playerControlView")->property("playing").toBool());
-    QVERIFY(!FindItem(page, "contentTabsView")->isEnabled());
-    for (QQuickItem* row : FindItems(page, "musicTrackRow"))
-        QVERIFY(!row->isVisible());
     QVERIFY(WaitForRendering(retry));
 
     // A newer version is there, but its configuration cannot be had.
@@ -524,6 +519,12 @@ void RetryScreensProbes::lastPeriodEnds()
     QVERIFY(!retry);
     QCOMPARE(Stack()->count(), 2);
     QVERIFY(FindItem(page, "playButton")->isEnabled());
+    // The page under the retry screen was not drawn on; seen again, it shows the stop at once.
+    QCOMPARE(FindItem(page, "trackInfoView")->property("title").toString(), QString("Плеер ещё не запущен"));
+    QVERIFY(!FindItem(page, "playerControlView")->property("playing").toBool());
+    QVERIFY(!FindItem(page, "contentTabsView")->isEnabled());
+    for (QQuickItem* row : FindItems(page, "musicTrackRow"))
+        QVERIFY(!row->isVisible());
     QTest::qWait(300);
     QVERIFY(!Player()->CurrentState().playingNow);
 }
