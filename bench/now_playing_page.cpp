@@ -2,7 +2,8 @@
 // whole program with its now-playing page shown and, side by side, by a program of the core
 // alone (the user environment from the saved sign-in, its player started, no screens), each in
 // an application directory of its own. Prints the CPU time and the peak resident memory of both,
-// their ratio and difference. Then hosts the program's window in this process, a 5 ms timer
+// their ratio and difference, and the ratio of their CPU time in the minute that follows with the
+// program's window unmapped, as a window manager leaves a minimized window. Then hosts the program's window in this process, a 5 ms timer
 // measuring how late the event loop comes to it, and prints the longest stall within a second of
 // each track change, the frames per second its now-playing page draws meanwhile, and those it
 // draws while the window is minimized. Exits with 1 when a target is missed.
@@ -18,6 +19,7 @@
 #include "support/ServedConfiguration.h"
 #include "support/StandInService.h"
 #include "support/ToneFiles.h"
+#include "support/XDisplay.h"
 #include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
@@ -50,6 +52,8 @@ constexpr int kShellSeconds = 60;
 constexpr int kTracks = 5;
 constexpr double kTrackSeconds = 12;
 constexpr double kTargetCpuRatio = 1.5;
+constexpr int kUnmappedSeconds = 60;
+constexpr double kTargetUnmappedCpuRatio = 1.2;
 constexpr double kTargetRssDifferenceMb = 100;
 constexpr double kTargetStallMs = 50;
 constexpr double kTargetFramesPerSecond = 1.2;
@@ -339,6 +343,18 @@ int main(int argc, char** argv)
     QTest::qWait(kPlaySeconds * 1000 / 2 - 1000);
     const Usage whole = UsageOf(program.processId());
     const Usage alone = UsageOf(core.processId());
+    bool unmapped = true;
+    for (qulonglong window : XDisplay::Windows(program.processId()))
+        unmapped = XDisplay::Unmap(window) && unmapped;
+    unmapped = unmapped && XDisplay::Windows(program.processId()).isEmpty();
+    // What the unmapping itself costs is not of interest.
+    QTest::qWait(2000);
+    const Usage wholeBeforeUnmapped = UsageOf(program.processId());
+    const Usage aloneBeforeUnmapped = UsageOf(core.processId());
+    QTest::qWait(kUnmappedSeconds * 1000 - 1000);
+    const bool programSoundsUnmapped = Sounds(programSink);
+    const Usage wholeUnmapped = UsageOf(program.processId());
+    const Usage aloneUnmapped = UsageOf(core.processId());
     Stop(program);
     Stop(core);
     const int programStarts = TrackStartsLogged(programDir);
@@ -361,6 +377,17 @@ int main(int argc, char** argv)
     }
     if (ratio == 0 || ratio > kTargetCpuRatio || difference > kTargetRssDifferenceMb) {
         std::printf("  MISS\n");
+        missed = true;
+    }
+    const double wholeUnmappedSeconds = wholeUnmapped.cpuSeconds - wholeBeforeUnmapped.cpuSeconds;
+    const double aloneUnmappedSeconds = aloneUnmapped.cpuSeconds - aloneBeforeUnmapped.cpuSeconds;
+    const double unmappedRatio = aloneUnmappedSeconds > 0 ? wholeUnmappedSeconds / aloneUnmappedSeconds : 0;
+    std::printf("  the next %d s with the program's window unmapped: CPU %.2f s against %.2f s, ratio %.2fx (target at "
+                "most %.1fx)%s\n",
+                kUnmappedSeconds, wholeUnmappedSeconds, aloneUnmappedSeconds, unmappedRatio, kTargetUnmappedCpuRatio,
+                programSoundsUnmapped ? "" : ", NO SOUND");
+    if (!unmapped || !programSoundsUnmapped || unmappedRatio == 0 || unmappedRatio > kTargetUnmappedCpuRatio) {
+        std::printf("  MISS%s\n", unmapped ? "" : ": the window could not be unmapped");
         missed = true;
     }
 

@@ -5,6 +5,7 @@
 #include "core/utilities/StringUtils.h"
 #include "support/Browser.h"
 #include "support/Screens.h"
+#include "support/XDisplay.h"
 #include "ui/desktop/AdsListWidgetDesktop.h"
 #include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
@@ -141,23 +142,26 @@ void MusicPanelTest::drawsOnlyWhatChanges()
 
 void MusicPanelTest::unseenPageCatchesUp_data()
 {
-    QTest::addColumn<bool>("minimized");
-    QTest::newRow("another page") << false;
-    QTest::newRow("minimized window") << true;
+    QTest::addColumn<QString>("hiding");
+    QTest::newRow("another page") << "page";
+    QTest::newRow("minimized window") << "minimized";
+    QTest::newRow("window unmapped from outside") << "unmapped";
 }
 
 // A page that nobody sees is not drawn on; shown again, its first frame shows what plays now.
 void MusicPanelTest::unseenPageCatchesUp()
 {
-    QFETCH(bool, minimized);
+    QFETCH(QString, hiding);
     ShowPage(MusicConfiguration());
     QVERIFY(PlayFirstTrack());
     QTest::mouseMove(QuickWidgetOf(page), QPoint(page->width() - 2, page->height() - 2));
-    if (minimized)
+    if (hiding == "minimized")
         window->showMinimized();
+    else if (hiding == "unmapped")
+        QVERIFY(XDisplay::Unmap(window->winId()));
     else
         ClickSideBar(shell, "Настройки");
-    // Minimized, the window draws once more what it showed.
+    // Hidden, the window may draw once more what it showed.
     QTest::qWait(300);
     const QString elapsed = Elapsed();
     int frames = 0;
@@ -175,8 +179,10 @@ void MusicPanelTest::unseenPageCatchesUp()
     QCOMPARE(Title(), QString("track 1"));
     QCOMPARE(Elapsed(), elapsed);
 
-    if (minimized)
+    if (hiding == "minimized")
         window->showNormal();
+    else if (hiding == "unmapped")
+        QVERIFY(XDisplay::Map(window->winId()));
     else
         ClickSideBar(shell, "Плеер");
     QTRY_VERIFY(frames > 0);

@@ -109,6 +109,16 @@ bool XDisplay::Place(qulonglong window, const QRect& geometry)
                .ok;
 }
 
+bool XDisplay::Unmap(qulonglong window)
+{
+    return Xdotool({"windowunmap", "--sync", QString::number(window)}).ok;
+}
+
+bool XDisplay::Map(qulonglong window)
+{
+    return Xdotool({"windowmap", "--sync", QString::number(window)}).ok;
+}
+
 bool XDisplay::Focus(qulonglong window)
 {
     return Xdotool({"windowfocus", "--sync", QString::number(window)}).ok;

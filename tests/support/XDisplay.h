@@ -26,6 +26,10 @@ public:
 
     // Moves and resizes the window, which the program sees as a window manager's change.
     static bool Place(qulonglong window, const QRect& geometry);
+    // Takes the window off the screen and puts it back, as a window manager does when it
+    // minimizes and restores it.
+    static bool Unmap(qulonglong window);
+    static bool Map(qulonglong window);
     // Gives the window the keyboard focus: without a window manager nobody else does.
     static bool Focus(qulonglong window);
     // A left click at a point of the screen, the pointer moved there first.
