@@ -42,7 +42,7 @@ const int kTolerance = 24;
 const QStringList kPages = {"Музыка", "Видео", "Фото", "Ваши объекты", "Лицензия", "Настройки"};
 
 // The screens before the shell that the sign-in screen leads to (SignInSideTour).
-const int kSignInSideScreens = 11;
+const int kSignInSideScreens = 12;
 
 // The places of the cells where `a` and `b` differ beyond the tolerance, with the difference.
 QStringList DifferingCells(const QImage& a, const QImage& b)
@@ -170,7 +170,7 @@ protected:
     // support number of the server that has one); a registration's screens, shown again from its
     // last back as each was left, and the first one's city suggestions; the account error and the
     // locked credential store over them; the choice among the account's two objects, below the
-    // shell of a sign-in.
+    // shell of a sign-in, and its preloader.
     QStringList SignInSideTour(const QString& renderer)
     {
         using namespace UI::Desktop;
@@ -185,7 +185,10 @@ protected:
             return stopped("with the window inactive");
         Click(FindItem(Top(), "serversComboBox"));
         Shoot("sign_in_servers", renderer, shots);
-        Click(TextShown(Top(), "Россия"));
+        QQuickItem* russia = TextShown(Top(), "Россия");
+        if (!russia)
+            return stopped("without the server sheet");
+        Click(russia);
         // The closing sheet would take the click.
         QQuickItem* servers = FindItem(Top(), "chooseServerPopup");
         QQuickItem* support = FindItem(Top(), "supportButton");
@@ -229,6 +232,10 @@ protected:
         if (!TopAs<ChooseObjectWidgetDesktop>())
             return stopped("without the choice of objects below the shell");
         Shoot("choose_object", renderer, shots);
+        // The veil of a request running, as the screen shows it while the choice goes out.
+        FindItem(Top(), "fullThrobberRectangle")->setVisible(true);
+        StopThrobbers(Top());
+        Shoot("choose_object_preloader", renderer, shots);
         return shots;
     }
 };
