@@ -2,10 +2,18 @@
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
 #include "support/ShellFixture.h"
+#include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
+#include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
+#include "ui/desktop/ChooseObjectWidgetDesktop.h"
+#include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
+#include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
+#include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/QuickRenderer.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
+#include "ui/desktop/SignUpSuccessWidgetDesktop.h"
+#include "ui/desktop/UnauthErrorWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
@@ -32,6 +40,9 @@ const int kCell = 16;
 const int kTolerance = 24;
 
 const QStringList kPages = {"Музыка", "Видео", "Фото", "Ваши объекты", "Лицензия", "Настройки"};
+
+// The screens before the shell that the sign-in screen leads to (SignInSideTour).
+const int kSignInSideScreens = 12;
 
 // The places of the cells where `a` and `b` differ beyond the tolerance, with the difference.
 QStringList DifferingCells(const QImage& a, const QImage& b)
@@ -84,10 +95,23 @@ QString Describe(const QString& shot, const QStringList& cells)
     return QString("%1: %2 cells differ, first %3").arg(shot).arg(cells.size()).arg(cells.mid(0, 5).join(", "));
 }
 
+// Stops the throbbers of the screen unturned, so that each shot shows them at the same angle.
+void StopThrobbers(QWidget* screen)
+{
+    for (QQuickItem* throbber : FindItemsOfType(QuickWidgetOf(screen)->quickWindow()->contentItem(), "Throbber")) {
+        for (QObject* animator : throbber->children()) {
+            if (animator->inherits("QQuickAnimator"))
+                animator->setProperty("running", false);
+        }
+        throbber->setRotation(0);
+    }
+}
+
 } // namespace
 
 // Every screen of the program in both themes, saved as "<screen>-<renderer>-<theme>.png": the
-// sign-in screen, the now-playing page and a schedule page over it, and each page of the side bar.
+// sign-in screen, the now-playing page and a schedule page over it, and each page of the side bar;
+// in a tour of their own, the screens before the shell.
 class ScreenTour : public ShellFixture {
     Q_OBJECT
 
@@ -107,20 +131,25 @@ protected:
         return false;
     }
 
+    // Saves the window in both themes as "<screen>-<renderer>-<theme>.png", adding the names to
+    // `shots`.
+    void Shoot(const QString& screen, const QString& renderer, QStringList& shots) const
+    {
+        for (bool dark : {true, false}) {
+            UseTheme(dark);
+            const QString name = screen + "-" + renderer;
+            if (!Settle())
+                qWarning("%s still changes", qPrintable(name));
+            SaveScreenshot(window.get(), name);
+            shots << name + (dark ? "-dark" : "-light");
+        }
+        UseTheme(true);
+    }
+
     QStringList Tour(const QString& renderer)
     {
         QStringList shots;
-        auto shoot = [&](const QString& screen) {
-            for (bool dark : {true, false}) {
-                UseTheme(dark);
-                const QString name = screen + "-" + renderer;
-                if (!Settle())
-                    qWarning("%s still changes", qPrintable(name));
-                SaveScreenshot(window.get(), name);
-                shots << name + (dark ? "-dark" : "-light");
-            }
-            UseTheme(true);
-        };
+        auto shoot = [&](const QString& screen) { Shoot(screen, renderer, shots); };
         shoot("sign_in");
         PlayerWidgetDesktop* shell = SignIn();
         if (!shell)
@@ -136,6 +165,79 @@ protected:
         }
         return shots;
     }
+
+    // The screens before the shell: the sheets of the sign-in screen (the server choice, the
+    // support number of the server that has one); a registration's screens, shown again from its
+    // last back as each was left, and the first one's city suggestions; the account error and the
+    // locked credential store over them; the choice among the account's two objects, below the
+    // shell of a sign-in, and its preloader.
+    QStringList SignInSideTour(const QString& renderer)
+    {
+        using namespace UI::Desktop;
+        const auto stopped = [](const char* step) -> QStringList {
+            qWarning("the tour stopped %s", step);
+            return {};
+        };
+        QStringList shots;
+        // Keys reach the screens only in the active window, which a probe's window may have been.
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return stopped("with the window inactive");
+        Click(FindItem(Top(), "serversComboBox"));
+        Shoot("sign_in_servers", renderer, shots);
+        QQuickItem* russia = TextShown(Top(), "Россия");
+        if (!russia)
+            return stopped("without the server sheet");
+        Click(russia);
+        // The closing sheet would take the click.
+        QQuickItem* servers = FindItem(Top(), "chooseServerPopup");
+        QQuickItem* support = FindItem(Top(), "supportButton");
+        if (!WaitForPreloader() || !QTest::qWaitFor([=] { return !servers->isVisible() && support->isVisible(); }))
+            return stopped("without the support button");
+        Click(support);
+        Shoot("sign_in_support", renderer, shots);
+        QQuickItem* sheet = FindItem(Top(), "supportPopup");
+        ClickAt(sheet, QPointF(10, 10));
+        if (!QTest::qWaitFor([sheet] { return !sheet->isVisible(); }) || !Register("Москва"))
+            return stopped("before the registration's end");
+        // From the top of the stack down.
+        const QList<std::pair<const QMetaObject*, QString>> registration = {
+            {&SignUpSuccessWidgetDesktop::staticMetaObject, "sign_up_success"},
+            {&ChooseMusicStyleWidgetDesktop::staticMetaObject, "music_style"},
+            {&ChooseBusinessTypeWidgetDesktop::staticMetaObject, "business_type"},
+            {&ConfirmPhoneNumberWidgetDesktop::staticMetaObject, "phone_confirmation"},
+            {&EnterRegistrationDataWidgetDesktop::staticMetaObject, "registration_data"}};
+        for (int index = 0; index < registration.size(); ++index) {
+            Stack()->setCurrentIndex(Stack()->count() - 1 - index);
+            if (Top()->metaObject() != registration[index].first)
+                return stopped(qPrintable("without the screen " + registration[index].second));
+            Shoot(registration[index].second, renderer, shots);
+        }
+        // A letter less of the city brings its suggestions back.
+        PressKey(Field("cityTextInput"), Qt::Key_Backspace);
+        if (!QTest::qWaitFor([this] { return FindItem(Top(), "citiesRectangle")->isVisible(); }))
+            return stopped("without the city suggestions");
+        Shoot("registration_cities", renderer, shots);
+        MainWindowDesktop::PushWidget(
+            new UnauthErrorWidgetDesktop("Ошибка авторизации", QString("Выполнен вход на другом устройстве")));
+        Shoot("unauth_error", renderer, shots);
+        // Without a handler it asks the store nothing: only its look counts here.
+        MainWindowDesktop::PushWidget(new CredentialStoreLockedWidgetDesktop(nullptr));
+        StopThrobbers(Top());
+        Shoot("credential_store_locked", renderer, shots);
+        ShowNewSignInScreen();
+        if (!SignIn())
+            return stopped("at the sign-in");
+        Stack()->setCurrentIndex(1);
+        if (!TopAs<ChooseObjectWidgetDesktop>())
+            return stopped("without the choice of objects below the shell");
+        Shoot("choose_object", renderer, shots);
+        // The veil of a request running, as the screen shows it while the choice goes out.
+        FindItem(Top(), "fullThrobberRectangle")->setVisible(true);
+        StopThrobbers(Top());
+        Shoot("choose_object_preloader", renderer, shots);
+        return shots;
+    }
 };
 
 class RenderersTest : public ScreenTour {
@@ -146,6 +248,11 @@ private slots:
     void rendererChoice();
     void aMissingIconIsCaught();
     void everyScreenLooksTheSameUnderBothRenderers();
+    void signInSideLooksTheSame();
+
+private:
+    // Runs the probe of the software renderer's tour and compares its screenshots with `shots`.
+    void CompareWithSoftwareTour(const QString& probeName, const QStringList& shots);
 };
 
 // The test itself renders with OpenGL; a probe of its own renders the same screens with Qt Quick's
@@ -154,6 +261,18 @@ void RenderersTest::everyScreenLooksTheSameUnderBothRenderers()
 {
     const QStringList shots = Tour("opengl");
     QCOMPARE(shots.size(), 2 * (3 + kPages.size()));
+    CompareWithSoftwareTour("tour", shots);
+}
+
+void RenderersTest::signInSideLooksTheSame()
+{
+    const QStringList shots = SignInSideTour("opengl");
+    QCOMPARE(shots.size(), 2 * kSignInSideScreens);
+    CompareWithSoftwareTour("signInTour", shots);
+}
+
+void RenderersTest::CompareWithSoftwareTour(const QString& probeName, const QStringList& shots)
+{
     // The probe keeps its settings, accounts and screenshots in a folder of its own.
     const QString folder = QCoreApplication::applicationDirPath() + "/";
     const QString probeFolder = folder + "software/";
@@ -162,7 +281,7 @@ void RenderersTest::everyScreenLooksTheSameUnderBothRenderers()
     QVERIFY(QFile::exists(copy) || QFile::copy(QCoreApplication::applicationFilePath(), copy));
     QProcessEnvironment software = QProcessEnvironment::systemEnvironment();
     software.insert("QT_QUICK_BACKEND", "software");
-    const ProbeRun probe = RunProbeIn("tour", software, copy, 120);
+    const ProbeRun probe = RunProbeIn(probeName, software, copy, 120);
     QVERIFY2(probe.exitCode == 0, (probe.output + probe.errors).constData());
     QStringList problems;
     for (const QString& shot : shots) {
@@ -235,6 +354,11 @@ private slots:
     void tour()
     {
         QCOMPARE(Tour("software").size(), 2 * (3 + kPages.size()));
+    }
+
+    void signInTour()
+    {
+        QCOMPARE(SignInSideTour("software").size(), 2 * kSignInSideScreens);
     }
 };
 

@@ -14,8 +14,10 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace TestSupport;
@@ -66,6 +68,20 @@ std::vector<Start> StartsInLog(const QString& log)
     return starts;
 }
 
+// A period of the schedule: when it starts and what it is called.
+struct Period {
+    QDateTime start;
+    QString name;
+};
+
+QString Megabytes(const std::vector<qint64>& kilobytes)
+{
+    QStringList megabytes;
+    for (qint64 kb : kilobytes)
+        megabytes << QString::number(kb / 1024);
+    return megabytes.join(" ");
+}
+
 // A play report as the service received it.
 struct Received {
     QDateTime at;
@@ -97,7 +113,7 @@ private slots:
         Core::Settings::SetUseCrossfade(true);
         Core::Settings::SetCrossfadeIntervalSeconds(kCrossfadeSeconds);
         QVERIFY(program.IsReady());
-        changes = PeriodChanges();
+        periods = Periods();
     }
 
     void tenMinutes()
@@ -114,6 +130,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         std::vector<qint64> residentKb;
+        std::vector<QDateTime> sampledAt;
         bool videoWindowSeen = false;
         QDateTime silentSince;
         QStringList silences;
@@ -121,6 +138,7 @@ private slots:
         while (clock.elapsed() < kSoakMs) {
             if (clock.elapsed() >= nextSample) {
                 residentKb.push_back(program.ResidentKb());
+                sampledAt.push_back(QDateTime::currentDateTime());
                 videoWindowSeen = videoWindowSeen || XDisplay::Windows(program.Pid()).size() > 1;
                 nextSample += kSampleEveryMs;
             }
@@ -156,10 +174,24 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        QStringList samples;
-        for (qint64 kb : residentKb)
-            samples << QString::number(kb / 1024);
-        qInfo("resident memory every 10 s (MB): %s", qPrintable(samples.join(" ")));
+        qInfo("resident memory every 10 s (MB): %s", qPrintable(Megabytes(residentKb)));
+        // Which kind of period grows: each sample goes to the period that played when it was taken.
+        std::vector<std::pair<QString, std::vector<qint64>>> byPeriod;
+        for (size_t i = 0; i < residentKb.size(); ++i) {
+            const QString name = PeriodAt(sampledAt[i]);
+            auto kind = std::find_if(byPeriod.begin(), byPeriod.end(),
+                                     [&](const auto& entry) { return entry.first == name; });
+            if (kind == byPeriod.end())
+                kind = byPeriod.insert(byPeriod.end(), {name, {}});
+            kind->second.push_back(residentKb[i]);
+        }
+        for (auto& [name, kilobytes] : byPeriod) {
+            const QString samples = Megabytes(kilobytes);
+            std::sort(kilobytes.begin(), kilobytes.end());
+            qInfo("resident memory in \"%s\" (MB): %s; min %lld, median %lld, max %lld", qPrintable(name),
+                  qPrintable(samples), kilobytes.front() / 1024, kilobytes[kilobytes.size() / 2] / 1024,
+                  kilobytes.back() / 1024);
+        }
         // A period change holds the players of both periods for a moment: what grows is the level
         // between such moments, the lowest sample of a minute.
         const int warmUpSamples = kWarmUpMs / kSampleEveryMs;
@@ -173,32 +205,42 @@ private slots:
     }
 
 private:
-    // The moments at which periods of the demo start: every two minutes from the minute at which
-    // the service started.
-    std::vector<QDateTime> PeriodChanges() const
+    // The periods of the demo in their order: every two minutes from the minute at which the
+    // service started, their kinds taking turns.
+    std::vector<Period> Periods() const
     {
-        std::vector<QDateTime> changes;
+        std::vector<Period> periods;
         for (const QJsonValue& day : service->Configuration()["schedule"].toArray()) {
             const QDate date = QDate::fromString(day["date"].toString(), "dd.MM.yyyy");
-            for (const QJsonValue& period : day["periods"].toArray())
-                changes.emplace_back(date, QTime::fromString(period["start_time_str"].toString(), "HH:mm"));
+            for (const QJsonValue& period : day["periods"].toArray()) {
+                periods.push_back({QDateTime(date, QTime::fromString(period["start_time_str"].toString(), "HH:mm")),
+                                   period["name"].toString()});
+            }
         }
-        return changes;
+        return periods;
+    }
+
+    QString PeriodAt(const QDateTime& at) const
+    {
+        const auto next = std::find_if(periods.begin(), periods.end(),
+                                       [&](const Period& period) { return period.start > at; });
+        return next == periods.begin() ? QString() : std::prev(next)->name;
     }
 
     // Whether the time from `from` to `to` lies around a period change, when the old period's sound
     // ends and the new one's starts.
     bool AtPeriodChange(const QDateTime& from, const QDateTime& to) const
     {
-        return std::any_of(changes.begin(), changes.end(), [&](const QDateTime& change) {
-            return from >= change.addMSecs(-kPeriodChangeBeforeMs) && to <= change.addMSecs(kPeriodChangeAfterMs);
+        return std::any_of(periods.begin(), periods.end(), [&](const Period& period) {
+            return from >= period.start.addMSecs(-kPeriodChangeBeforeMs)
+                && to <= period.start.addMSecs(kPeriodChangeAfterMs);
         });
     }
 
     bool PeriodChangeBetween(const QDateTime& from, const QDateTime& to) const
     {
-        return std::any_of(changes.begin(), changes.end(),
-                           [&](const QDateTime& change) { return from <= change && change <= to; });
+        return std::any_of(periods.begin(), periods.end(),
+                           [&](const Period& period) { return from <= period.start && period.start <= to; });
     }
 
     // Every advertisement and video that played reached the service's statistics, and every music
@@ -261,7 +303,7 @@ private:
     }
 
     std::unique_ptr<DemoService> service;
-    std::vector<QDateTime> changes;
+    std::vector<Period> periods;
     PrivateSink sink;
     PlayerProgram program{AppDir()};
 };
