@@ -1,15 +1,36 @@
+#include "core/utilities/Logger.h"
+#include "support/CatalogueFixture.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
+#include "support/ServedConfiguration.h"
+#include "support/SettingsPageFixture.h"
 #include "support/ShellFixture.h"
+#include "support/ToneFiles.h"
+#include "ui/desktop/AdsListWidgetDesktop.h"
+#include "ui/desktop/BaseWidgetDesktop.h"
+#include "ui/desktop/FullScreenWidgetDesktop.h"
+#include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
+#include "ui/desktop/LoadingConfigurationErrorWidgetDesktop.h"
+#include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/PlaylistControlWidgetDesktop.h"
 #include "ui/desktop/QuickRenderer.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
+#include "ui/desktop/SkippableDialogWidgetDesktop.h"
+#include "ui/desktop/UploadedByUserWidget.h"
+#include "ui/desktop/ViewAppLogWidgetWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -17,7 +38,9 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace UI::Desktop;
 using namespace TestSupport;
@@ -32,6 +55,8 @@ const int kCell = 16;
 const int kTolerance = 24;
 
 const QStringList kPages = {"Музыка", "Видео", "Фото", "Ваши объекты", "Лицензия", "Настройки"};
+// The screens ShellTour shoots.
+const int kShellScreens = 11;
 
 // The places of the cells where `a` and `b` differ beyond the tolerance, with the difference.
 QStringList DifferingCells(const QImage& a, const QImage& b)
@@ -88,39 +113,58 @@ QString Describe(const QString& shot, const QStringList& cells)
 
 // Every screen of the program in both themes, saved as "<screen>-<renderer>-<theme>.png": the
 // sign-in screen, the now-playing page and a schedule page over it, and each page of the side bar.
-class ScreenTour : public ShellFixture {
+class ScreenTour : public CatalogueFixture {
     Q_OBJECT
 
 protected:
-    // Until the window shows the same twice running 150 ms apart: the animations of a click or a
-    // theme switch have ended and what the page loads has come. False after three seconds.
+    // Until the window shows the same twice running 150 ms apart, no image of its screens still
+    // loading: the animations of a click or a theme switch have ended and what the page loads has
+    // come (a cover can come later than 150 ms). False after three seconds.
     bool Settle() const
     {
         QImage last = window->grab().toImage();
         for (int round = 0; round < 20; ++round) {
             QTest::qWait(150);
             const QImage now = window->grab().toImage();
-            if (now == last)
+            if (now == last && !ImageLoading())
                 return true;
             last = now;
         }
         return false;
     }
 
+    bool ImageLoading() const
+    {
+        const std::function<bool(QQuickItem*)> loading = [&loading](QQuickItem* item) {
+            // Image.Loading
+            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+                return true;
+            const QList<QQuickItem*> children = item->childItems();
+            return std::any_of(children.begin(), children.end(), loading);
+        };
+        const QList<QQuickWidget*> views = window->findChildren<QQuickWidget*>();
+        return std::any_of(views.begin(), views.end(), [&loading](QQuickWidget* view) {
+            return view->isVisible() && loading(view->quickWindow()->contentItem());
+        });
+    }
+
+    // The window in each theme once settled, saved as "<name>-<theme>.png", appended to `shots`.
+    void Shoot(const QString& name, QStringList& shots)
+    {
+        for (bool dark : {true, false}) {
+            UseTheme(dark);
+            if (!Settle())
+                qWarning("%s still changes", qPrintable(name));
+            SaveScreenshot(window.get(), name);
+            shots << name + (dark ? "-dark" : "-light");
+        }
+        UseTheme(true);
+    }
+
     QStringList Tour(const QString& renderer)
     {
         QStringList shots;
-        auto shoot = [&](const QString& screen) {
-            for (bool dark : {true, false}) {
-                UseTheme(dark);
-                const QString name = screen + "-" + renderer;
-                if (!Settle())
-                    qWarning("%s still changes", qPrintable(name));
-                SaveScreenshot(window.get(), name);
-                shots << name + (dark ? "-dark" : "-light");
-            }
-            UseTheme(true);
-        };
+        auto shoot = [&](const QString& screen) { Shoot(screen + "-" + renderer, shots); };
         shoot("sign_in");
         PlayerWidgetDesktop* shell = SignIn();
         if (!shell)
@@ -136,6 +180,192 @@ protected:
         }
         return shots;
     }
+
+    // The other screens of the signed-in shell, saved as the tour's: the sign-out confirmation,
+    // a one-button dialog, the advertising list, the two retry screens, the popup of a visual
+    // content type without a playlist, a playlist's details and its control screen, the log
+    // viewer, the equalizer, and the full-screen window showing a photo with its badge.
+    QStringList ShellTour(const QString& renderer)
+    {
+        using namespace Core::DataTypes::Playback;
+        QStringList shots;
+        auto shoot = [&](const QString& screen) { Shoot(screen + "-" + renderer, shots); };
+        const auto stopped = [](const char* where) {
+            qWarning("the shell tour stopped %s", where);
+            return QStringList();
+        };
+        const auto arrived = [this](auto* screen) {
+            return QTest::qWaitFor([this, screen] { return qobject_cast<decltype(screen)>(Top()) != nullptr; })
+                && WaitForRendering(Top());
+        };
+        const auto backAtTheShell = [this] {
+            return QTest::qWaitFor([this] { return TopAs<PlayerWidgetDesktop>() != nullptr; }) && WaitForRendering(Top());
+        };
+
+        // A photo of a user's shown full screen, and two advertisements that never play: a still
+        // picture, not a clip, so that every run shows the same.
+        const QString sources = QCoreApplication::applicationDirPath() + "/sources/";
+        QImage photo(320, 240, QImage::Format_RGB32);
+        photo.fill(Qt::darkMagenta);
+        if (!QDir().mkpath(sources) || !photo.save(sources + "p51.png")
+            || ToneFiles::Tone(sources, "a61.mp3", 1).isEmpty() || ToneFiles::Tone(sources, "a62.wav", 1).isEmpty())
+            return stopped("at the media");
+        ServedConfiguration configuration(1, service->MediaUrl());
+        configuration.AddTrack(Photo, 51, sources + "p51.png");
+        configuration.SetTrackField(Photo, 51, "uploaded_by_user", true);
+        configuration.AddTrack(Ads, 61, sources + "a61.mp3");
+        configuration.AddTrack(Ads, 62, sources + "a62.wav");
+        configuration.AddPlaylist(5, Photo, {51});
+        configuration.AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00",
+                                ServedConfiguration::Playlists{0, 0, 5, true});
+        ChangeObject([&](QJsonObject& object) { object["configuration"] = configuration.Json(); },
+                     configuration.Media(QString::fromStdString(kStandInObjectCode)));
+        Store({{"use_equalizer", true}, {"auto_show_video_photo", false}});
+        Start();
+        if (!shell)
+            return stopped("at the start");
+        shell->window()->activateWindow();
+        QWidget* nowPlaying = PageStack(shell)->widget(0);
+
+        ClickSideBar(shell, "Выход из аккаунта");
+        if (!arrived(static_cast<SkippableDialogWidgetDesktop*>(nullptr)))
+            return stopped("at the sign-out confirmation");
+        shoot("sign_out_dialog");
+        Click(FindItem(Top(), "cancelButton"));
+        if (!backAtTheShell())
+            return stopped("at its cancel");
+
+        auto* dialog = new NonskippableDialogWidgetDesktop("Ошибка", "Текущий период расписания не найден.");
+        dialog->SetOkButtonHandler([] { MainWindowDesktop::PopCurrentWidget(); });
+        MainWindowDesktop::PushWidget(dialog);
+        if (!arrived(static_cast<NonskippableDialogWidgetDesktop*>(nullptr)))
+            return stopped("at the one-button dialog");
+        shoot("one_button_dialog");
+        Click(FindItem(Top(), "okButton"));
+        if (!backAtTheShell())
+            return stopped("at its button");
+
+        Click(FindItem(nowPlaying, "adsListButton"));
+        if (!arrived(static_cast<AdsListWidgetDesktop*>(nullptr))
+            || !QTest::qWaitFor([this] { return FindItem(Top(), "listView")->property("count").toInt() == 2; }))
+            return stopped("at the advertising list");
+        shoot("ads_list");
+        Click(FindItem(Top(), "crossButton"));
+        if (!backAtTheShell())
+            return stopped("at its cross");
+
+        for (auto* screen : std::initializer_list<ConfigurationRetryWidgetDesktop*>{
+                 new LastPeriodFinishedWidgetDesktop(), new LoadingConfigurationErrorWidgetDesktop()}) {
+            const QString name = qobject_cast<LastPeriodFinishedWidgetDesktop*>(screen) ? "last_period_finished"
+                                                                                         : "loading_configuration_error";
+            MainWindowDesktop::PushWidget(screen);
+            if (!arrived(static_cast<ConfigurationRetryWidgetDesktop*>(nullptr)))
+                return stopped("at a retry screen");
+            shoot(name);
+            Click(FindItem(Top(), "cancelButton"));
+            if (!backAtTheShell())
+                return stopped("at its cancel");
+        }
+
+        BaseWidgetDesktop* music = OpenPage("Музыка");
+        if (!music || !WaitForState(music, "display"))
+            return stopped("at the music page");
+        ClickTile(music, "Утренний джаз");
+        if (!WaitForState(music, "displayDetails") || !CoverShown(FindItem(music, "detailsCover")))
+            return stopped("at the details");
+        shoot("playlist_details");
+        Click(FindItem(music, "setButton"));
+        if (!arrived(static_cast<PlaylistControlWidgetDesktop*>(nullptr)) || !CoverShown(FindItem(Top(), "cover")))
+            return stopped("at the control screen");
+        shoot("playlist_control");
+        Click(FindItem(Top(), "cancelButton"));
+        if (!backAtTheShell())
+            return stopped("at its cancel");
+
+        BaseWidgetDesktop* settings = OpenPage("Настройки");
+        if (!settings)
+            return stopped("at the settings page");
+        QFile log(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return stopped("writing the log");
+        for (int entry = 1; entry <= 40; ++entry)
+            log.write("24.12.2026 10:" + QByteArray::number(10 + entry) + ":00: Запись " + QByteArray::number(entry) + "\n\n");
+        log.close();
+        Click(FindItem(settings, "openLogButton"));
+        if (!arrived(static_cast<ViewAppLogWidgetWidgetDesktop*>(nullptr))
+            || !QTest::qWaitFor([this] { return State(Top()) == "display"; }))
+            return stopped("at the log viewer");
+        shoot("log_viewer");
+        Click(FindItem(Top(), "backButton"));
+        if (!backAtTheShell())
+            return stopped("at its back button");
+        Click(FindItem(settings, "equalizerIcon"));
+        if (!QTest::qWaitFor([settings] { return FindItem(settings, "equalizer")->isVisible(); }))
+            return stopped("at the equalizer");
+        shoot("equalizer");
+
+        // Playing, the photo tab opens the window once the photo is downloaded.
+        ClickSideBar(shell, "Плеер");
+        Click(ConfigurationLoaded());
+        if (!QTest::qWaitFor([nowPlaying] { return FindItem(nowPlaying, "contentTabsView")->isEnabled(); }))
+            return stopped("before playing");
+        Click(TextShown(nowPlaying, "Фото"));
+        FullScreenWidgetDesktop* fullScreen = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    fullScreen = nullptr;
+                    for (QWidget* widget : QApplication::topLevelWidgets()) {
+                        if (auto* found = qobject_cast<FullScreenWidgetDesktop*>(widget); found && found->isVisible())
+                            fullScreen = found;
+                    }
+                    if (!fullScreen)
+                        return false;
+                    bool photo = false, badge = false;
+                    for (QLabel* label : fullScreen->findChildren<QLabel*>()) {
+                        if (dynamic_cast<UploadedByUserWidget*>(label))
+                            badge = label->isVisible();
+                        else
+                            photo = photo || (label->pixmap(Qt::ReturnByValue).width() > 0 && label->isVisible());
+                    }
+                    return photo && badge;
+                },
+                10000))
+            return stopped("before the full-screen window");
+        for (int round = 0; round < 2; ++round) {
+            // The window has no theme; the screen is saved once under each name all the same.
+            QTest::qWait(300);
+            const QString name = "full_screen_photo-" + renderer + (round == 0 ? "-dark" : "-light");
+            fullScreen->screen()->grabWindow(0).save(QCoreApplication::applicationDirPath() + "/" + name + ".png");
+            shots << name;
+        }
+        QPointer<FullScreenWidgetDesktop> closed = fullScreen;
+        QTest::keyClick(fullScreen, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&closed] { return !closed; }))
+            return stopped("closing the full-screen window");
+
+        Click(TextShown(nowPlaying, "Видео"));
+        if (!QTest::qWaitFor([nowPlaying] { return FindItem(nowPlaying, "fullScreenPopup")->isVisible(); }))
+            return stopped("at the popup");
+        shoot("no_playlist_popup");
+        for (QQuickItem* cross : FindItems(nowPlaying, "crossButton")) {
+            if (cross->isVisible())
+                Click(cross);
+        }
+        if (!QTest::qWaitFor([nowPlaying] { return !FindItem(nowPlaying, "fullScreenPopup")->isVisible(); }))
+            return stopped("closing the popup");
+        return shots;
+    }
+
+    // Whether the cover item shows its picture, not its placeholder, painted.
+    static bool CoverShown(QQuickItem* cover)
+    {
+        return cover && QTest::qWaitFor([cover] {
+                   const QList<QQuickItem*> images = FindItemsOfType(cover, "QQuickImage");
+                   return std::any_of(images.begin(), images.end(), [](QQuickItem* image) {
+                       return image->objectName() == "image" && image->isVisible();
+                   });
+               });
+    }
 };
 
 class RenderersTest : public ScreenTour {
@@ -146,6 +376,11 @@ private slots:
     void rendererChoice();
     void aMissingIconIsCaught();
     void everyScreenLooksTheSameUnderBothRenderers();
+    void shellScreensLookTheSameUnderBothRenderers();
+
+private:
+    // Runs the probe's tour under the software renderer and compares its screenshots with these.
+    void CompareWithSoftwareTour(const QString& probe, const QStringList& shots);
 };
 
 // The test itself renders with OpenGL; a probe of its own renders the same screens with Qt Quick's
@@ -154,6 +389,18 @@ void RenderersTest::everyScreenLooksTheSameUnderBothRenderers()
 {
     const QStringList shots = Tour("opengl");
     QCOMPARE(shots.size(), 2 * (3 + kPages.size()));
+    CompareWithSoftwareTour("tour", shots);
+}
+
+void RenderersTest::shellScreensLookTheSameUnderBothRenderers()
+{
+    const QStringList shots = ShellTour("opengl");
+    QCOMPARE(shots.size(), 2 * kShellScreens);
+    CompareWithSoftwareTour("shellTour", shots);
+}
+
+void RenderersTest::CompareWithSoftwareTour(const QString& probeName, const QStringList& shots)
+{
     // The probe keeps its settings, accounts and screenshots in a folder of its own.
     const QString folder = QCoreApplication::applicationDirPath() + "/";
     const QString probeFolder = folder + "software/";
@@ -162,7 +409,7 @@ void RenderersTest::everyScreenLooksTheSameUnderBothRenderers()
     QVERIFY(QFile::exists(copy) || QFile::copy(QCoreApplication::applicationFilePath(), copy));
     QProcessEnvironment software = QProcessEnvironment::systemEnvironment();
     software.insert("QT_QUICK_BACKEND", "software");
-    const ProbeRun probe = RunProbeIn("tour", software, copy, 120);
+    const ProbeRun probe = RunProbeIn(probeName, software, copy, 120);
     QVERIFY2(probe.exitCode == 0, (probe.output + probe.errors).constData());
     QStringList problems;
     for (const QString& shot : shots) {
@@ -235,6 +482,11 @@ private slots:
     void tour()
     {
         QCOMPARE(Tour("software").size(), 2 * (3 + kPages.size()));
+    }
+
+    void shellTour()
+    {
+        QCOMPARE(ShellTour("software").size(), 2 * kShellScreens);
     }
 };
 
