@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 using namespace UI::Desktop;
 using namespace TestSupport;
@@ -56,7 +57,7 @@ const int kTolerance = 24;
 
 const QStringList kPages = {"Музыка", "Видео", "Фото", "Ваши объекты", "Лицензия", "Настройки"};
 // The screens ShellTour shoots.
-const int kShellScreens = 11;
+const int kShellScreens = 14;
 
 // The places of the cells where `a` and `b` differ beyond the tolerance, with the difference.
 QStringList DifferingCells(const QImage& a, const QImage& b)
@@ -182,9 +183,10 @@ protected:
     }
 
     // The other screens of the signed-in shell, saved as the tour's: the sign-out confirmation,
-    // a one-button dialog, the advertising list, the two retry screens, the popup of a visual
-    // content type without a playlist, a playlist's details and its control screen, the log
-    // viewer, the equalizer, and the full-screen window showing a photo with its badge.
+    // a one-button dialog, the advertising list, the two retry screens, the details of a music
+    // playlist and its control screen, the details of a video and a photo playlist, the audio
+    // outputs, the log viewer, the equalizer, the full-screen window showing a photo with its
+    // badge, and the popup of a visual content type without a playlist.
     QStringList ShellTour(const QString& renderer)
     {
         using namespace Core::DataTypes::Playback;
@@ -282,9 +284,25 @@ protected:
         if (!backAtTheShell())
             return stopped("at its cancel");
 
+        for (const auto& [label, playlist, name] : {std::tuple{"Видео", "Клипы", "video_details"},
+                                                    std::tuple{"Фото", "Витрина", "photo_details"}}) {
+            BaseWidgetDesktop* page = OpenPage(label);
+            if (!page || !WaitForState(page, "display"))
+                return stopped("at a playlists page");
+            ClickTile(page, playlist);
+            if (!WaitForState(page, "displayDetails"))
+                return stopped("at a playlist's details");
+            shoot(name);
+        }
+
         BaseWidgetDesktop* settings = OpenPage("Настройки");
         if (!settings)
             return stopped("at the settings page");
+        Click(FindItem(settings, "chooseAudioOutput"));
+        if (!QTest::qWaitFor([settings] { return FindItem(settings, "audioOutputsRectangle")->isVisible(); }))
+            return stopped("at the audio outputs");
+        shoot("audio_outputs");
+        Click(FindItem(settings, "chooseAudioOutput"));
         QFile log(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
         if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return stopped("writing the log");
