@@ -134,6 +134,7 @@ protected:
         return false;
     }
 
+    // Whether an image of the window's screens is still loading.
     bool ImageLoading() const
     {
         const std::function<bool(QQuickItem*)> loading = [&loading](QQuickItem* item) {
@@ -398,7 +399,7 @@ private slots:
 
 private:
     // Runs the probe's tour under the software renderer and compares its screenshots with these.
-    void CompareWithSoftwareTour(const QString& probe, const QStringList& shots);
+    void CompareWithSoftwareTour(const QString& probeName, const QStringList& shots);
 };
 
 // The test itself renders with OpenGL; a probe of its own renders the same screens with Qt Quick's
