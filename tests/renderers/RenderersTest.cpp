@@ -1,6 +1,10 @@
+#include "core/utilities/Logger.h"
+#include "support/CatalogueFixture.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
+#include "support/ServedConfiguration.h"
+#include "support/SettingsPageFixture.h"
 #include "support/ShellFixture.h"
 #include "ui/desktop/ChooseBusinessTypeWidgetDesktop.h"
 #include "ui/desktop/ChooseMusicStyleWidgetDesktop.h"
@@ -8,16 +12,33 @@
 #include "ui/desktop/ConfirmPhoneNumberWidgetDesktop.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/EnterRegistrationDataWidgetDesktop.h"
+#include "support/ToneFiles.h"
+#include "ui/desktop/AdsListWidgetDesktop.h"
+#include "ui/desktop/BaseWidgetDesktop.h"
+#include "ui/desktop/FullScreenWidgetDesktop.h"
+#include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
+#include "ui/desktop/LoadingConfigurationErrorWidgetDesktop.h"
+#include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/NonskippableDialogWidgetDesktop.h"
 #include "ui/desktop/NowPlayingWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/PlaylistControlWidgetDesktop.h"
 #include "ui/desktop/QuickRenderer.h"
 #include "ui/desktop/SideBarWidgetDesktop.h"
 #include "ui/desktop/SignUpSuccessWidgetDesktop.h"
 #include "ui/desktop/UnauthErrorWidgetDesktop.h"
+#include "ui/desktop/SkippableDialogWidgetDesktop.h"
+#include "ui/desktop/UploadedByUserWidget.h"
+#include "ui/desktop/ViewAppLogWidgetWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -25,7 +46,10 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <tuple>
 
 using namespace UI::Desktop;
 using namespace TestSupport;
@@ -40,6 +64,8 @@ const int kCell = 16;
 const int kTolerance = 24;
 
 const QStringList kPages = {"Музыка", "Видео", "Фото", "Ваши объекты", "Лицензия", "Настройки"};
+// The screens ShellTour shoots.
+const int kShellScreens = 14;
 
 // The screens before the shell that the sign-in screen leads to (SignInSideTour).
 const int kSignInSideScreens = 12;
@@ -111,33 +137,48 @@ void StopThrobbers(QWidget* screen)
 
 // Every screen of the program in both themes, saved as "<screen>-<renderer>-<theme>.png": the
 // sign-in screen, the now-playing page and a schedule page over it, and each page of the side bar;
-// in a tour of their own, the screens before the shell.
-class ScreenTour : public ShellFixture {
+// in tours of their own, the screens before the shell and the other screens of the shell.
+class ScreenTour : public CatalogueFixture {
     Q_OBJECT
 
 protected:
-    // Until the window shows the same twice running 150 ms apart: the animations of a click or a
-    // theme switch have ended and what the page loads has come. False after three seconds.
+    // Until the window shows the same twice running 150 ms apart, no image of its screens still
+    // loading: the animations of a click or a theme switch have ended and what the page loads has
+    // come (a cover can come later than 150 ms). False after three seconds.
     bool Settle() const
     {
         QImage last = window->grab().toImage();
         for (int round = 0; round < 20; ++round) {
             QTest::qWait(150);
             const QImage now = window->grab().toImage();
-            if (now == last)
+            if (now == last && !ImageLoading())
                 return true;
             last = now;
         }
         return false;
     }
 
-    // Saves the window in both themes as "<screen>-<renderer>-<theme>.png", adding the names to
-    // `shots`.
-    void Shoot(const QString& screen, const QString& renderer, QStringList& shots) const
+    // Whether an image of the window's screens is still loading.
+    bool ImageLoading() const
+    {
+        const std::function<bool(QQuickItem*)> loading = [&loading](QQuickItem* item) {
+            // Image.Loading
+            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+                return true;
+            const QList<QQuickItem*> children = item->childItems();
+            return std::any_of(children.begin(), children.end(), loading);
+        };
+        const QList<QQuickWidget*> views = window->findChildren<QQuickWidget*>();
+        return std::any_of(views.begin(), views.end(), [&loading](QQuickWidget* view) {
+            return view->isVisible() && loading(view->quickWindow()->contentItem());
+        });
+    }
+
+    // The window in each theme once settled, saved as "<name>-<theme>.png", appended to `shots`.
+    void Shoot(const QString& name, QStringList& shots)
     {
         for (bool dark : {true, false}) {
             UseTheme(dark);
-            const QString name = screen + "-" + renderer;
             if (!Settle())
                 qWarning("%s still changes", qPrintable(name));
             SaveScreenshot(window.get(), name);
@@ -149,7 +190,7 @@ protected:
     QStringList Tour(const QString& renderer)
     {
         QStringList shots;
-        auto shoot = [&](const QString& screen) { Shoot(screen, renderer, shots); };
+        auto shoot = [&](const QString& screen) { Shoot(screen + "-" + renderer, shots); };
         shoot("sign_in");
         PlayerWidgetDesktop* shell = SignIn();
         if (!shell)
@@ -179,12 +220,13 @@ protected:
             return {};
         };
         QStringList shots;
+        auto shoot = [&](const QString& screen) { Shoot(screen + "-" + renderer, shots); };
         // Keys reach the screens only in the active window, which a probe's window may have been.
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             return stopped("with the window inactive");
         Click(FindItem(Top(), "serversComboBox"));
-        Shoot("sign_in_servers", renderer, shots);
+        shoot("sign_in_servers");
         QQuickItem* russia = TextShown(Top(), "Россия");
         if (!russia)
             return stopped("without the server sheet");
@@ -195,7 +237,7 @@ protected:
         if (!WaitForPreloader() || !QTest::qWaitFor([=] { return !servers->isVisible() && support->isVisible(); }))
             return stopped("without the support button");
         Click(support);
-        Shoot("sign_in_support", renderer, shots);
+        shoot("sign_in_support");
         QQuickItem* sheet = FindItem(Top(), "supportPopup");
         ClickAt(sheet, QPointF(10, 10));
         if (!QTest::qWaitFor([sheet] { return !sheet->isVisible(); }) || !Register("Москва"))
@@ -211,32 +253,235 @@ protected:
             Stack()->setCurrentIndex(Stack()->count() - 1 - index);
             if (Top()->metaObject() != registration[index].first)
                 return stopped(qPrintable("without the screen " + registration[index].second));
-            Shoot(registration[index].second, renderer, shots);
+            shoot(registration[index].second);
         }
         // A letter less of the city brings its suggestions back.
         PressKey(Field("cityTextInput"), Qt::Key_Backspace);
         if (!QTest::qWaitFor([this] { return FindItem(Top(), "citiesRectangle")->isVisible(); }))
             return stopped("without the city suggestions");
-        Shoot("registration_cities", renderer, shots);
+        shoot("registration_cities");
         MainWindowDesktop::PushWidget(
             new UnauthErrorWidgetDesktop("Ошибка авторизации", QString("Выполнен вход на другом устройстве")));
-        Shoot("unauth_error", renderer, shots);
+        shoot("unauth_error");
         // Without a handler it asks the store nothing: only its look counts here.
         MainWindowDesktop::PushWidget(new CredentialStoreLockedWidgetDesktop(nullptr));
         StopThrobbers(Top());
-        Shoot("credential_store_locked", renderer, shots);
+        shoot("credential_store_locked");
         ShowNewSignInScreen();
         if (!SignIn())
             return stopped("at the sign-in");
         Stack()->setCurrentIndex(1);
         if (!TopAs<ChooseObjectWidgetDesktop>())
             return stopped("without the choice of objects below the shell");
-        Shoot("choose_object", renderer, shots);
+        shoot("choose_object");
         // The veil of a request running, as the screen shows it while the choice goes out.
         FindItem(Top(), "fullThrobberRectangle")->setVisible(true);
         StopThrobbers(Top());
-        Shoot("choose_object_preloader", renderer, shots);
+        shoot("choose_object_preloader");
         return shots;
+    }
+
+    // The other screens of the signed-in shell, saved as the tour's: the sign-out confirmation,
+    // a one-button dialog, the advertising list, the two retry screens, the details of a music
+    // playlist and its control screen, the details of a video and a photo playlist, the audio
+    // outputs, the log viewer, the equalizer, the full-screen window showing a photo with its
+    // badge, and the popup of a visual content type without a playlist.
+    QStringList ShellTour(const QString& renderer)
+    {
+        using namespace Core::DataTypes::Playback;
+        QStringList shots;
+        auto shoot = [&](const QString& screen) { Shoot(screen + "-" + renderer, shots); };
+        const auto stopped = [](const char* where) {
+            qWarning("the shell tour stopped %s", where);
+            return QStringList();
+        };
+        const auto arrived = [this](auto* screen) {
+            return QTest::qWaitFor([this, screen] { return qobject_cast<decltype(screen)>(Top()) != nullptr; })
+                && WaitForRendering(Top());
+        };
+        const auto backAtTheShell = [this] {
+            return QTest::qWaitFor([this] { return TopAs<PlayerWidgetDesktop>() != nullptr; }) && WaitForRendering(Top());
+        };
+
+        // A photo of a user's shown full screen, and two advertisements that never play: a still
+        // picture, not a clip, so that every run shows the same.
+        const QString sources = QCoreApplication::applicationDirPath() + "/sources/";
+        QImage photo(320, 240, QImage::Format_RGB32);
+        photo.fill(Qt::darkMagenta);
+        if (!QDir().mkpath(sources) || !photo.save(sources + "p51.png")
+            || ToneFiles::Tone(sources, "a61.mp3", 1).isEmpty() || ToneFiles::Tone(sources, "a62.wav", 1).isEmpty())
+            return stopped("at the media");
+        ServedConfiguration configuration(1, service->MediaUrl());
+        configuration.AddTrack(Photo, 51, sources + "p51.png");
+        configuration.SetTrackField(Photo, 51, "uploaded_by_user", true);
+        configuration.AddTrack(Ads, 61, sources + "a61.mp3");
+        configuration.AddTrack(Ads, 62, sources + "a62.wav");
+        configuration.AddPlaylist(5, Photo, {51});
+        configuration.AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00",
+                                ServedConfiguration::Playlists{0, 0, 5, true});
+        ChangeObject([&](QJsonObject& object) { object["configuration"] = configuration.Json(); },
+                     configuration.Media(QString::fromStdString(kStandInObjectCode)));
+        Store({{"use_equalizer", true}, {"auto_show_video_photo", false}});
+        Start();
+        if (!shell)
+            return stopped("at the start");
+        shell->window()->activateWindow();
+        QWidget* nowPlaying = PageStack(shell)->widget(0);
+
+        ClickSideBar(shell, "Выход из аккаунта");
+        if (!arrived(static_cast<SkippableDialogWidgetDesktop*>(nullptr)))
+            return stopped("at the sign-out confirmation");
+        shoot("sign_out_dialog");
+        Click(FindItem(Top(), "cancelButton"));
+        if (!backAtTheShell())
+            return stopped("at its cancel");
+
+        auto* dialog = new NonskippableDialogWidgetDesktop("Ошибка", "Текущий период расписания не найден.");
+        dialog->SetOkButtonHandler([] { MainWindowDesktop::PopCurrentWidget(); });
+        MainWindowDesktop::PushWidget(dialog);
+        if (!arrived(static_cast<NonskippableDialogWidgetDesktop*>(nullptr)))
+            return stopped("at the one-button dialog");
+        shoot("one_button_dialog");
+        Click(FindItem(Top(), "okButton"));
+        if (!backAtTheShell())
+            return stopped("at its button");
+
+        Click(FindItem(nowPlaying, "adsListButton"));
+        if (!arrived(static_cast<AdsListWidgetDesktop*>(nullptr))
+            || !QTest::qWaitFor([this] { return FindItem(Top(), "listView")->property("count").toInt() == 2; }))
+            return stopped("at the advertising list");
+        shoot("ads_list");
+        Click(FindItem(Top(), "crossButton"));
+        if (!backAtTheShell())
+            return stopped("at its cross");
+
+        for (auto* screen : std::initializer_list<ConfigurationRetryWidgetDesktop*>{
+                 new LastPeriodFinishedWidgetDesktop(), new LoadingConfigurationErrorWidgetDesktop()}) {
+            const QString name = qobject_cast<LastPeriodFinishedWidgetDesktop*>(screen) ? "last_period_finished"
+                                                                                         : "loading_configuration_error";
+            MainWindowDesktop::PushWidget(screen);
+            if (!arrived(static_cast<ConfigurationRetryWidgetDesktop*>(nullptr)))
+                return stopped("at a retry screen");
+            shoot(name);
+            Click(FindItem(Top(), "cancelButton"));
+            if (!backAtTheShell())
+                return stopped("at its cancel");
+        }
+
+        BaseWidgetDesktop* music = OpenPage("Музыка");
+        if (!music || !WaitForState(music, "display"))
+            return stopped("at the music page");
+        ClickTile(music, "Утренний джаз");
+        if (!WaitForState(music, "displayDetails") || !CoverShown(FindItem(music, "detailsCover")))
+            return stopped("at the details");
+        shoot("playlist_details");
+        Click(FindItem(music, "setButton"));
+        if (!arrived(static_cast<PlaylistControlWidgetDesktop*>(nullptr)) || !CoverShown(FindItem(Top(), "cover")))
+            return stopped("at the control screen");
+        shoot("playlist_control");
+        Click(FindItem(Top(), "cancelButton"));
+        if (!backAtTheShell())
+            return stopped("at its cancel");
+
+        for (const auto& [label, playlist, name] : {std::tuple{"Видео", "Клипы", "video_details"},
+                                                    std::tuple{"Фото", "Витрина", "photo_details"}}) {
+            BaseWidgetDesktop* page = OpenPage(label);
+            if (!page || !WaitForState(page, "display"))
+                return stopped("at a playlists page");
+            ClickTile(page, playlist);
+            if (!WaitForState(page, "displayDetails"))
+                return stopped("at a playlist's details");
+            shoot(name);
+        }
+
+        BaseWidgetDesktop* settings = OpenPage("Настройки");
+        if (!settings)
+            return stopped("at the settings page");
+        Click(FindItem(settings, "chooseAudioOutput"));
+        if (!QTest::qWaitFor([settings] { return FindItem(settings, "audioOutputsRectangle")->isVisible(); }))
+            return stopped("at the audio outputs");
+        shoot("audio_outputs");
+        Click(FindItem(settings, "chooseAudioOutput"));
+        QFile log(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return stopped("writing the log");
+        for (int entry = 1; entry <= 40; ++entry)
+            log.write("24.12.2026 10:" + QByteArray::number(10 + entry) + ":00: Запись " + QByteArray::number(entry) + "\n\n");
+        log.close();
+        Click(FindItem(settings, "openLogButton"));
+        if (!arrived(static_cast<ViewAppLogWidgetWidgetDesktop*>(nullptr))
+            || !QTest::qWaitFor([this] { return State(Top()) == "display"; }))
+            return stopped("at the log viewer");
+        shoot("log_viewer");
+        Click(FindItem(Top(), "backButton"));
+        if (!backAtTheShell())
+            return stopped("at its back button");
+        Click(FindItem(settings, "equalizerIcon"));
+        if (!QTest::qWaitFor([settings] { return FindItem(settings, "equalizer")->isVisible(); }))
+            return stopped("at the equalizer");
+        shoot("equalizer");
+
+        // Playing, the photo tab opens the window once the photo is downloaded.
+        ClickSideBar(shell, "Плеер");
+        Click(ConfigurationLoaded());
+        if (!QTest::qWaitFor([nowPlaying] { return FindItem(nowPlaying, "contentTabsView")->isEnabled(); }))
+            return stopped("before playing");
+        Click(TextShown(nowPlaying, "Фото"));
+        FullScreenWidgetDesktop* fullScreen = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    fullScreen = nullptr;
+                    for (QWidget* widget : QApplication::topLevelWidgets()) {
+                        if (auto* found = qobject_cast<FullScreenWidgetDesktop*>(widget); found && found->isVisible())
+                            fullScreen = found;
+                    }
+                    if (!fullScreen)
+                        return false;
+                    bool photo = false, badge = false;
+                    for (QLabel* label : fullScreen->findChildren<QLabel*>()) {
+                        if (dynamic_cast<UploadedByUserWidget*>(label))
+                            badge = label->isVisible();
+                        else
+                            photo = photo || (label->pixmap(Qt::ReturnByValue).width() > 0 && label->isVisible());
+                    }
+                    return photo && badge;
+                },
+                10000))
+            return stopped("before the full-screen window");
+        for (int round = 0; round < 2; ++round) {
+            // The window has no theme; the screen is saved once under each name all the same.
+            QTest::qWait(300);
+            const QString name = "full_screen_photo-" + renderer + (round == 0 ? "-dark" : "-light");
+            fullScreen->screen()->grabWindow(0).save(QCoreApplication::applicationDirPath() + "/" + name + ".png");
+            shots << name;
+        }
+        QPointer<FullScreenWidgetDesktop> closed = fullScreen;
+        QTest::keyClick(fullScreen, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&closed] { return !closed; }))
+            return stopped("closing the full-screen window");
+
+        Click(TextShown(nowPlaying, "Видео"));
+        if (!QTest::qWaitFor([nowPlaying] { return FindItem(nowPlaying, "fullScreenPopup")->isVisible(); }))
+            return stopped("at the popup");
+        shoot("no_playlist_popup");
+        for (QQuickItem* cross : FindItems(nowPlaying, "crossButton")) {
+            if (cross->isVisible())
+                Click(cross);
+        }
+        if (!QTest::qWaitFor([nowPlaying] { return !FindItem(nowPlaying, "fullScreenPopup")->isVisible(); }))
+            return stopped("closing the popup");
+        return shots;
+    }
+
+    // Whether the cover item shows its picture, not its placeholder, painted.
+    static bool CoverShown(QQuickItem* cover)
+    {
+        return cover && QTest::qWaitFor([cover] {
+                   const QList<QQuickItem*> images = FindItemsOfType(cover, "QQuickImage");
+                   return std::any_of(images.begin(), images.end(), [](QQuickItem* image) {
+                       return image->objectName() == "image" && image->isVisible();
+                   });
+               });
     }
 };
 
@@ -249,9 +494,10 @@ private slots:
     void aMissingIconIsCaught();
     void everyScreenLooksTheSameUnderBothRenderers();
     void signInSideLooksTheSame();
+    void shellScreensLookTheSameUnderBothRenderers();
 
 private:
-    // Runs the probe of the software renderer's tour and compares its screenshots with `shots`.
+    // Runs the probe's tour under the software renderer and compares its screenshots with these.
     void CompareWithSoftwareTour(const QString& probeName, const QStringList& shots);
 };
 
@@ -269,6 +515,13 @@ void RenderersTest::signInSideLooksTheSame()
     const QStringList shots = SignInSideTour("opengl");
     QCOMPARE(shots.size(), 2 * kSignInSideScreens);
     CompareWithSoftwareTour("signInTour", shots);
+}
+
+void RenderersTest::shellScreensLookTheSameUnderBothRenderers()
+{
+    const QStringList shots = ShellTour("opengl");
+    QCOMPARE(shots.size(), 2 * kShellScreens);
+    CompareWithSoftwareTour("shellTour", shots);
 }
 
 void RenderersTest::CompareWithSoftwareTour(const QString& probeName, const QStringList& shots)
@@ -359,6 +612,11 @@ private slots:
     void signInTour()
     {
         QCOMPARE(SignInSideTour("software").size(), 2 * kSignInSideScreens);
+    }
+
+    void shellTour()
+    {
+        QCOMPARE(ShellTour("software").size(), 2 * kShellScreens);
     }
 };
 

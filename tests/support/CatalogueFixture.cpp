@@ -98,7 +98,7 @@ void CatalogueFixture::initTestCase()
 
 QJsonObject CatalogueFixture::ServiceState() const
 {
-    QJsonObject state = AccountsState();
+    QJsonObject state = ShellFixture::ServiceState();
     QJsonObject objects = state["objects"].toObject();
     QJsonObject object = objects[kObject].toObject();
     const QString media = service->MediaUrl();
