@@ -53,15 +53,15 @@ PlaybackConfiguration MusicConfiguration(int tracks)
     return TestSupport::LargeConfiguration(shape);
 }
 
-// Every music track of the configuration gets a small file, so that the player counts it as
-// downloaded.
+// Every music track of the configuration gets a file of its size, so that the player counts it as
+// downloaded: a sparse one, which takes no room.
 bool WriteFiles(const PlaybackConfiguration& configuration)
 {
     for (const Track& track : configuration.content.at(Music)) {
         const QString name = QString::fromStdString(ContentFilesHelper::FilenameForTrack(track));
         QDir().mkpath(QFileInfo(name).absolutePath());
         QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(track.file_size_bytes))
             return false;
     }
     return true;
