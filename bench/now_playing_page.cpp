@@ -243,6 +243,9 @@ std::vector<double> StallsAtTrackChanges(const StandInService& service, PrivateS
     int drawn = 0;
     QObject::connect(quickWidget->quickWindow(), &QQuickWindow::afterRendering, quickWidget, [&drawn] { ++drawn; },
                      Qt::DirectConnection);
+    // The frames of the page's first showing of what plays are not those of the music playing.
+    QTest::qWait(2000);
+    drawn = 0;
 
     std::vector<std::pair<qint64, double>> lateness;
     QTimer ticker;
