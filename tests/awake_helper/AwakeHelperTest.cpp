@@ -168,8 +168,7 @@ private slots:
     {
         DemoService demo(AppDir() + "/demo", DemoService::Schedule{30, 2, 30});
         QVERIFY(demo.IsRunning());
-        QVERIFY(DbManager::GetInstance()->SaveAuthData(demo.Object(), demo.Server(), DemoService::kLogin,
-                                                       DemoService::kPassword, demo.Token()));
+        QVERIFY(demo.SaveSignIn());
         Core::Settings::SetAutoPlayOnAppStart(true);
         Core::Settings::SetAutoShowVideoPhoto(false);
         QVERIFY(XDisplay::SetScreenSaverTimeout(3));

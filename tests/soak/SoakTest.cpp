@@ -104,10 +104,8 @@ private slots:
         service = std::make_unique<DemoService>(AppDir() + "/demo", DemoService::Schedule{2, 1, 1});
         QVERIFY(service->IsRunning());
         QVERIFY(sink.IsLoaded());
-        Core::DataBase::DbManager* db = Core::DataBase::DbManager::GetInstance();
-        QVERIFY(db->InitEmptyDataBase());
-        QVERIFY(db->SaveAuthData(service->Object(), service->Server(), DemoService::kLogin, DemoService::kPassword,
-                                 service->Token()));
+        QVERIFY(Core::DataBase::DbManager::GetInstance()->InitEmptyDataBase());
+        QVERIFY(service->SaveSignIn());
         QVERIFY(UseAudioOutput(sink.Name()));
         Core::Settings::SetAutoPlayOnAppStart(true);
         Core::Settings::SetUseCrossfade(true);

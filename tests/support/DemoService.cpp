@@ -1,5 +1,7 @@
 #include "support/DemoService.h"
 
+#include "core/database/DbManager.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
@@ -54,6 +56,11 @@ Core::DataTypes::Auth::PlaybackObject DemoService::Object() const
 std::string DemoService::Token() const
 {
     return State()["objects"].toObject()[kObjectCode].toObject()["token"].toString().toStdString();
+}
+
+bool DemoService::SaveSignIn() const
+{
+    return Core::DataBase::DbManager::GetInstance()->SaveAuthData(Object(), Server(), kLogin, kPassword, Token());
 }
 
 QJsonObject DemoService::Configuration() const

@@ -35,6 +35,8 @@ public:
     Core::DataTypes::Auth::Server Server() const;
     Core::DataTypes::Auth::PlaybackObject Object() const;
     std::string Token() const;
+    // Saves that sign-in in this process's database, as the program keeps it.
+    bool SaveSignIn() const;
 
     // The configuration as served to that object.
     QJsonObject Configuration() const;
