@@ -298,7 +298,8 @@ void NowPlayingWidgetDesktop::StartPlayback(UserEnvironment& environment, Player
 void NowPlayingWidgetDesktop::PlayerDidChangePeriod(const Player& player,
                                                     const Core::ContentPlaying::PlayablePeriod& period)
 {
-    if (!player.CurrentState().playingNow)
+    const PlayerState state = player.CurrentState();
+    if (!state.playingNow)
         return;
     // What follows draws over the state the page showed; the next state is drawn whole.
     shownState.clear();
@@ -308,18 +309,18 @@ void NowPlayingWidgetDesktop::PlayerDidChangePeriod(const Player& player,
         return;
     }
     musicTracks = player.GetCurrentTracks(Music);
-    const PlaybackState music = EntryOf(player.CurrentState().playbackStates, Music);
+    const PlaybackState music = EntryOf(state.playbackStates, Music);
     if (!music.playing) {
         MoveToNonPlayingState("Плейлист не выбран", "");
     } else {
         if (!music.playlistImage.empty())
             SetPropertyOfChild("musicPlayer", "playlistImage", Text(music.playlistImage));
         musicPlaylistName = music.playlistName;
-        DisplayMusicTracks();
+        DisplayMusicTracks(state);
     }
     videoTracksEmpty = player.GetCurrentTracks(Video).empty();
     photoTracksEmpty = player.GetCurrentTracks(Photo).empty();
-    PrepareStartFullScreenIfNeeded(player.CurrentState());
+    PrepareStartFullScreenIfNeeded(state);
 }
 
 void NowPlayingWidgetDesktop::PlayerDidChangeState(const Player&, PlayerState state)
@@ -603,8 +604,7 @@ void NowPlayingWidgetDesktop::DisplayState(const PlayerState& state)
     if (periodInfo.scheduleId == -1)
         return;
     DisplayMusicState(state);
-    if (tracksModel)
-        RefreshMusicTracks();
+    RefreshMusicTracks(state);
 }
 
 // --- The music panel ----------------------------------------------------------------------------
@@ -661,7 +661,7 @@ void NowPlayingWidgetDesktop::HideMusicTracksContainer()
     }
 }
 
-void NowPlayingWidgetDesktop::DisplayMusicTracks()
+void NowPlayingWidgetDesktop::DisplayMusicTracks(const PlayerState& state)
 {
     SetPropertyOfChild("displayPlaylistsNotice", "visible", false);
     SetPropertyOfChild("playlistName", "text", Text(musicPlaylistName));
@@ -674,18 +674,16 @@ void NowPlayingWidgetDesktop::DisplayMusicTracks()
     tracksModel->clearModel();
     tracksModel->loadTracks(musicTracks);
     SetPropertyOfChild("listView", "model", QVariant::fromValue<QObject*>(tracksModel));
-    RefreshMusicTracks();
+    RefreshMusicTracks(state);
 }
 
-void NowPlayingWidgetDesktop::RefreshMusicTracks()
+void NowPlayingWidgetDesktop::RefreshMusicTracks(const PlayerState& state)
 {
     if (!tracksModel)
         return;
     std::unordered_set<int64_t> downloaded;
-    WithPlayer([&downloaded](UserEnvironment&, Player& player) {
-        for (const Track& track : *EntryOf(player.CurrentState().downloadsInfos, Music).downloadedTracks)
-            downloaded.insert(track.id);
-    });
+    for (const Track& track : *EntryOf(state.downloadsInfos, Music).downloadedTracks)
+        downloaded.insert(track.id);
     for (size_t i = 0; i < musicTracks.size(); ++i) {
         if (downloaded.count(musicTracks[i].id))
             tracksModel->setDownloaded(static_cast<int>(i), true);

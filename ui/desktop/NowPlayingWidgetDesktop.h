@@ -146,8 +146,8 @@ private:
     void DisplayMusicState(const Core::ContentPlaying::PlaybackState& playbackState, bool isAd);
     void MoveToNonPlayingState(const std::string& reason, const std::string& subReason);
     void HideMusicTracksContainer();
-    void DisplayMusicTracks();
-    void RefreshMusicTracks();
+    void DisplayMusicTracks(const Core::ContentPlaying::PlayerState& state);
+    void RefreshMusicTracks(const Core::ContentPlaying::PlayerState& state);
     void MoveToScheduleNotSetState();
     // The like buttons for the track that started last, as soon as the page is seen.
     void ShowLikeButtons();
