@@ -80,7 +80,6 @@ protected:
     }
 
 private:
-    void MakeWindow();
     bool ForgetStartRequests();
 };
 
