@@ -82,6 +82,11 @@ QQuickItem* SideBarRow(PlayerWidgetDesktop* shell, const QString& label)
     });
 }
 
+int SideBarCurrentItem(PlayerWidgetDesktop* shell)
+{
+    return SideBarOf(shell)->GetPropertyOfChild("sideBar", "currentItem").toInt();
+}
+
 void ClickSideBar(PlayerWidgetDesktop* shell, const QString& label)
 {
     QVERIFY(WaitForRendering(shell));
