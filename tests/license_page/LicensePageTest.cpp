@@ -484,7 +484,7 @@ void LicensePageTest::look()
 
     // The card stands apart from the background, the button at the bottom in the middle third.
     QQuickItem* button = FindItem(page, "certificateButton");
-    const QRectF buttonArea = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF buttonArea = SceneRect(button);
     QCOMPARE(buttonArea.height(), 56.0);
     QCOMPARE(buttonArea.left(), page->width() / 3.0);
     QCOMPARE(buttonArea.right(), page->width() * 2 / 3.0);

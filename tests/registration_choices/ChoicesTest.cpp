@@ -165,7 +165,7 @@ void ChoicesTest::failedBusinessTypesOfferRetry()
         for (const char* button : {"retryButton", "skipButton"}) {
             QQuickItem* item = Item(button);
             QVERIFY2(item && item->isVisible(), button);
-            QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))), button);
+            QVERIFY2(shown.contains(SceneRect(item)), button);
         }
         const QStringList cut = TextsNotWhole(QuickWidgetOf(screen)->rootObject());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
@@ -434,16 +434,14 @@ void ChoicesTest::manyStylesScroll()
     const QRectF shown(0, 0, window.width(), window.height());
     for (const char* button : {"chooseButton", "skipButton"}) {
         QQuickItem* item = Item(button);
-        QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))), button);
+        QVERIFY2(shown.contains(SceneRect(item)), button);
     }
     QQuickItem* view = Item("stylesView");
     QVERIFY(view);
-    const QRectF viewArea = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    const QRectF viewArea = SceneRect(view);
     QQuickItem* last = FindText(Item("stylesFlow"), "Жанр 30");
     QVERIFY(last);
-    const auto lastShown = [&] {
-        return viewArea.contains(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
-    };
+    const auto lastShown = [&] { return viewArea.contains(SceneRect(last)); };
     for (int drag = 0; drag < 10 && !lastShown(); ++drag) {
         Drag(view, QPointF(view->width() / 2, view->height() - 4), QPointF(view->width() / 2, 4));
         QTRY_VERIFY(!view->property("moving").toBool());

@@ -103,6 +103,11 @@ QList<QQuickItem*> FindItemsOfType(QQuickItem* root, const QString& type)
     return found;
 }
 
+QRectF SceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 QStringList VisibleTexts(QQuickItem* root)
 {
     QList<QQuickItem*> pending{root};

@@ -52,6 +52,8 @@ QQuickItem* FindItem(QWidget* screen, const QString& objectName);
 // The items below `root` (itself included) made from the QML document `type` ("PeriodItem"), or
 // of the C++ class `type`, in the order of the visual tree.
 QList<QQuickItem*> FindItemsOfType(QQuickItem* root, const QString& type);
+// The item's own area in the coordinates of its window.
+QRectF SceneRect(const QQuickItem* item);
 // The texts of the visible text items below `root`, as a reader meets them: top to bottom,
 // then left to right; empty texts left out.
 QStringList VisibleTexts(QQuickItem* root);
