@@ -516,7 +516,7 @@ void LicensePageTest::rowLabelsShowWhole()
     QQuickItem* card = FindItem(page, "address")->parentItem()->parentItem();
     const int cardBottom = qCeil(card->mapToScene(QPointF(0, card->height())).y());
     const QRect pageArea(page->mapTo(this->window.get(), QPoint()), page->size());
-    const QImage image = SaveScreenshot(this->window.get(), QString("license_%1x%2").arg(window.width()).arg(window.height()));
+    const QImage image = SaveScreenshot(this->window.get(), "license_" + SizeText(window));
     const QString problem = ScreenshotProblem(image.copy(pageArea), UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor(),
                                               2, QRect(0, cardBottom, page->width(), page->height() - cardBottom));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));

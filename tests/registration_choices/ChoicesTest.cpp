@@ -126,7 +126,7 @@ void ChoicesTest::failedBusinessTypesOfferRetry_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<bool>("dark");
     for (const QSize& window : {QSize(1024, 708), QSize(1280, 1024)}) {
-        const QString size = QString("%1x%2").arg(window.width()).arg(window.height());
+        const QString size = SizeText(window);
         for (const bool dark : {true, false}) {
             const QString theme = dark ? "dark" : "light";
             QTest::newRow(qPrintable("server error, " + size + " " + theme))
@@ -173,7 +173,7 @@ void ChoicesTest::failedBusinessTypesOfferRetry()
     failedLook();
     if (QTest::currentTestFailed())
         return;
-    const QString name = QString("business_type_%1_%2x%3").arg(QString(failure).replace(" ", "_")).arg(window.width()).arg(window.height());
+    const QString name = "business_type_" + QString(failure).replace(" ", "_") + "_" + SizeText(window);
     const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -422,7 +422,7 @@ void ChoicesTest::manyStylesScroll()
     QVERIFY(screen);
     UseTheme(dark);
     QVERIFY(ResizeWindow(window));
-    const QString name = QString("music_styles_30_%1x%2").arg(window.width()).arg(window.height());
+    const QString name = "music_styles_30_" + SizeText(window);
     const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QQuickItem* root = QuickWidgetOf(screen)->rootObject();

@@ -710,7 +710,7 @@ void SchedulePageTest::cardLabelsShowWhole()
     QVERIFY(list);
     QStringList cut = TextsNotWhole(list);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
-    CheckScreenshot(page, QString("schedule_%1x%2").arg(window.width()).arg(window.height()),
+    CheckScreenshot(page, "schedule_" + SizeText(window),
                     UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor());
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     QVERIFY(WaitForRendering(page));

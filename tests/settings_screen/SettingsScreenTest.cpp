@@ -359,7 +359,7 @@ void SettingsScreenTest::rowLabelsShowWhole()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     // On a tall window the page's own colour shows more than the cards: the card of the longest
     // label shows the theme.
-    const QImage image = SaveScreenshot(this->window.get(), QString("settings_%1x%2").arg(window.width()).arg(window.height()));
+    const QImage image = SaveScreenshot(this->window.get(), "settings_" + SizeText(window));
     QQuickItem* card = PageItem("autoShowVideoPhoto")->parentItem()->parentItem();
     const QPoint origin = QuickWidgetOf(page)->mapTo(this->window.get(), QPoint());
     const QRect area = SceneRect(card).toRect().translated(origin);

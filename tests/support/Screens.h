@@ -33,6 +33,8 @@ void AddThemeRows();
 // The window sizes a screen must serve: the smallest the program allows (1024 × 708), a 16:10
 // and a 5:4 screen.
 QList<QSize> UsualWindows();
+// "1024x708", for the names of rows and screenshots.
+QString SizeText(const QSize& size);
 // Adds the columns "window" (QSize) and "dark" (bool), a row for each window and theme
 // ("1024x708 dark").
 void AddWindowAndThemeRows(const QList<QSize>& windows = UsualWindows());
