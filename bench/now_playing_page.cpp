@@ -3,10 +3,11 @@
 // alone (the user environment from the saved sign-in, its player started, no screens), each in
 // an application directory of its own. Prints the CPU time and the peak resident memory of both,
 // their ratio and difference, and the ratio of their CPU time in the minute that follows with the
-// program's window unmapped, as a window manager leaves a minimized window. Then hosts the program's window in this process, a 5 ms timer
-// measuring how late the event loop comes to it, and prints the longest stall within a second of
-// each track change, the frames per second its now-playing page draws meanwhile, and those it
-// draws while the window is minimized. Exits with 1 when a target is missed.
+// program's window unmapped, as a window manager leaves a minimized window. Then hosts the
+// program's window in this process, a 5 ms timer measuring how late the event loop comes to it,
+// and prints the longest stall within a second of each track change, the frames per second its
+// now-playing page draws meanwhile, and those it draws while the window is minimized. Exits with
+// 1 when a target is missed.
 
 #include "core/content_playing/Player.h"
 #include "core/content_playing/PlayerObserver.h"

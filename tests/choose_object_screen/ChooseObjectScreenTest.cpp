@@ -220,12 +220,12 @@ void ChooseObjectScreenTest::look()
 
     // The button takes the middle third of the width; the list ends 16 above it.
     QQuickItem* button = Item("chooseButton");
-    const QRectF buttonRect = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF buttonRect = SceneRect(button);
     QCOMPARE(buttonRect.width(), window->width() / 3.0);
     QCOMPARE(buttonRect.center().x(), window->width() / 2.0);
     QCOMPARE(buttonRect.height(), 56.0);
     QQuickItem* list = Item("objectsListView");
-    QCOMPARE(list->mapRectToScene(QRectF(0, 0, list->width(), list->height())).bottom() + 16, buttonRect.top());
+    QCOMPARE(SceneRect(list).bottom() + 16, buttonRect.top());
 }
 
 void ChooseObjectScreenTest::scrollBarOnlyForALongList_data()

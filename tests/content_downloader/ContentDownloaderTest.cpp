@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +37,7 @@ using Core::DataBase::DbManager;
 using Core::Networking::ContentDownloader;
 using TestSupport::ClearLog;
 using TestSupport::FileBytes;
+using TestSupport::WriteBytes;
 using TestSupport::LogEntry;
 using TestSupport::TimedLogEntries;
 
@@ -99,14 +99,6 @@ QString LogText()
     return QString::fromUtf8(FileBytes(QString::fromStdString(Core::Utilities::Logger::GetLogFileName())));
 }
 
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 // The downloader against the stand-in service: what it fetches, in which order, what it keeps,
@@ -120,8 +112,8 @@ private slots:
         service = std::make_unique<StandInService>();
         QVERIFY(service->IsRunning());
         QVERIFY(media.isValid());
-        WriteFile(media.filePath("tone.mp3"), tone);
-        WriteFile(media.filePath("large.bin"), large);
+        QVERIFY(WriteBytes(media.filePath("tone.mp3"), tone));
+        QVERIFY(WriteBytes(media.filePath("large.bin"), large));
     }
 
     void init()
@@ -212,7 +204,7 @@ private slots:
     void leftoverTemporaryFileIsDownloadedAgain()
     {
         const Track track = MediaTrack(1, "tone.mp3", Music, "");
-        WriteFile(TemporaryName(track), RandomBytes(tone.size() * 2));
+        QVERIFY(WriteBytes(TemporaryName(track), RandomBytes(tone.size() * 2)));
         QVERIFY(!ContentFilesHelper::FileForTrackExists(track));
         Recorder recorder;
         ContentDownloader downloader(&recorder);
@@ -252,7 +244,7 @@ private slots:
     void queuesOnlyWhatIsMissing()
     {
         const Track onDisk = MediaTrack(1, "tone.mp3", Music, "");
-        WriteFile(FinalName(onDisk), "kept as it is");
+        QVERIFY(WriteBytes(FinalName(onDisk), "kept as it is"));
         const Track missing = MediaTrack(2, "tone2.mp3", Music, "");
         Track noFile = MediaTrack(3, "tone3.mp3", Music, "");
         noFile.path += "/";
@@ -290,7 +282,7 @@ private slots:
         QFETCH(bool, fetched);
         Track track = MediaTrack(1, "tone.mp3", Music, Md5(tone));
         track.file_size_bytes = sizeGiven ? tone.size() : 0;
-        WriteFile(FinalName(track), onDisk);
+        QVERIFY(WriteBytes(FinalName(track), onDisk));
         Recorder recorder;
         ContentDownloader downloader(&recorder);
         downloader.SetDomains({service->MediaUrl().toStdString()});
@@ -311,7 +303,7 @@ private slots:
         Track track = MediaTrack(1, "tone.mp3", Music, "");
         track.file_size_bytes = tone.size() + 1;
         service->SetFaults({{"tone.mp3", QJsonObject{{"body", "junk"}}}});
-        WriteFile(FinalName(track), "junk that was there");
+        QVERIFY(WriteBytes(FinalName(track), "junk that was there"));
         Recorder recorder;
         ContentDownloader downloader(&recorder);
         downloader.SetDomains({service->MediaUrl().toStdString()});

@@ -26,7 +26,6 @@
 
 using Core::DataTypes::Playback::Music;
 using UI::Desktop::CredentialStoreLockedWidgetDesktop;
-using UI::Desktop::MainWindowDesktop;
 using UI::Desktop::PlayerWidgetDesktop;
 using namespace TestSupport;
 
@@ -163,11 +162,7 @@ private:
         ClearLog();
         service->ClearRequests();
 
-        window.reset();
-        window = std::make_unique<MainWindowDesktop>();
-        window->setMinimumSize(1024, 708);
-        window->resize(1280, 800);
-        window->show();
+        MakeWindow();
         QTRY_VERIFY(TopAs<CredentialStoreLockedWidgetDesktop>());
         QVERIFY(WaitForRendering(Top()));
         QVERIFY(TextShown(Top(), kHeader));

@@ -717,10 +717,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, atStart);
         QFETCH(bool, damaged);
-        {
-            QFile older(DamagedDataBasePath());
-            QVERIFY(older.open(QIODevice::WriteOnly) && older.write("an older damaged file") > 0);
-        }
+        QVERIFY(TestSupport::WriteBytes(DamagedDataBasePath(), "an older damaged file"));
         QVERIFY(WriteDataBaseFile(file));
         const QByteArray before = TestSupport::FileBytes(DataBasePath());
         const QByteArray logBefore = LogText();

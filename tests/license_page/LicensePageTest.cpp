@@ -484,7 +484,7 @@ void LicensePageTest::look()
 
     // The card stands apart from the background, the button at the bottom in the middle third.
     QQuickItem* button = FindItem(page, "certificateButton");
-    const QRectF buttonArea = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF buttonArea = SceneRect(button);
     QCOMPARE(buttonArea.height(), 56.0);
     QCOMPARE(buttonArea.left(), page->width() / 3.0);
     QCOMPARE(buttonArea.right(), page->width() * 2 / 3.0);
@@ -516,7 +516,7 @@ void LicensePageTest::rowLabelsShowWhole()
     QQuickItem* card = FindItem(page, "address")->parentItem()->parentItem();
     const int cardBottom = qCeil(card->mapToScene(QPointF(0, card->height())).y());
     const QRect pageArea(page->mapTo(this->window.get(), QPoint()), page->size());
-    const QImage image = SaveScreenshot(this->window.get(), QString("license_%1x%2").arg(window.width()).arg(window.height()));
+    const QImage image = SaveScreenshot(this->window.get(), "license_" + SizeText(window));
     const QString problem = ScreenshotProblem(image.copy(pageArea), UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor(),
                                               2, QRect(0, cardBottom, page->width(), page->height() - cardBottom));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));

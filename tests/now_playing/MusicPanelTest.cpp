@@ -72,7 +72,7 @@ void WindowScreenshots(QWidget* window, const QString& name)
             UseTheme(theme);
             // The side bar's colours and highlight move for 200 ms.
             QTest::qWait(300);
-            QVERIFY(!SaveScreenshot(window, QString("%1_%2x%3").arg(name).arg(shown.width()).arg(shown.height())).isNull());
+            QVERIFY(!SaveScreenshot(window, name + "_" + SizeText(shown)).isNull());
         }
     }
     UseTheme(dark);

@@ -515,7 +515,7 @@ void ObjectsPageTest::refusedSwitchLeavesOnlyTheNotice()
         ClickAt(root, row);
         QCOMPARE(Top(), shell);
     }
-    CheckScreenshot(page, QString("objects_switch_refused_%1x%2").arg(window.width()).arg(window.height()),
+    CheckScreenshot(page, "objects_switch_refused_" + SizeText(window),
                     UI::UiKit::GetInstance()->ScreenBackgroundColor());
 }
 

@@ -125,11 +125,6 @@ private:
         return dialog;
     }
 
-    static QRectF SceneRect(QQuickItem* item)
-    {
-        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    }
-
     std::unique_ptr<MainWindowDesktop> window;
 };
 

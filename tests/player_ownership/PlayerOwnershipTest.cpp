@@ -101,6 +101,15 @@ QStringList ReportsReceived(const StandInService& service)
     return reports;
 }
 
+// The track ids of those reports.
+QStringList TrackIdsReceived(const StandInService& service)
+{
+    QStringList ids;
+    for (const QString& report : ReportsReceived(service))
+        ids << report.section(' ', 0, 0);
+    return ids;
+}
+
 QString Now()
 {
     return QTime::currentTime().toString("HH:mm:ss");
@@ -220,10 +229,7 @@ private slots:
         // Before the first track could come round again.
         QTest::qWait(5000);
         player->Stop(true);
-        QStringList ids;
-        for (const QString& report : ReportsReceived(*service))
-            ids << report.section(' ', 0, 0);
-        QCOMPARE(ids, reported);
+        QCOMPARE(TrackIdsReceived(*service), reported);
     }
 
     // Music A plays to 59 s, then music B starts and plays on: only B is reported, once its
@@ -410,9 +416,7 @@ private slots:
         QTest::qWait(untilStart);
         player->Start();
         QTest::qWait(QTime::currentTime().msecsTo(QTime(10, 1, 4, 500)));
-        QStringList ids;
-        for (const QString& report : ReportsReceived(*service))
-            ids << report.section(' ', 0, 0);
+        const QStringList ids = TrackIdsReceived(*service);
         player->Stop(true);
         QCOMPARE(ids, qEnvironmentVariable(kReportedVariable).split(',', Qt::SkipEmptyParts));
     }

@@ -49,11 +49,6 @@ struct BlackoutAccess : BaseWidgetDesktop {
     }
 };
 
-int CurrentItem(PlayerWidgetDesktop* shell)
-{
-    return SideBarOf(shell)->GetPropertyOfChild("sideBar", "currentItem").toInt();
-}
-
 // The signals of the side bar, in the order they came.
 struct SideBarSignals {
     explicit SideBarSignals(SideBarWidgetDesktop* sideBar)
@@ -165,7 +160,7 @@ void PlayerShellTest::startWithSavedSignIn()
     QCOMPARE(PageStack(shell)->currentIndex(), 0);
     QVERIFY(!LocalTimeWarningShown(shell));
     QCOMPARE(SideBarOf(shell)->GetPropertyOfChild("appVersionText", "text").toString(), QString("Версия 3.13"));
-    QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
     const QString problem = ShellScreenshotProblem(SaveScreenshot(window.get(), "player_shell"));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
@@ -231,7 +226,7 @@ void PlayerShellTest::pagesAreMadeOnFirstClick()
     QPointer<QWidget> page = pages->currentWidget();
     QCOMPARE(QString(page->metaObject()->className()), pageClass);
     QCOMPARE(page->objectName(), objectName);
-    QCOMPARE(CurrentItem(shell), item);
+    QCOMPARE(SideBarCurrentItem(shell), item);
     QCOMPARE(pages->count(), 2);
     const QImage image = SaveScreenshot(window.get(), "player_shell_" + objectName);
     QVERIFY(!image.isNull());
@@ -254,7 +249,7 @@ void PlayerShellTest::currentItemAndLogoutKeepTheHighlight()
 
     ClickSideBar(shell, "Выход из аккаунта");
     QCOMPARE(sent.Sent(), QStringList{"logout"});
-    QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
     auto* dialog = TopAs<SkippableDialogWidgetDesktop>();
     QVERIFY(dialog);
     QCOMPARE(dialog->GetPropertyOfChild("headerText", "text").toString(), QString("Выход из аккаунта"));
@@ -263,7 +258,7 @@ void PlayerShellTest::currentItemAndLogoutKeepTheHighlight()
     QCOMPARE(Top(), shell);
     ClickSideBar(shell, "Выход из аккаунта");
     QCOMPARE(sent.Sent(), (QStringList{"logout", "logout"}));
-    QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
 }
 
 void PlayerShellTest::activatePlayerButtonSendsNothing()
@@ -273,9 +268,9 @@ void PlayerShellTest::activatePlayerButtonSendsNothing()
     ClickSideBar(shell, "Музыка");
     SideBarSignals sent(SideBarOf(shell));
     SideBarOf(shell)->ActivatePlayerButton();
-    QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
     SideBarOf(shell)->ActivatePlayerButton();
-    QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
     QCOMPARE(sent.Sent(), QStringList());
     // The highlight moved; the page did not.
     QVERIFY(qobject_cast<MusicPlaylistsWidgetDesktop*>(PageStack(shell)->currentWidget()));
@@ -329,10 +324,10 @@ void PlayerShellTest::schedulePages()
     QCOMPARE(first->objectName(), QString("ScheduleWidgetTablet"));
     // The schedule is none of the side bar's pages: "Плеер" leads back from it, and the page
     // stays behind, hidden.
-    QCOMPARE(CurrentItem(shell), -1);
+    QCOMPARE(SideBarCurrentItem(shell), -1);
     ClickSideBar(shell, "Плеер");
     QCOMPARE(pages->currentIndex(), 0);
-    QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
     QCOMPARE(SchedulePages(pages), 1);
     emit nowPlaying->OpenScheduleWidget({});
     QPointer<ScheduleWidgetDesktop> second = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
@@ -391,7 +386,7 @@ void PlayerShellTest::objectChangeStartsOverAtPlayer()
     Click(FindItem(dialog, "okButton"));
     // The shell drops the page from inside the page's own answer to the change.
     QTRY_COMPARE(pages->count(), 1);
-    QCOMPARE(CurrentItem(shell), int(SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
     QVERIFY(qobject_cast<NowPlayingWidgetDesktop*>(pages->currentWidget()));
     QCOMPARE(sent.Sent(), QStringList());
     ReleasePoppedScreens();

@@ -126,7 +126,7 @@ void ChoicesTest::failedBusinessTypesOfferRetry_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<bool>("dark");
     for (const QSize& window : {QSize(1024, 708), QSize(1280, 1024)}) {
-        const QString size = QString("%1x%2").arg(window.width()).arg(window.height());
+        const QString size = SizeText(window);
         for (const bool dark : {true, false}) {
             const QString theme = dark ? "dark" : "light";
             QTest::newRow(qPrintable("server error, " + size + " " + theme))
@@ -165,7 +165,7 @@ void ChoicesTest::failedBusinessTypesOfferRetry()
         for (const char* button : {"retryButton", "skipButton"}) {
             QQuickItem* item = Item(button);
             QVERIFY2(item && item->isVisible(), button);
-            QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))), button);
+            QVERIFY2(shown.contains(SceneRect(item)), button);
         }
         const QStringList cut = TextsNotWhole(QuickWidgetOf(screen)->rootObject());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
@@ -173,7 +173,7 @@ void ChoicesTest::failedBusinessTypesOfferRetry()
     failedLook();
     if (QTest::currentTestFailed())
         return;
-    const QString name = QString("business_type_%1_%2x%3").arg(QString(failure).replace(" ", "_")).arg(window.width()).arg(window.height());
+    const QString name = "business_type_" + QString(failure).replace(" ", "_") + "_" + SizeText(window);
     const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -422,7 +422,7 @@ void ChoicesTest::manyStylesScroll()
     QVERIFY(screen);
     UseTheme(dark);
     QVERIFY(ResizeWindow(window));
-    const QString name = QString("music_styles_30_%1x%2").arg(window.width()).arg(window.height());
+    const QString name = "music_styles_30_" + SizeText(window);
     const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QQuickItem* root = QuickWidgetOf(screen)->rootObject();
@@ -434,16 +434,14 @@ void ChoicesTest::manyStylesScroll()
     const QRectF shown(0, 0, window.width(), window.height());
     for (const char* button : {"chooseButton", "skipButton"}) {
         QQuickItem* item = Item(button);
-        QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))), button);
+        QVERIFY2(shown.contains(SceneRect(item)), button);
     }
     QQuickItem* view = Item("stylesView");
     QVERIFY(view);
-    const QRectF viewArea = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    const QRectF viewArea = SceneRect(view);
     QQuickItem* last = FindText(Item("stylesFlow"), "Жанр 30");
     QVERIFY(last);
-    const auto lastShown = [&] {
-        return viewArea.contains(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
-    };
+    const auto lastShown = [&] { return viewArea.contains(SceneRect(last)); };
     for (int drag = 0; drag < 10 && !lastShown(); ++drag) {
         Drag(view, QPointF(view->width() / 2, view->height() - 4), QPointF(view->width() / 2, 4));
         QTRY_VERIFY(!view->property("moving").toBool());

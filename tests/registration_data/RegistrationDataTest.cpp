@@ -213,7 +213,7 @@ void RegistrationDataTest::regionShowsWhole()
         const QStringList cut = TextsNotWhole(phone);
         QVERIFY2(cut.isEmpty(), qPrintable(region + ": " + cut.join("; ")));
     }
-    const QString name = QString("registration_region_%1x%2").arg(window.width()).arg(window.height());
+    const QString name = "registration_region_" + SizeText(window);
     const QString problem = ScreenshotProblem(SaveScreenshot(this->window.get(), name));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

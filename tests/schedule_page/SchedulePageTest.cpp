@@ -4,7 +4,6 @@
 #include "support/ShellFixture.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/ScheduleWidgetDesktop.h"
-#include "ui/desktop/SideBarWidgetDesktop.h"
 #include "ui/ui_kit/SideBar.h"
 #include "ui/ui_kit/UiKit.h"
 
@@ -656,10 +655,7 @@ void SchedulePageTest::playerItemReturnsToNowPlaying()
     UseTheme(dark);
     QPointer<ScheduleWidgetDesktop> page = OpenSchedule(ServedState(*service));
     QVERIFY(page);
-    const auto highlighted = [this] {
-        return SideBarOf(shell)->GetPropertyOfChild("sideBar", "currentItem").toInt();
-    };
-    QCOMPARE(highlighted(), -1);
+    QCOMPARE(SideBarCurrentItem(shell), -1);
     // The page's colour counted beside its cards, as CheckScreenshot does.
     const QPoint details = page->mapTo(window.get(), QPoint(qRound(page->width() * 0.66), 0));
     const QRect area(details, QSize(window->width() - details.x(), window->height()));
@@ -670,14 +666,14 @@ void SchedulePageTest::playerItemReturnsToNowPlaying()
     ClickSideBar(shell, "Плеер");
     QStackedWidget* pages = PageStack(shell);
     QCOMPARE(pages->currentIndex(), 0);
-    QCOMPARE(highlighted(), int(UI::SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(UI::SideBar::PLAYER));
 
     page = OpenScheduleFromNowPlaying(shell);
     QVERIFY(page);
-    QCOMPARE(highlighted(), -1);
+    QCOMPARE(SideBarCurrentItem(shell), -1);
     Click(FindItem(page, "backButton"));
     QCOMPARE(pages->currentIndex(), 0);
-    QCOMPARE(highlighted(), int(UI::SideBar::PLAYER));
+    QCOMPARE(SideBarCurrentItem(shell), int(UI::SideBar::PLAYER));
 }
 
 // The shell drops the page while its request runs; the reply finds nothing to show.
@@ -714,7 +710,7 @@ void SchedulePageTest::cardLabelsShowWhole()
     QVERIFY(list);
     QStringList cut = TextsNotWhole(list);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
-    CheckScreenshot(page, QString("schedule_%1x%2").arg(window.width()).arg(window.height()),
+    CheckScreenshot(page, "schedule_" + SizeText(window),
                     UI::UiKit::GetInstance()->ScreenSecondaryBackgroundColor());
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     QVERIFY(WaitForRendering(page));

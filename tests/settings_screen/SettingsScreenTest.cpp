@@ -175,7 +175,7 @@ QString SettingsScreenTest::EqualizerScreenshot() const
     const QImage image = SaveScreenshot(window.get(), "equalizer");
     QQuickItem* card = PageItem("showPresets")->parentItem();
     const QPoint page = QuickWidgetOf(this->page)->mapTo(window.get(), QPoint());
-    const QRect area = card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).toRect().translated(page);
+    const QRect area = SceneRect(card).toRect().translated(page);
     return ScreenshotProblem(image.copy(area), UI::UiKit::GetInstance()->EqualizerContentBackgroundColor());
 }
 
@@ -359,10 +359,10 @@ void SettingsScreenTest::rowLabelsShowWhole()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     // On a tall window the page's own colour shows more than the cards: the card of the longest
     // label shows the theme.
-    const QImage image = SaveScreenshot(this->window.get(), QString("settings_%1x%2").arg(window.width()).arg(window.height()));
+    const QImage image = SaveScreenshot(this->window.get(), "settings_" + SizeText(window));
     QQuickItem* card = PageItem("autoShowVideoPhoto")->parentItem()->parentItem();
     const QPoint origin = QuickWidgetOf(page)->mapTo(this->window.get(), QPoint());
-    const QRect area = card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).toRect().translated(origin);
+    const QRect area = SceneRect(card).toRect().translated(origin);
     const QString problem = ScreenshotProblem(image, UI::UiKit::GetInstance()->ListInfoViewBackgroundColor(), 0, area);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

@@ -98,11 +98,6 @@ bool StoreMusicConfiguration()
     return Core::DataBase::DbManager::GetInstance()->SavePlaybackConfiguration(configuration);
 }
 
-QRectF SceneRect(QQuickItem* item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(AccountError)

@@ -38,11 +38,6 @@ bool ReadSaved(SavedSignIn& saved)
                                                    saved.token);
 }
 
-QString DbPath()
-{
-    return QCoreApplication::applicationDirPath() + "/db.sqlite";
-}
-
 QJsonObject JsonBody(const StandInService::Request& request)
 {
     return QJsonDocument::fromJson(request.body).object();
@@ -343,8 +338,8 @@ private slots:
     void unwritableDatabase()
     {
         QFETCH(bool, registering);
-        QVERIFY(QFile::remove(DbPath()));
-        QVERIFY(QDir().mkdir(DbPath()));
+        QVERIFY(QFile::remove(DataBasePath()));
+        QVERIFY(QDir().mkdir(DataBasePath()));
         Outcome outcome;
         if (registering)
             UserEnvironment::CreateAndStoreEnvironment(StandInServer(*service), "+7 900 000-00-02", "Москва",
@@ -354,7 +349,7 @@ private slots:
                                                        outcome.OnSuccess(), outcome.OnError());
         QTRY_VERIFY(outcome.Finished());
         const bool signedIn = UserEnvironment::UserIsSignedIn();
-        QVERIFY(QDir().rmdir(DbPath()));
+        QVERIFY(QDir().rmdir(DataBasePath()));
         QCOMPARE(outcome.events, QStringList{"error"});
         QCOMPARE(outcome.ErrorMessage(), QString::fromUtf8("Ошибка чтения/записи базы данных"));
         QVERIFY(!signedIn);

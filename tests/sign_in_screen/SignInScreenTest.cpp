@@ -215,7 +215,7 @@ void SignInScreenTest::look()
 
     // The form's column is a third of the window wide, in the right half.
     const QQuickItem* button = Item("signInButton");
-    const QRectF rect = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF rect = SceneRect(button);
     QCOMPARE(rect.width(), window->width() / 3.0);
     QCOMPARE(rect.center().x(), window->width() * 3 / 4.0);
 }

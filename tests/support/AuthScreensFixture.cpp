@@ -41,6 +41,13 @@ void AuthScreensFixture::initTestCase()
     QVERIFY(service->StartTls(certificate.CertificateFile(), certificate.KeyFile()));
     qputenv("PLAYER_SERVER_LIST_HOST", "127.0.0.1:" + QByteArray::number(service->TlsPort()));
     AccountsFixture::init();
+    MakeWindow();
+    QVERIFY(WaitForPreloader());
+}
+
+void AuthScreensFixture::MakeWindow()
+{
+    window.reset();
     window = std::make_unique<UI::Desktop::MainWindowDesktop>();
     window->setMinimumSize(1024, 708);
     window->resize(1280, 800);
@@ -48,7 +55,6 @@ void AuthScreensFixture::initTestCase()
     // Keys reach the screens only in the active window.
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QVERIFY(WaitForPreloader());
 }
 
 void AuthScreensFixture::init()

@@ -37,6 +37,9 @@ protected:
     QJsonObject TlsServerJson(int id, const QString& name, const QString& phone = QString(),
                               bool primary = false) const;
 
+    // A new main window in place of the one there was, shown and active, as at a start of the
+    // program.
+    void MakeWindow();
     QStackedWidget* Stack() const;
     QWidget* Top() const;
     // Pops every screen, then waits until the new sign-in screen has loaded its servers and

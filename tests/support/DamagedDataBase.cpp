@@ -1,6 +1,7 @@
 #include "support/DamagedDataBase.h"
 
 #include "core/database/DbManager.h"
+#include "support/Files.h"
 #include "support/PlayReports.h"
 
 #include <QCoreApplication>
@@ -10,16 +11,6 @@
 namespace TestSupport {
 
 const QByteArray kDamagedFileMovedAside = "перенесён в db.sqlite.damaged";
-
-namespace {
-
-bool WriteFile(const QByteArray& bytes)
-{
-    QFile file(DataBasePath());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 QString DataBasePath()
 {
@@ -53,10 +44,10 @@ bool WriteDataBaseFile(const QString& kind)
         QByteArray bytes;
         for (int i = 0; i < 20000; ++i)
             bytes += char((i * 7919) % 251);
-        return WriteFile(bytes);
+        return WriteBytes(DataBasePath(), bytes);
     }
     if (kind == "zero length")
-        return WriteFile(QByteArray());
+        return WriteBytes(DataBasePath(), QByteArray());
     if (!WriteStoreWithRows())
         return false;
     return kind != "cut short" || QFile(DataBasePath()).resize(QFileInfo(DataBasePath()).size() / 2);

@@ -177,7 +177,7 @@ QStringList RegistrationScreens::RowTexts(QQuickItem* view)
     QList<QQuickItem*> texts;
     CollectTexts(view, texts);
     // Only what lies inside the view is a row the user sees.
-    const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    const QRectF shown = SceneRect(view);
     texts.erase(std::remove_if(texts.begin(), texts.end(),
                                [&](QQuickItem* text) {
                                    return !shown.contains(

@@ -54,14 +54,18 @@ QList<QSize> UsualWindows()
     return {QSize(1024, 708), QSize(1280, 800), QSize(1280, 1024)};
 }
 
+QString SizeText(const QSize& size)
+{
+    return QString("%1x%2").arg(size.width()).arg(size.height());
+}
+
 void AddWindowAndThemeRows(const QList<QSize>& windows)
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<bool>("dark");
     for (const QSize& window : windows) {
         for (const bool dark : {true, false}) {
-            const QString name = QString("%1x%2 %3").arg(window.width()).arg(window.height()).arg(dark ? "dark" : "light");
-            QTest::newRow(qPrintable(name)) << window << dark;
+            QTest::newRow(qPrintable(SizeText(window) + (dark ? " dark" : " light"))) << window << dark;
         }
     }
 }
@@ -101,6 +105,11 @@ QList<QQuickItem*> FindItemsOfType(QQuickItem* root, const QString& type)
     for (QQuickItem* child : root->childItems())
         found << FindItemsOfType(child, type);
     return found;
+}
+
+QRectF SceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 QStringList VisibleTexts(QQuickItem* root)

@@ -33,6 +33,8 @@ void AddThemeRows();
 // The window sizes a screen must serve: the smallest the program allows (1024 × 708), a 16:10
 // and a 5:4 screen.
 QList<QSize> UsualWindows();
+// "1024x708", for the names of rows and screenshots.
+QString SizeText(const QSize& size);
 // Adds the columns "window" (QSize) and "dark" (bool), a row for each window and theme
 // ("1024x708 dark").
 void AddWindowAndThemeRows(const QList<QSize>& windows = UsualWindows());
@@ -52,6 +54,8 @@ QQuickItem* FindItem(QWidget* screen, const QString& objectName);
 // The items below `root` (itself included) made from the QML document `type` ("PeriodItem"), or
 // of the C++ class `type`, in the order of the visual tree.
 QList<QQuickItem*> FindItemsOfType(QQuickItem* root, const QString& type);
+// The item's own area in the coordinates of its window.
+QRectF SceneRect(const QQuickItem* item);
 // The texts of the visible text items below `root`, as a reader meets them: top to bottom,
 // then left to right; empty texts left out.
 QStringList VisibleTexts(QQuickItem* root);

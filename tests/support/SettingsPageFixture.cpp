@@ -50,11 +50,6 @@ bool WaitForSettingsWrites()
 
 namespace {
 
-QRectF SceneRect(QQuickItem* item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 // The row made so far that reads `text`; the list makes rows only near its visible part.
 QQuickItem* MadeRowShowing(QQuickItem* list, const QString& text)
 {

@@ -82,6 +82,11 @@ QQuickItem* SideBarRow(PlayerWidgetDesktop* shell, const QString& label)
     });
 }
 
+int SideBarCurrentItem(PlayerWidgetDesktop* shell)
+{
+    return SideBarOf(shell)->GetPropertyOfChild("sideBar", "currentItem").toInt();
+}
+
 void ClickSideBar(PlayerWidgetDesktop* shell, const QString& label)
 {
     QVERIFY(WaitForRendering(shell));
@@ -127,17 +132,6 @@ QQuickItem* TextShown(QWidget* screen, const QString& text)
 } // namespace TestSupport
 
 using namespace TestSupport;
-
-// As the fixture's own: keys reach the screens only in the active window.
-void ShellFixture::MakeWindow()
-{
-    window = std::make_unique<MainWindowDesktop>();
-    window->setMinimumSize(1024, 708);
-    window->resize(1280, 800);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-}
 
 // The player version and the stored reports go out at every sign-in. The stored reports are
 // logged at once, the version once answered; the now-playing page logs its own load meanwhile.

@@ -39,6 +39,8 @@ UI::Desktop::SideBarWidgetDesktop* SideBarOf(UI::Desktop::PlayerWidgetDesktop* s
 QQuickItem* SideBarRow(UI::Desktop::PlayerWidgetDesktop* shell, const QString& label);
 // A click on that row, once the side bar has rendered.
 void ClickSideBar(UI::Desktop::PlayerWidgetDesktop* shell, const QString& label);
+// The side bar's highlighted row (an item of UI::SideBar), -1 when none is.
+int SideBarCurrentItem(UI::Desktop::PlayerWidgetDesktop* shell);
 // Until the now-playing page's configuration load has ended: its play button is enabled again.
 bool WaitForNowPlayingLoad(UI::Desktop::PlayerWidgetDesktop* shell);
 // Once the now-playing page has loaded its configuration, a click on its schedule button; the
@@ -80,7 +82,6 @@ protected:
     }
 
 private:
-    void MakeWindow();
     bool ForgetStartRequests();
 };
 

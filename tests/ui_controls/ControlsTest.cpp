@@ -228,7 +228,7 @@ void ControlsTest::throbberFollowsTheme()
     QQuickItem* throbber = Item("throbber");
     QVERIFY(throbber);
     const auto count = [&](const QColor& colour) {
-        const QRectF area = throbber->mapRectToScene(QRectF(0, 0, throbber->width(), throbber->height()));
+        const QRectF area = SceneRect(throbber);
         const QImage image = screen->grab(area.toRect()).toImage();
         int pixels = 0;
         for (int y = 0; y < image.height(); ++y) {
