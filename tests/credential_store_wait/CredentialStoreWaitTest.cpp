@@ -213,8 +213,6 @@ private slots:
         QVERIFY(bus.IsReady());
         QProcessEnvironment environment = bus.Environment();
         environment.insert("PLAYER_CREDENTIAL_STORE_RETRY_MS", QString::number(retryMs));
-        // The session's sound server, which the bus's own runtime directory does not lead to.
-        environment.insert("PULSE_SERVER", "unix:" + qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native");
         const ProbeRun run = RunProbeIn(probe, environment);
         // Kept with a failed test's directory: the message below shows only its start.
         QFile output(QCoreApplication::applicationDirPath() + "/" + probe + "-" + QString::number(retryMs) + ".txt");
