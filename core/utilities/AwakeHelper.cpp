@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QTimer>
 
@@ -22,9 +23,14 @@ namespace {
 const QString kProgram = QStringLiteral("ЛИРАНО");
 const QString kReason = QStringLiteral("ЛИРАНО: воспроизведение музыки");
 const QString kScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
-// The bus answers a look-up of a name in well under a millisecond; a bus that takes longer is
-// not waited for.
-const int kLookUpLimitMs = 25;
+const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+
+// A hold of the session's screen saver: the cookie and the unique bus name of the service's
+// connection that gave it.
+struct Cookie {
+    uint value = 0;
+    QString owner;
+};
 
 // The holds of this process. Every answer of a bus comes through the event loop; a hold that
 // arrives when it is no longer wanted is given back at once.
@@ -88,40 +94,67 @@ private:
             ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: нет шины D-Bus сеанса");
             return;
         }
-        // An absent service is told at once, beside the start that needed it in the log, rather
-        // than by an error answer some time later.
-        QDBusMessage lookUp = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                             "org.freedesktop.DBus", "NameHasOwner");
-        lookUp << kScreenSaver;
-        const QDBusMessage owner = bus.call(lookUp, QDBus::Block, kLookUpLimitMs);
-        if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().value(0).toBool()) {
-            ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: на шине сеанса нет службы "
-                                            + kScreenSaver.toStdString());
-            return;
-        }
-        QDBusMessage inhibit = QDBusMessage::createMethodCall(kScreenSaver, "/org/freedesktop/ScreenSaver",
-                                                              kScreenSaver, "Inhibit");
+        WatchScreenSaver(bus);
+        // Sent without asking first whether the name is owned: the bus starts a service that it can
+        // start on demand, and answers at once that an absent one is unknown.
+        QDBusMessage inhibit = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver, "Inhibit");
         inhibit << kProgram << kReason;
         screenSaverAsked = true;
-        Watch(bus.asyncCall(inhibit), [this](QDBusPendingCallWatcher& answer) {
+        const int ownerChangesAtAsk = ownerChanges;
+        Watch(bus.asyncCall(inhibit), [this, ownerChangesAtAsk](QDBusPendingCallWatcher& answer) {
             screenSaverAsked = false;
             const QDBusPendingReply<uint> reply = answer;
+            // The name changed hands while the call was on its way: the new owner is asked again,
+            // unless it is the one that answered.
+            const bool ownerChanged = ownerChanges != ownerChangesAtAsk;
             if (reply.isError()) {
-                ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: " + Described(reply.error()));
+                if (ownerChanged && held && !screenSaverOwner.isEmpty())
+                    TakeScreenSaver();
+                else if (reply.error().type() == QDBusError::ServiceUnknown)
+                    ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: на шине сеанса нет службы "
+                                                    + kScreenSaver.toStdString());
+                else
+                    ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: " + Described(reply.error()));
                 return;
             }
-            if (held && !cookie)
-                cookie = reply.value();
-            else
-                UnInhibit(reply.value());
+            const Cookie answered{reply.value(), reply.reply().service()};
+            if (held && !cookie && (!ownerChanged || answered.owner == screenSaverOwner)) {
+                cookie = answered;
+                return;
+            }
+            UnInhibit(answered);
+            if (held && !cookie && !screenSaverOwner.isEmpty())
+                TakeScreenSaver();
         });
     }
 
-    static void UnInhibit(uint heldCookie)
+    // The desktop's service may register after the player (a start at login), and a service that
+    // starts again has forgotten every hold: each new owner of the name is asked while the hold is
+    // wanted.
+    void WatchScreenSaver(const QDBusConnection& bus)
     {
-        QDBusMessage unInhibit = QDBusMessage::createMethodCall(kScreenSaver, "/org/freedesktop/ScreenSaver",
-                                                                kScreenSaver, "UnInhibit");
-        unInhibit << heldCookie;
+        if (screenSaverWatcher)
+            return;
+        screenSaverWatcher = new QDBusServiceWatcher(kScreenSaver, bus, QDBusServiceWatcher::WatchForOwnerChange,
+                                                     QCoreApplication::instance());
+        QObject::connect(screenSaverWatcher, &QDBusServiceWatcher::serviceOwnerChanged,
+                         [this](const QString&, const QString&, const QString& newOwner) {
+                             ++ownerChanges;
+                             screenSaverOwner = newOwner;
+                             // The cookie is the old owner's: the new one would give back a hold
+                             // of somebody else's under it.
+                             if (cookie && cookie->owner != newOwner)
+                                 cookie.reset();
+                             if (held && !newOwner.isEmpty())
+                                 TakeScreenSaver();
+                         });
+    }
+
+    // Given back to the connection that gave the cookie, never to a later owner of the name.
+    static void UnInhibit(const Cookie& given)
+    {
+        QDBusMessage unInhibit = QDBusMessage::createMethodCall(given.owner, kScreenSaverPath, kScreenSaver, "UnInhibit");
+        unInhibit << given.value;
         QDBusConnection::sessionBus().asyncCall(unInhibit);
     }
 
@@ -213,9 +246,12 @@ private:
     bool releaseQueued = false;
     bool quitWatched = false;
 
-    std::optional<uint> cookie;
+    std::optional<Cookie> cookie;
     bool screenSaverAsked = false;
     bool screenSaverReported = false;
+    QDBusServiceWatcher* screenSaverWatcher = nullptr;
+    QString screenSaverOwner;
+    int ownerChanges = 0;
 
     bool displayOpened = false;
     Display* display = nullptr;

@@ -4,8 +4,10 @@ namespace Core::Utilities {
 
 // Keeping the machine awake while the player plays. On Linux the session's screen saver
 // (org.freedesktop.ScreenSaver), the X server's screen saver and blanking (MIT-SCREEN-SAVER) and
-// logind's sleep on idle are held off, each where present; the other forms do nothing. The player
-// calls the hook unconditionally, at every start and stop, on the GUI thread.
+// logind's sleep on idle are held off, each where present; the session's screen saver also when
+// the bus starts it on demand, when it registers later and each time it starts again. The other
+// forms do nothing. The player calls the hook unconditionally, at every start and stop, on the GUI
+// thread.
 class AwakeHelper {
 public:
     AwakeHelper() = delete;

@@ -10,6 +10,7 @@
 #include "support/ConfigurationParts.h"
 #include "support/DemoService.h"
 #include "support/EngineMedia.h"
+#include "support/Files.h"
 #include "support/NoSecretService.h"
 #include "support/PlayerProgram.h"
 #include "support/XDisplay.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 using Core::ContentPlaying::Player;
@@ -32,6 +34,7 @@ namespace {
 const QString kRestart = QString::fromUtf8("Перезапуск воспроизведения");
 const QString kTrackStarted = QString::fromUtf8("Начато воспроизведение трека");
 const QRect kScreen(0, 0, 1280, 1024);
+const QString kServiceFiles = QStringLiteral("services");
 
 QString AppDir()
 {
@@ -161,6 +164,74 @@ private slots:
                                                      "org.freedesktop.ScreenSaver")});
     }
 
+    // The desktop's service registers after the first track, and starts again while the player plays:
+    // each time it is held within a second. The cookie of a service that ended is not given to the
+    // one after it, and after a stop a service that starts gets nothing.
+    void heldWhenTheServiceComesLater()
+    {
+        standIn.Unregister();
+        const auto reRegister = qScopeGuard([&] { standIn.Register(); });
+        const std::shared_ptr<Core::UserEnvironment> environment = SignInFromSavedData();
+        QVERIFY(environment);
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration(MusicConfiguration(1)));
+        QVERIFY(WriteMediaFile(Music, "m1.wav", 30));
+        const std::shared_ptr<Player> player = environment->GetContentPlayer();
+        player->Start();
+        QTRY_VERIFY(PlaysMusic(*player));
+
+        auto first = std::make_unique<ScreenSaverStandIn>();
+        QVERIFY(first->Register());
+        QTRY_COMPARE_WITH_TIMEOUT(OwnCalls(*first, "Inhibit").size(), size_t(1), 1000);
+
+        first.reset();
+        ScreenSaverStandIn second;
+        QVERIFY(second.Register());
+        QTRY_COMPARE_WITH_TIMEOUT(OwnCalls(second, "Inhibit").size(), size_t(1), 1000);
+        QCOMPARE(OwnCalls(second, "UnInhibit").size(), size_t(0));
+
+        player->Stop(true);
+        QTRY_COMPARE(OwnCalls(second, "UnInhibit").size(), size_t(1));
+        QCOMPARE(OwnCalls(second, "UnInhibit")[0].cookie, OwnCalls(second, "Inhibit")[0].cookie);
+        second.Unregister();
+        ScreenSaverStandIn third;
+        QVERIFY(third.Register());
+        QTest::qWait(300);
+        QCOMPARE(OwnCalls(third, "Inhibit").size(), size_t(0));
+        QCOMPARE(OwnCalls(second, "Inhibit").size(), size_t(1));
+    }
+
+    // A service that the bus starts on demand counts as there: the player's hold starts it. The
+    // bus starts it by running a launcher, on whose word the test's stand-in takes the name.
+    void activatableServiceIsStarted()
+    {
+        standIn.Unregister();
+        const QString launched = AppDir() + "/launched";
+        const QString serviceFile = AppDir() + "/" + kServiceFiles + "/org.freedesktop.ScreenSaver.service";
+        QVERIFY(WriteBytes(serviceFile, "[D-BUS Service]\nName=org.freedesktop.ScreenSaver\n"
+                                        "Exec=/bin/sh -c \"echo $$ >" + launched.toUtf8() + " && exec sleep 300\"\n"));
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(serviceFile);
+            const pid_t launcher = pid_t(FileBytes(launched).trimmed().toLong());
+            if (launcher > 0)
+                ::kill(launcher, SIGTERM);
+            standIn.Register();
+        });
+        const std::shared_ptr<Core::UserEnvironment> environment = SignInFromSavedData();
+        QVERIFY(environment);
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration(MusicConfiguration(1)));
+        QVERIFY(WriteMediaFile(Music, "m1.wav", 30));
+        const std::shared_ptr<Player> player = environment->GetContentPlayer();
+        player->Start();
+        QTRY_VERIFY(!FileBytes(launched).trimmed().isEmpty());
+
+        ScreenSaverStandIn started;
+        QVERIFY(started.Register());
+        QTRY_COMPARE(OwnCalls(started, "Inhibit").size(), size_t(1));
+        QVERIFY(PlaysMusic(*player));
+        player->Stop(true);
+        QTRY_COMPARE(OwnCalls(started, "UnInhibit").size(), size_t(1));
+    }
+
     // The built program from a saved sign-in, without a hand on it: its screen saver set to come on
     // after three seconds, the X server keeps it off while the program plays and lets it come on
     // after a stop, after the end of the program and after its crash.
@@ -215,7 +286,12 @@ private slots:
 private:
     std::vector<ScreenSaverStandIn::Call> OwnCalls(const QString& method) const
     {
-        return standIn.CallsFrom(QCoreApplication::applicationPid(), method);
+        return OwnCalls(standIn, method);
+    }
+
+    static std::vector<ScreenSaverStandIn::Call> OwnCalls(const ScreenSaverStandIn& service, const QString& method)
+    {
+        return service.CallsFrom(QCoreApplication::applicationPid(), method);
     }
 
     // The X screen saver, which comes on after three seconds without input, is not on for the
@@ -244,7 +320,11 @@ int main(int argc, char** argv)
         QFile configuration("bus.conf");
         if (!configuration.open(QIODevice::WriteOnly))
             return 1;
-        configuration.write(NoSecretService::BusConfiguration("unix:tmpdir=/tmp"));
+        // Service files put into the folder while the test runs make services that the bus starts.
+        QDir().mkpath(kServiceFiles);
+        configuration.write(NoSecretService::BusConfiguration("unix:tmpdir=/tmp")
+                                .replace("</busconfig>", "  <servicedir>" + QDir(kServiceFiles).absolutePath().toUtf8()
+                                                             + "</servicedir>\n</busconfig>"));
         configuration.close();
         // The keyring daemon of the session keeps its socket in the runtime folder: this one
         // gets folders of its own.

@@ -7,11 +7,27 @@ namespace {
 const char kService[] = "org.freedesktop.ScreenSaver";
 const char kPath[] = "/org/freedesktop/ScreenSaver";
 
+int NextNumber()
+{
+    static int made = 0;
+    return ++made;
+}
+
 } // namespace
 
+// Each stand-in's cookies are its own, so that a cookie given to one and handed to another shows.
 ScreenSaverStandIn::ScreenSaverStandIn()
-    : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "screen-saver-stand-in"))
+    : number(NextNumber())
+    , bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QString("screen-saver-stand-in-%1").arg(number)))
+    , lastCookie(uint(100 * number))
 {
+}
+
+// The name is given up before the connection ends, so that a stand-in made next can take it at once.
+ScreenSaverStandIn::~ScreenSaverStandIn()
+{
+    Unregister();
+    QDBusConnection::disconnectFromBus(bus.name());
 }
 
 bool ScreenSaverStandIn::Register()

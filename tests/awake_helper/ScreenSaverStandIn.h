@@ -9,7 +9,9 @@
 #include <vector>
 
 // A desktop's org.freedesktop.ScreenSaver on the session bus, on a connection of its own, that
-// records every Inhibit and UnInhibit with the process that sent it.
+// records every Inhibit and UnInhibit with the process that sent it. Each stand-in is a service
+// process of its own to the bus: a second one is the service started again, and the end of one
+// is the service's end.
 class ScreenSaverStandIn : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
@@ -24,6 +26,7 @@ public:
     };
 
     ScreenSaverStandIn();
+    ~ScreenSaverStandIn() override;
 
     // Owns the service's name, or gives it up, so that the service is absent.
     bool Register();
@@ -40,8 +43,9 @@ public slots:
 private:
     void Record(const QString& method, uint cookie, const QString& application = {}, const QString& reason = {});
 
+    const int number;
     QDBusConnection bus;
     std::vector<Call> calls;
     QHash<QString, qint64> senderPids;
-    uint lastCookie = 100;
+    uint lastCookie;
 };

@@ -230,7 +230,12 @@ private slots:
         else
             CheckUntouched();
         QCOMPARE(environment.expired(), cleared);
-        QCOMPARE(LogEntries(), QStringList());
+        // Clearing logs nothing. The tests' session bus has no screen-saver service; the bus says so
+        // in answer to the player's first start, which may come after the log was cleared.
+        QStringList logged = LogEntries();
+        logged.removeAll(QString::fromUtf8("Хранитель экрана сеанса не отложен: на шине сеанса нет службы "
+                                           "org.freedesktop.ScreenSaver"));
+        QCOMPARE(logged, QStringList());
         // Clearing stops the player and tells its observers.
         QCOMPARE(player->CurrentState().playingNow, !cleared);
         QCOMPARE(!screen.states.empty() && !screen.states.back().playingNow, cleared);
