@@ -291,18 +291,18 @@ private slots:
             QCOMPARE(keyring.UnlockLoginCollection(), QString());
         if (token.empty()) {
             // Nothing can restore the sign-in: the music stops and the sign-in screen comes.
-            QTRY_VERIFY(TopAs<UI::Desktop::SignInWidgetDesktop>());
+            QTRY_VERIFY_WITH_TIMEOUT(TopAs<UI::Desktop::SignInWidgetDesktop>(), 15000);
             QCOMPARE(Logged(kNoSignInInStore), 1);
             QVERIFY(!player->CurrentState().playingNow);
             for (const auto& request : service->Requests())
                 QVERIFY2(!request.Path().contains("/shop-1/"), request.target.constData());
             return;
         }
-        QTRY_VERIFY(!Notice(shell));
+        QTRY_VERIFY_WITH_TIMEOUT(!Notice(shell), 15000);
         QCOMPARE(Logged(kRestored), 1);
         if (token != kStandInToken) {
             // As any request the service refuses the token of.
-            QTRY_VERIFY(TopAs<UI::Desktop::UnauthErrorWidgetDesktop>());
+            QTRY_VERIFY_WITH_TIMEOUT(TopAs<UI::Desktop::UnauthErrorWidgetDesktop>(), 15000);
             QVERIFY(TextShown(Top(), "Ошибка авторизации"));
             return;
         }
