@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace Core::DataBase {
 
@@ -312,7 +313,10 @@ void DbManager::ReadAuthData(std::function<void(AuthDataRead, AuthData)> done)
             const bool unreadable = (passwordStored == ReadResult::Failed && rows.password.empty())
                 || (tokenStored == ReadResult::Failed && rows.token.empty());
             if (unreadable) {
-                done(AuthDataRead::SecretsUnreadable, AuthData());
+                AuthData withoutSecrets = rows;
+                withoutSecrets.password.clear();
+                withoutSecrets.token.clear();
+                done(AuthDataRead::SecretsUnreadable, withoutSecrets);
                 return;
             }
             AuthData saved = rows;
@@ -331,30 +335,37 @@ void DbManager::ReadAuthData(std::function<void(AuthDataRead, AuthData)> done)
     });
 }
 
-bool DbManager::SavedAuthData(PlaybackObject& object, Server& server, std::string& login,
-                              std::string& password, std::string& token)
+DbManager::AuthDataRead DbManager::SavedAuthData(AuthData& saved)
 {
     // Shared with the answer, which may come after a quit of the application ended the wait.
-    const auto answer = std::make_shared<std::optional<AuthData>>();
-    const auto finished = std::make_shared<bool>(false);
+    const auto answer = std::make_shared<std::optional<std::pair<AuthDataRead, AuthData>>>();
     QEventLoop loop;
     const QPointer<QEventLoop> waiting(&loop);
-    ReadAuthData([answer, finished, waiting](AuthDataRead read, AuthData saved) {
-        *finished = true;
-        if (read == AuthDataRead::Read)
-            *answer = std::move(saved);
+    ReadAuthData([answer, waiting](AuthDataRead read, AuthData data) {
+        *answer = std::make_pair(read, std::move(data));
         if (waiting)
             waiting->quit();
     });
-    if (!*finished)
-        loop.exec();
     if (!*answer)
+        loop.exec();
+    // Ended by a quit before the store answered: the program is going, nothing is built from it.
+    if (!*answer)
+        return AuthDataRead::NotSaved;
+    saved = (*answer)->second;
+    return (*answer)->first;
+}
+
+bool DbManager::SavedAuthData(PlaybackObject& object, Server& server, std::string& login,
+                              std::string& password, std::string& token)
+{
+    AuthData saved;
+    if (SavedAuthData(saved) != AuthDataRead::Read)
         return false;
-    object = (*answer)->object;
-    server = (*answer)->server;
-    login = (*answer)->login;
-    password = (*answer)->password;
-    token = (*answer)->token;
+    object = saved.object;
+    server = saved.server;
+    login = saved.login;
+    password = saved.password;
+    token = saved.token;
     return true;
 }
 

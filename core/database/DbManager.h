@@ -40,12 +40,15 @@ public:
         std::string token;
     };
     // SecretsUnreadable: a sign-in is saved, but the CredentialStore cannot give its secrets yet
-    // (its collection is locked, or the service is not running); nothing of it is dropped.
+    // (its collection is locked, or the service is not running); nothing of it is dropped, and
+    // the answer carries the saved data with both secrets empty.
     enum class AuthDataRead { Read, NotSaved, SecretsUnreadable };
     // Reads the rows at once and the secrets without waiting for the store: `done` runs before
     // this returns when no sign-in is saved, else from the event loop once the store answered.
     void ReadAuthData(std::function<void(AuthDataRead, AuthData)> done);
-    // ReadAuthData, waited for. All five out-parameters change only when the result is true.
+    // ReadAuthData, waited for; `saved` is what its answer carries.
+    AuthDataRead SavedAuthData(AuthData& saved);
+    // The same; all five out-parameters change only when the result is true.
     bool SavedAuthData(Core::DataTypes::Auth::PlaybackObject& object,
                        Core::DataTypes::Auth::Server& server, std::string& login,
                        std::string& password, std::string& token);

@@ -198,6 +198,13 @@ void ServerConnection::Servers(std::function<void(std::vector<std::shared_ptr<Au
     manager->get(request);
 }
 
+std::shared_ptr<NetworkError> ServerConnection::CreateNoTokenError()
+{
+    auto error = std::make_shared<NetworkError>();
+    error->message = "Хранилище паролей заблокировано: плеер обратится к серверу, как только оно откроется";
+    return error;
+}
+
 std::shared_ptr<Auth::Server> ServerConnection::GetServer() const
 {
     return server;
@@ -603,6 +610,12 @@ void ServerConnection::Send(Method method, QNetworkRequest request, QByteArray b
     if (!server) {
         if (onError)
             onError(CreateServerIsNotSetError());
+        return;
+    }
+    // The header is set by CreateAuthorizedRequestForUrl alone.
+    if (request.hasRawHeader("token") && token.empty()) {
+        if (onError)
+            onError(CreateNoTokenError());
         return;
     }
     QNetworkAccessManager* manager = CreateNetworkAccessManager();

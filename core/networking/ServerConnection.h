@@ -42,6 +42,8 @@ namespace Core::Networking {
 // (on a connection without a server, the error callback is called before the request returns).
 // Each request has a network manager of its own, deleted after its reply. A reply that arrives
 // after its connection is destroyed calls nothing. Either callback may be empty.
+// A request of the signed-in object is sent only with a token: without one its error callback
+// is called before it returns, with CreateNoTokenError.
 class ServerConnection {
 public:
     using ErrorCallback = std::function<void(std::shared_ptr<Core::DataTypes::NetworkError>)>;
@@ -62,6 +64,10 @@ public:
     static void Servers(
         std::function<void(std::vector<std::shared_ptr<Core::DataTypes::Auth::Server>>)> onSuccess,
         ErrorCallback onError, bool englishLanguage, bool plainHttp);
+
+    // A connection of a signed-in object lacks its token only while the credential store cannot
+    // give it (locked, or not running yet).
+    static std::shared_ptr<Core::DataTypes::NetworkError> CreateNoTokenError();
 
     std::shared_ptr<Core::DataTypes::Auth::Server> GetServer() const;
     // The code of the playback object that the requests built from now on go to.

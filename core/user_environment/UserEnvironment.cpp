@@ -2,6 +2,7 @@
 
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/content_playing/Player.h"
+#include "core/database/CredentialStore.h"
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
 #include "core/networking/TestConnectHelper.h"
@@ -59,6 +60,7 @@ using Core::Utilities::TestBuildLimits;
 namespace {
 
 const int kMusicReportHoldMs = 60000;
+const int kCredentialStoreRetryMs = 5000;
 
 // The object and server of the saved sign-in, read without its secrets.
 struct SavedPlace {
@@ -151,22 +153,97 @@ std::shared_ptr<UserEnvironment> UserEnvironment::sCurrentEnvironment;
 
 UserEnvironment::UserEnvironment(const Server& server, const PlaybackObject& object, const std::string& login,
                                  const std::string& password, const std::string& token)
+    : UserEnvironment(server, object, login, password, token, false)
+{
+}
+
+UserEnvironment::UserEnvironment(const Server& server, const PlaybackObject& object, const std::string& login)
+    : UserEnvironment(server, object, login, std::string(), std::string(), true)
+{
+}
+
+UserEnvironment::UserEnvironment(const Server& server, const PlaybackObject& object, const std::string& login,
+                                 const std::string& password, const std::string& token,
+                                 bool waitsForCredentialStore)
     : QObject(nullptr)
     , serverConnection(server, object, token)
     , login(login)
     , password(password)
+    , waitingForCredentialStore(waitsForCredentialStore)
 {
     serverConnection.SetUnathorizedErrorListener(this);
     serverConnection.SetObjectExportedErrorListener(this);
 
     CheckAutoStartEnabled();
-    StartUpdateTimer();
+    if (waitingForCredentialStore)
+        WaitForCredentialStore();
+    else
+        StartTalkingToService();
+}
 
+UserEnvironment::~UserEnvironment() = default;
+
+void UserEnvironment::StartTalkingToService()
+{
+    StartUpdateTimer();
     SendPlayerVersion();
     Manager::TryToSendStoredReports(&serverConnection);
 }
 
-UserEnvironment::~UserEnvironment() = default;
+bool UserEnvironment::WaitsForCredentialStore() const
+{
+    return waitingForCredentialStore;
+}
+
+void UserEnvironment::WaitForCredentialStore()
+{
+    Logger::Log("Не удалось прочитать данные входа из хранилища паролей: оно заблокировано или ещё не запущено. "
+                "Вход сохранён; плеер ждёт, пока хранилище откроется");
+    connect(&credentialStoreTimer, &QTimer::timeout, this, &UserEnvironment::AskCredentialStoreAgain);
+    credentialStoreTimer.start(
+        int(TestBuildLimits::Limit("PLAYER_CREDENTIAL_STORE_RETRY_MS", kCredentialStoreRetryMs)));
+    Core::DataBase::CredentialStore::ConnectChanges(this, SLOT(AskCredentialStoreAgain()));
+}
+
+// The store's change signal still comes after the secrets were read; it is not a question then.
+void UserEnvironment::AskCredentialStoreAgain()
+{
+    if (!waitingForCredentialStore || askingCredentialStore || cleared)
+        return;
+    askingCredentialStore = true;
+    using Read = DbManager::AuthDataRead;
+    const std::weak_ptr<UserEnvironment> waiting = weak_from_this();
+    DbManager::GetInstance()->ReadAuthData([waiting](Read read, DbManager::AuthData saved) {
+        // Held while it answers: without the sign-in it lets itself go. One replaced by a new
+        // sign-in meanwhile has nothing to wait for.
+        const std::shared_ptr<UserEnvironment> environment = waiting.lock();
+        if (!environment || environment->cleared || environment != sCurrentEnvironment)
+            return;
+        environment->askingCredentialStore = false;
+        if (read != Read::SecretsUnreadable)
+            environment->CredentialStoreAnswered(read == Read::Read, saved);
+    });
+}
+
+// Playback goes on as it is: a changed configuration reaches the player as a timed update's
+// does, at the end of the track.
+void UserEnvironment::CredentialStoreAnswered(bool signInFound, const DbManager::AuthData& saved)
+{
+    waitingForCredentialStore = false;
+    credentialStoreTimer.stop();
+    if (!signInFound) {
+        Logger::Log("Хранилище паролей открылось, но сохранённого входа в нём нет");
+        ReleaseEnvironment();
+        emit CredentialStoreOpened(false);
+        return;
+    }
+    Logger::Log("Хранилище паролей открылось, вход восстановлен");
+    password = saved.password;
+    serverConnection.SetPlaybackObjectAndToken(saved.object, saved.token);
+    StartTalkingToService();
+    RunTimedConfigurationUpdate();
+    emit CredentialStoreOpened(true);
+}
 
 bool UserEnvironment::UserIsSignedIn()
 {
@@ -184,34 +261,32 @@ void UserEnvironment::GetSignedInEnvironment(std::function<void(std::shared_ptr<
 void UserEnvironment::RestoreFromSavedData(std::function<void(SavedSignIn)> done)
 {
     if (sCurrentEnvironment) {
-        done(SavedSignIn::Restored);
+        done(sCurrentEnvironment->WaitsForCredentialStore() ? SavedSignIn::StoreUnreadable : SavedSignIn::Restored);
         return;
     }
-    using Read = DbManager::AuthDataRead;
-    DbManager::GetInstance()->ReadAuthData([done](Read read, DbManager::AuthData saved) {
-        if (read == Read::Read)
-            BuildFrom(saved);
-        done(read == Read::Read ? SavedSignIn::Restored
-                                : read == Read::NotSaved ? SavedSignIn::None : SavedSignIn::StoreUnreadable);
-    });
+    DbManager::GetInstance()->ReadAuthData(
+        [done](DbManager::AuthDataRead read, DbManager::AuthData saved) { done(BuildFrom(read, saved)); });
 }
 
 bool UserEnvironment::BuildFromSavedData()
 {
     DbManager::AuthData saved;
-    if (!DbManager::GetInstance()->SavedAuthData(saved.object, saved.server, saved.login, saved.password,
-                                                 saved.token))
-        return false;
-    BuildFrom(saved);
-    return true;
+    const DbManager::AuthDataRead read = DbManager::GetInstance()->SavedAuthData(saved);
+    return BuildFrom(read, saved) != SavedSignIn::None;
 }
 
 // Waiting for the credential store runs the event loop, where another caller may have built it.
-void UserEnvironment::BuildFrom(const DbManager::AuthData& saved)
+UserEnvironment::SavedSignIn UserEnvironment::BuildFrom(DbManager::AuthDataRead read, const DbManager::AuthData& saved)
 {
-    if (!sCurrentEnvironment)
+    using Read = DbManager::AuthDataRead;
+    if (read == Read::NotSaved)
+        return SavedSignIn::None;
+    if (!sCurrentEnvironment && read == Read::Read)
         sCurrentEnvironment = std::make_shared<UserEnvironment>(saved.server, saved.object, saved.login,
                                                                 saved.password, saved.token);
+    else if (!sCurrentEnvironment)
+        sCurrentEnvironment = std::make_shared<UserEnvironment>(saved.server, saved.object, saved.login);
+    return sCurrentEnvironment->WaitsForCredentialStore() ? SavedSignIn::StoreUnreadable : SavedSignIn::Restored;
 }
 
 void UserEnvironment::ServersFromApi(std::function<void(ServerList)> onSuccess, ErrorCallback onError,
@@ -368,18 +443,25 @@ void UserEnvironment::ClearStoredEnvironmentWithoutSigningOut()
 
 void UserEnvironment::ClearEnvironment()
 {
+    ReleaseEnvironment();
+    // `this` may be gone from here on.
+    DbManager::GetInstance()->ClearDataBase();
+    ContentFilesHelper::DropContentFiles();
+    Settings::SwitchToDefault();
+}
+
+void UserEnvironment::ReleaseEnvironment()
+{
     cleared = true;
     StopUpdateTimer();
     StopAndClearPlayer();
     // Nothing of a cleared environment acts any more, also while a caller still holds it.
     startPlayerTimer.stop();
+    credentialStoreTimer.stop();
     unplayedReports.clear();
     serverConnection.AbandonRepliesInFlight();
     // The last owner may go here; from now on no member is touched.
     sCurrentEnvironment.reset();
-    DbManager::GetInstance()->ClearDataBase();
-    ContentFilesHelper::DropContentFiles();
-    Settings::SwitchToDefault();
 }
 
 void UserEnvironment::SetUnathorizedErrorListener(Core::UnauthorizedErrorListener* listener)
@@ -432,6 +514,12 @@ void UserEnvironment::OnObjectExportedError()
 
 void UserEnvironment::PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError)
 {
+    // The list is asked for with the password, which the store has not given yet.
+    if (waitingForCredentialStore) {
+        if (onError)
+            onError(ServerConnection::CreateNoTokenError());
+        return;
+    }
     serverConnection.PlaybackObjects(login, password, onSuccess, Forwarded(onError));
 }
 
@@ -782,8 +870,11 @@ void UserEnvironment::RefreshUpdateTimer()
     StartUpdateTimer();
 }
 
+// A user environment waiting for the credential store arms it once the token is there.
 void UserEnvironment::StartUpdateTimer()
 {
+    if (waitingForCredentialStore)
+        return;
     updateTimer.setSingleShot(false);
     connect(&updateTimer, SIGNAL(timeout()), this, SLOT(UpdateTimerFired()));
     updateTimer.start(int(TestBuildLimits::Limit("PLAYER_UPDATE_INTERVAL_MS",
@@ -814,6 +905,11 @@ void UserEnvironment::UpdateTimerFired()
 {
     Logger::Log("Сработал таймер обновления по времени");
     Manager::RetryStoredReports(&serverConnection);
+    RunTimedConfigurationUpdate();
+}
+
+void UserEnvironment::RunTimedConfigurationUpdate()
+{
     const auto failure = [](std::shared_ptr<Error> error) {
         Logger::Log("\tОбновление по времени: ошибка загрузки конфигурации воспроизведения :" + error->message);
     };

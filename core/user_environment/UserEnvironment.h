@@ -61,13 +61,21 @@ public:
     UserEnvironment(const Core::DataTypes::Auth::Server& server,
                     const Core::DataTypes::Auth::PlaybackObject& object, const std::string& login,
                     const std::string& password, const std::string& token);
+    // From a saved sign-in whose password and token the credential store cannot give yet: it
+    // plays the stored configuration and sends the service nothing that needs the token. It
+    // asks the store again every few seconds and when the store reports a change; once the
+    // secrets are read it does what the other constructor does, and checks the configuration as
+    // a timed update would.
+    UserEnvironment(const Core::DataTypes::Auth::Server& server,
+                    const Core::DataTypes::Auth::PlaybackObject& object, const std::string& login);
     ~UserEnvironment() override;
 
     // Whether a user environment exists or could be built from the saved sign-in data; builds it.
     // Waits for the credential store when it has to read the saved data.
     static bool UserIsSignedIn();
     // The answer of RestoreFromSavedData. StoreUnreadable: a sign-in is saved, but the credential
-    // store cannot give its secrets yet (locked, or not running); the saved data stay as they are.
+    // store cannot give its secrets yet (locked, or not running); the user environment has been
+    // built without them and waits for the store; the saved data stay as they are.
     enum class SavedSignIn { None, Restored, StoreUnreadable };
     // As UserIsSignedIn, without waiting: `done` runs before this returns when an environment
     // exists or nothing is saved, else from the event loop once the credential store answered.
@@ -75,6 +83,9 @@ public:
     // Runs `callback` before returning with the current user environment (built from the saved
     // sign-in data when needed), or not at all when there is none.
     static void GetSignedInEnvironment(std::function<void(std::shared_ptr<UserEnvironment>)> callback);
+
+    // Until the credential store has given the password and the token.
+    bool WaitsForCredentialStore() const;
 
     // Before sign-in: the regional servers, from the service or from the built-in list.
     static void ServersFromApi(std::function<void(ServerList)> onSuccess, ErrorCallback onError,
@@ -226,14 +237,28 @@ public:
     void AddConfigurationUpdatedObserver(Core::PlaybackConfigurationUpdatedObserver* observer);
     void RemoveConfigurationUpdatedObserver(Core::PlaybackConfigurationUpdatedObserver* observer);
 
+signals:
+    // The credential store has answered a user environment that waited for it, once. Without the
+    // sign-in in the store, the user environment has ended (the saved data stay) before this.
+    void CredentialStoreOpened(bool signInFound);
+
 public slots:
     void UpdateTimerFired();
 
+private slots:
+    void AskCredentialStoreAgain();
+
 private:
+    UserEnvironment(const Core::DataTypes::Auth::Server& server,
+                    const Core::DataTypes::Auth::PlaybackObject& object, const std::string& login,
+                    const std::string& password, const std::string& token, bool waitsForCredentialStore);
+
     // Builds sCurrentEnvironment from the saved sign-in data; false when nothing is saved.
     static bool BuildFromSavedData();
-    // Makes sCurrentEnvironment from saved data that were read, unless one was made meanwhile.
-    static void BuildFrom(const Core::DataBase::DbManager::AuthData& saved);
+    // Makes sCurrentEnvironment from saved data that were read, unless one was made meanwhile;
+    // without their secrets, one that waits for the credential store.
+    static SavedSignIn BuildFrom(Core::DataBase::DbManager::AuthDataRead read,
+                                 const Core::DataBase::DbManager::AuthData& saved);
     // After the server accepted a sign-in or registration.
     static void StoreNewEnvironment(const Core::DataTypes::Auth::Server& server,
                                     const Core::DataTypes::Auth::PlaybackObject& object, const std::string& login,
@@ -242,6 +267,15 @@ private:
                                     const ErrorCallback& onError);
 
     void ClearEnvironment();
+    // Stops everything the environment runs and lets it go as the current one; nothing saved
+    // is touched.
+    void ReleaseEnvironment();
+    // What needs the token: the timed configuration checks, the version report and the stored
+    // play reports.
+    void StartTalkingToService();
+    void WaitForCredentialStore();
+    void CredentialStoreAnswered(bool signInFound, const Core::DataBase::DbManager::AuthData& saved);
+    void RunTimedConfigurationUpdate();
     // A reply handler that clears the environment, then calls `then` when it is set.
     std::function<void()> ClearingHandler(std::function<void()> then);
     void ChoosePlaybackObjectAfterSigningOut(const Core::DataTypes::Auth::PlaybackObject& object,
@@ -268,6 +302,10 @@ private:
     std::shared_ptr<Core::ContentPlaying::Player> player;
     QTimer updateTimer;
     QTimer startPlayerTimer;
+    QTimer credentialStoreTimer;
+    bool waitingForCredentialStore = false;
+    // One question at a time: an unlock prompt of the store may keep one open for long.
+    bool askingCredentialStore = false;
     // The report of each kind's track that has started but not yet played long enough.
     std::map<Core::DataTypes::Playback::ContentType, Core::Statistics::Report> unplayedReports;
     Core::UnauthorizedErrorListener* unauthorizedErrorListener = nullptr;

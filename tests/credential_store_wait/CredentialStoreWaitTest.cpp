@@ -1,9 +1,12 @@
 #include "core/content_playing/Player.h"
+#include "core/database/CredentialStore.h"
 #include "core/database/DbManager.h"
+#include "core/networking/JsonConverter.h"
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "support/Accounts.h"
 #include "support/AppLog.h"
+#include "support/EngineMedia.h"
 #include "support/NoSecretService.h"
 #include "support/Screens.h"
 #include "support/SecretServiceDaemon.h"
@@ -12,20 +15,32 @@
 #include "support/ShellFixture.h"
 #include "support/ToneFiles.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
+#include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
+#include "ui/desktop/MusicPlaylistsWidgetDesktop.h"
+#include "ui/desktop/ObjectsWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
+#include "ui/desktop/SignInWidgetDesktop.h"
+#include "ui/desktop/SkippableDialogWidgetDesktop.h"
+#include "ui/desktop/UnauthErrorWidgetDesktop.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 using Core::DataTypes::Playback::Music;
 using UI::Desktop::CredentialStoreLockedWidgetDesktop;
+using UI::Desktop::CredentialStoreNoticeWidgetDesktop;
 using UI::Desktop::PlayerWidgetDesktop;
 using namespace TestSupport;
 
@@ -34,8 +49,16 @@ namespace {
 const QString kWaiting = QString::fromUtf8("Не удалось прочитать данные входа из хранилища паролей: оно заблокировано "
                                            "или ещё не запущено. Вход сохранён; плеер ждёт, пока хранилище откроется");
 const QString kRestored = QString::fromUtf8("Хранилище паролей открылось, вход восстановлен");
+const QString kNoSignInInStore = QString::fromUtf8("Хранилище паролей открылось, но сохранённого входа в нём нет");
 const QString kHeader = QString::fromUtf8("Хранилище паролей заблокировано");
+const QString kLockedError = QString::fromUtf8("Хранилище паролей заблокировано: плеер обратится к серверу, как только "
+                                               "оно откроется");
 const char kServerUrlVariable[] = "TEST_SERVER_URL";
+// How playsWhileTheStoreIsClosed closes and opens the store, and the token the sign-in saved.
+const char kCloseStoreVariable[] = "TEST_CLOSE_STORE";
+const char kOpenStoreVariable[] = "TEST_OPEN_STORE";
+const char kTokenVariable[] = "TEST_TOKEN";
+const char kAutoPlayVariable[] = "TEST_AUTO_PLAY";
 
 // The pause between two questions to the store; the store's own signal must come well before.
 const int kLongRetryMs = 60000;
@@ -56,7 +79,8 @@ bool SaveSignIn(const Core::DataTypes::Auth::Server& server)
                                                                   kStandInToken);
 }
 
-// A probe of its own: saves the sign-in for the stand-in at kServerUrlVariable.
+// A probe of its own: saves the sign-in for the stand-in at kServerUrlVariable. With an empty
+// kTokenVariable the store keeps none of its secrets, as a keyring made anew would.
 int SaveSignInProbe(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -64,7 +88,14 @@ int SaveSignInProbe(int argc, char** argv)
     server.id = 1;
     server.name = "stand-in";
     server.url = qEnvironmentVariable(kServerUrlVariable).toStdString();
-    return SaveSignIn(server) ? 0 : 1;
+    if (!SaveSignIn(server))
+        return 1;
+    if (!qEnvironmentVariableIsSet(kTokenVariable) || !qEnvironmentVariableIsEmpty(kTokenVariable))
+        return 0;
+    using Entry = Core::DataBase::CredentialStore::Entry;
+    return Core::DataBase::CredentialStore::Remove(Entry::Password) && Core::DataBase::CredentialStore::Remove(Entry::Token)
+        ? 0
+        : 1;
 }
 
 bool SignInStillSaved()
@@ -73,6 +104,35 @@ bool SignInStillSaved()
     Core::DataTypes::Auth::Server server;
     return Core::DataBase::DbManager::GetInstance()->SavedAuthDataWithoutSecrets(object, server)
         && object.code == StandInObject().code;
+}
+
+bool StoreConfiguration(const ServedConfiguration& configuration)
+{
+    const QByteArray body = QJsonDocument(QJsonObject{{"configuration", configuration.Json()}}).toJson();
+    return Core::DataBase::DbManager::GetInstance()->SavePlaybackConfiguration(
+        *Core::Networking::JsonConverter::PlaybackConfigurationFromResponse(QString::fromUtf8(body)));
+}
+
+long StoredVersion()
+{
+    Core::DataTypes::Playback::PlaybackConfiguration configuration;
+    return Core::DataBase::DbManager::GetInstance()->SavedPlaybackConfiguration(configuration)
+        ? long(configuration.version)
+        : -1;
+}
+
+// How often the stand-in received the report.
+int TimesReceived(const StandInService& service, const Core::Statistics::Report& report)
+{
+    int times = 0;
+    for (const QJsonArray& batch : StatisticsBatches(service))
+        times += int(std::count(batch.begin(), batch.end(), QJsonValue(ReportJson(report))));
+    return times;
+}
+
+CredentialStoreNoticeWidgetDesktop* Notice(PlayerWidgetDesktop* shell)
+{
+    return shell->findChild<CredentialStoreNoticeWidgetDesktop*>();
 }
 
 std::shared_ptr<Core::ContentPlaying::Player> CurrentPlayer()
@@ -143,6 +203,180 @@ private slots:
             [this] { QVERIFY(keyring.Start()); });
     }
 
+    // A sign-in saved with a configuration stored and its music on disk; the store closed at
+    // start as kCloseStoreVariable says ("lock" or "stop"), and opened, as kOpenStoreVariable
+    // says, once tracks have played ("afterTracks") or as soon as the shell shows ("atOnce").
+    void playsWhileTheStoreIsClosed()
+    {
+        const bool stopService = qEnvironmentVariable(kCloseStoreVariable) == "stop";
+        const bool afterTracks = qEnvironmentVariable(kOpenStoreVariable) == "afterTracks";
+        const std::string token = qEnvironmentVariable(kTokenVariable).toStdString();
+        QVERIFY(keyring.Start());
+        Core::Settings::SetAutoPlayOnAppStart(true);
+        const QString music = QCoreApplication::applicationDirPath() + "/music/";
+        // The service has a newer version of the same music.
+        ServedConfiguration stored(1, service->MediaUrl());
+        ServedConfiguration served(2, service->MediaUrl());
+        for (int id = 1; id <= 3; ++id) {
+            const QString file = QString("m%1.wav").arg(id);
+            QVERIFY(WriteMediaFile(Music, file, 2, 300 + 100 * id));
+            for (ServedConfiguration* configuration : {&stored, &served})
+                configuration->AddTrack(Music, id, music + file);
+        }
+        for (ServedConfiguration* configuration : {&stored, &served}) {
+            configuration->AddPlaylist(1, Music, {1, 2, 3});
+            configuration->AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00", 1);
+        }
+        QVERIFY(StoreConfiguration(stored));
+        service->SetState(served.ServedIn(ServiceState()));
+        if (stopService) {
+            // By an earlier run, as serviceComesLater has it: this one never talks to the service
+            // before it comes.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(kServerUrlVariable, service->BaseUrl());
+            const ProbeRun run = RunProbeIn("saveSignIn", environment);
+            QVERIFY2(run.exitCode == 0, run.output + run.errors);
+            keyring.Stop();
+        } else {
+            QVERIFY(Core::DataBase::DbManager::GetInstance()->SaveAuthData(StandInObject(), StandInServer(*service),
+                                                                           kLogin, kPassword, token));
+            QCOMPARE(keyring.LockLoginCollection(), QString());
+        }
+        ClearLog();
+        service->ClearRequests();
+
+        MakeWindow();
+        QTRY_VERIFY(TopAs<PlayerWidgetDesktop>());
+        const QPointer<PlayerWidgetDesktop> shell = TopAs<PlayerWidgetDesktop>();
+        QVERIFY(Notice(shell));
+        QVERIFY(WaitForRendering(shell));
+        QVERIFY(TextShown(Notice(shell), kHeader));
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Notice(shell))->rootObject()), QStringList());
+        // The shell shows mostly its side bar's colour.
+        for (bool dark : {false, true}) {
+            UseTheme(dark);
+            const QString problem = ScreenshotProblem(
+                SaveScreenshot(window.get(), "shell-" + qEnvironmentVariable(kCloseStoreVariable)),
+                UI::UiKit::GetInstance()->SideBarBackgroundColor());
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        // Its text whole in the smallest window too, however many lines it takes there.
+        QVERIFY(ResizeWindow(UsualWindows().front()));
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Notice(shell))->rootObject()), QStringList());
+
+        std::vector<Core::Statistics::Report> playedWhileClosed;
+        if (afterTracks) {
+            QTRY_VERIFY_WITH_TIMEOUT(CurrentPlayer() && CurrentPlayer()->CurrentState().playingNow, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(StoredReports().size() >= 2, 30000);
+            // The pages that ask the service say why they cannot, and ask nothing.
+            ClickSideBar(shell, "Музыка");
+            QTRY_VERIFY(TopAs<PlayerWidgetDesktop>() && PageStack(shell)->currentWidget()
+                        && qobject_cast<UI::Desktop::MusicPlaylistsWidgetDesktop*>(PageStack(shell)->currentWidget()));
+            QTRY_VERIFY(TextShown(PageStack(shell)->currentWidget(), kLockedError));
+            ClickSideBar(shell, "Ваши объекты");
+            QTRY_VERIFY(qobject_cast<UI::Desktop::ObjectsWidgetDesktop*>(PageStack(shell)->currentWidget()));
+            QTRY_VERIFY(TextShown(PageStack(shell)->currentWidget(), kLockedError));
+            QVERIFY(Notice(shell) && Notice(shell)->isVisible());
+            ClickSideBar(shell, "Плеер");
+            playedWhileClosed = StoredReports();
+        }
+        const auto player = CurrentPlayer();
+        QVERIFY(player);
+        QCOMPARE(int(service->Requests().size()), 0);
+        QCOMPARE(Logged(kWaiting), 1);
+
+        if (stopService)
+            QVERIFY(keyring.Start());
+        else
+            QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        if (token.empty()) {
+            // Nothing can restore the sign-in: the music stops and the sign-in screen comes.
+            QTRY_VERIFY_WITH_TIMEOUT(TopAs<UI::Desktop::SignInWidgetDesktop>(), 15000);
+            QCOMPARE(Logged(kNoSignInInStore), 1);
+            QVERIFY(!player->CurrentState().playingNow);
+            for (const auto& request : service->Requests())
+                QVERIFY2(!request.Path().contains("/shop-1/"), request.target.constData());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!Notice(shell), 15000);
+        QCOMPARE(Logged(kRestored), 1);
+        if (token != kStandInToken) {
+            // As any request the service refuses the token of.
+            QTRY_VERIFY_WITH_TIMEOUT(TopAs<UI::Desktop::UnauthErrorWidgetDesktop>(), 15000);
+            QVERIFY(TextShown(Top(), "Ошибка авторизации"));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(StoredVersion(), 2L, 15000);
+        // The reports of the closed store go out once, and those of later tracks as usual.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(playedWhileClosed.begin(), playedWhileClosed.end(),
+                                             [this](const auto& report) { return TimesReceived(*service, report) > 0; }),
+                                 15000);
+        const auto reportedLater = [&] {
+            int count = 0;
+            for (const QJsonArray& batch : StatisticsBatches(*service))
+                count += batch.size();
+            return count > int(playedWhileClosed.size());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reportedLater(), 30000);
+        for (const auto& report : playedWhileClosed)
+            QCOMPARE(TimesReceived(*service, report), 1);
+        for (const auto& request : service->Requests()) {
+            if (request.Path().contains("/shop-1/") && !request.Path().contains("/media/"))
+                QCOMPARE(request.Header("token"), QByteArray("tok-1"));
+        }
+        // Played on throughout, by the same player.
+        QCOMPARE(CurrentPlayer(), player);
+        QVERIFY(player->CurrentState().playingNow);
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+    }
+
+    // The waiting screen without a configuration to play: what it promises, and its way out.
+    void signsInAgain()
+    {
+        const bool autoPlay = qEnvironmentVariableIntValue(kAutoPlayVariable) != 0;
+        QVERIFY(keyring.Start());
+        Core::Settings::SetAutoPlayOnAppStart(autoPlay);
+        QVERIFY(SaveSignIn(StandInServer(*service)));
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        service->ClearRequests();
+
+        MakeWindow();
+        QTRY_VERIFY(TopAs<CredentialStoreLockedWidgetDesktop>());
+        QVERIFY(WaitForRendering(Top()));
+        const QString subtitle = TextOf("subtitleText");
+        QCOMPARE(subtitle.contains("воспроизведение начнётся само"), autoPlay);
+        QCOMPARE(subtitle.contains("Воспроизведение при запуске выключено"), !autoPlay);
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Top())->rootObject()), QStringList());
+        const QString problem = ScreenshotsOfBothThemes(QString("waiting-auto-play-%1").arg(int(autoPlay)));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        // Cancelled, it waits on.
+        Click(Item("signInAgainButton"));
+        QTRY_VERIFY(TopAs<UI::Desktop::SkippableDialogWidgetDesktop>());
+        QVERIFY(WaitForRendering(Top()));
+        QVERIFY(TextShown(Top(), "Войти заново"));
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Top())->rootObject()), QStringList());
+        Click(Item("cancelButton"));
+        QTRY_VERIFY(TopAs<CredentialStoreLockedWidgetDesktop>());
+        QVERIFY(SignInStillSaved());
+
+        Click(Item("signInAgainButton"));
+        QTRY_VERIFY(TopAs<UI::Desktop::SkippableDialogWidgetDesktop>());
+        QVERIFY(WaitForRendering(Top()));
+        Click(Item("okButton"));
+        QTRY_VERIFY(TopAs<UI::Desktop::SignInWidgetDesktop>());
+        QCOMPARE(Stack()->count(), 1);
+        QVERIFY(!SignInStillSaved());
+
+        // Neither the store opening nor the next start brings the sign-in back.
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        MakeWindow();
+        QTRY_VERIFY(TopAs<UI::Desktop::SignInWidgetDesktop>());
+        QVERIFY(WaitForPreloader());
+        for (const auto& request : service->Requests())
+            QVERIFY2(!request.HasHeader("token"), request.target.constData());
+    }
+
 private:
     // With a sign-in that `closeStore` saves and whose secrets it makes unreadable, the program waits on its
     // screen, keeps the sign-in, and once `openStore` has run opens the shell and plays, as
@@ -205,21 +439,78 @@ private slots:
         QTest::newRow("no secret service yet") << "serviceComesLater" << kLongRetryMs;
     }
 
+    void playsWhileTheStoreIsClosed_data()
+    {
+        QTest::addColumn<QString>("closeStore");
+        QTest::addColumn<QString>("openStore");
+        QTest::addColumn<QString>("token");
+        const QString token = QString::fromStdString(kStandInToken);
+        QTest::newRow("collection locked, unlocked after tracks played") << "lock" << "afterTracks" << token;
+        QTest::newRow("collection locked, unlocked before the first track") << "lock" << "atOnce" << token;
+        QTest::newRow("no secret service, started after tracks played") << "stop" << "afterTracks" << token;
+        QTest::newRow("no secret service, started without the sign-in") << "stop" << "afterTracks" << "";
+        QTest::newRow("unlocked with a token the service refuses") << "lock" << "atOnce" << "tok-old";
+    }
+
+    void playsWhileTheStoreIsClosed()
+    {
+        QFETCH(QString, closeStore);
+        QFETCH(QString, openStore);
+        QFETCH(QString, token);
+        QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs);
+        environment.insert(kCloseStoreVariable, closeStore);
+        environment.insert(kOpenStoreVariable, openStore);
+        environment.insert(kTokenVariable, token);
+        environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
+        RunProbeKeepingItsOutput("playsWhileTheStoreIsClosed", environment, closeStore + "-" + openStore + "-" + token);
+    }
+
+    void signsInAgain_data()
+    {
+        QTest::addColumn<bool>("autoPlay");
+        QTest::newRow("auto-play at start") << true;
+        QTest::newRow("no auto-play at start") << false;
+    }
+
+    void signsInAgain()
+    {
+        QFETCH(bool, autoPlay);
+        QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs);
+        environment.insert(kAutoPlayVariable, QString::number(int(autoPlay)));
+        RunProbeKeepingItsOutput("signsInAgain", environment, QString::number(int(autoPlay)));
+    }
+
     void waitsForTheStore()
     {
         QFETCH(QString, probe);
         QFETCH(int, retryMs);
-        NoSecretService bus(NoSecretService::Kind::BusWithoutService);
-        QVERIFY(bus.IsReady());
-        QProcessEnvironment environment = bus.Environment();
+        RunProbeKeepingItsOutput(probe, ProbeEnvironment(retryMs), QString::number(retryMs));
+    }
+
+private:
+    // A session bus of the probe's own, on which the probe starts the secret service.
+    QProcessEnvironment ProbeEnvironment(int retryMs)
+    {
+        bus = std::make_unique<NoSecretService>(NoSecretService::Kind::BusWithoutService);
+        if (!bus->IsReady())
+            return QProcessEnvironment();
+        QProcessEnvironment environment = bus->Environment();
         environment.insert("PLAYER_CREDENTIAL_STORE_RETRY_MS", QString::number(retryMs));
-        const ProbeRun run = RunProbeIn(probe, environment);
+        return environment;
+    }
+
+    void RunProbeKeepingItsOutput(const QString& probe, const QProcessEnvironment& environment, const QString& row)
+    {
+        QVERIFY(bus->IsReady());
+        const ProbeRun run = RunProbeIn(probe, environment, QString(), 120);
         // Kept with a failed test's directory: the message below shows only its start.
-        QFile output(QCoreApplication::applicationDirPath() + "/" + probe + "-" + QString::number(retryMs) + ".txt");
+        QFile output(QCoreApplication::applicationDirPath() + "/" + probe + "-" + row + ".txt");
         if (output.open(QIODevice::WriteOnly))
             output.write(run.output + run.errors);
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
     }
+
+    std::unique_ptr<NoSecretService> bus;
 };
 
 int main(int argc, char** argv)

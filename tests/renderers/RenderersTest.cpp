@@ -263,8 +263,8 @@ protected:
         MainWindowDesktop::PushWidget(
             new UnauthErrorWidgetDesktop("Ошибка авторизации", QString("Выполнен вход на другом устройстве")));
         shoot("unauth_error");
-        // Without a handler it asks the store nothing: only its look counts here.
-        MainWindowDesktop::PushWidget(new CredentialStoreLockedWidgetDesktop(nullptr));
+        // Without a user environment behind it: only its look counts here.
+        MainWindowDesktop::PushWidget(new CredentialStoreLockedWidgetDesktop());
         StopThrobbers(Top());
         shoot("credential_store_locked");
         ShowNewSignInScreen();

@@ -249,6 +249,40 @@ void RequestsTest::requestIsSentAsTheServiceExpects()
     QCOMPARE(request.body, body);
 }
 
+void RequestsTest::requestNeedingTheTokenWaitsForIt_data()
+{
+    requestIsSentAsTheServiceExpects_data();
+}
+
+// A connection without its token (the credential store has not given it yet) fails each request
+// that needs it before returning and sends it nowhere; the others go out as usual.
+void RequestsTest::requestNeedingTheTokenWaitsForIt()
+{
+    QFETCH(Sender, send);
+    QFETCH(bool, token);
+
+    ServerConnection connection(StandInServer(*service), ObjectWithCode("shop-1"), "");
+    RequestOutcome outcome;
+    send(connection, outcome);
+    if (!token) {
+        QTRY_VERIFY(outcome.Finished());
+        QCOMPARE(outcome.events, QStringList{"success"});
+        QCOMPARE(service->Requests().size(), size_t(1));
+        return;
+    }
+    QCOMPARE(outcome.events, QStringList{"error"});
+    QCOMPARE(QString::fromStdString(outcome.error->message),
+             QString("Хранилище паролей заблокировано: плеер обратится к серверу, как только оно откроется"));
+    // A request sent after it arrives alone.
+    RequestOutcome later;
+    connection.BusinessTypes(later.OnSuccess(), later.OnError());
+    QTRY_VERIFY(later.Finished());
+    QCOMPARE(outcome.events, QStringList{"error"});
+    const auto requests = service->Requests();
+    QCOMPARE(requests.size(), size_t(1));
+    QCOMPARE(requests.front().Path(), apiPath + "auth/business_types");
+}
+
 void RequestsTest::resultsReachTheSuccessCallbacks()
 {
     ServerConnection guest(StandInServer(*service));

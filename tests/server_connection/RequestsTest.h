@@ -17,6 +17,8 @@ private slots:
 
     void requestIsSentAsTheServiceExpects_data();
     void requestIsSentAsTheServiceExpects();
+    void requestNeedingTheTokenWaitsForIt_data();
+    void requestNeedingTheTokenWaitsForIt();
     void resultsReachTheSuccessCallbacks();
     void formValuesReadBackExactly_data();
     void formValuesReadBackExactly();

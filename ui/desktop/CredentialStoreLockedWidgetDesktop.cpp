@@ -1,48 +1,52 @@
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 
-#include "core/database/CredentialStore.h"
-#include "core/utilities/TestBuildLimits.h"
-
-#include <QPointer>
+#include "core/settings/Settings.h"
+#include "core/user_environment/UserEnvironment.h"
+#include "ui/desktop/MainWindowDesktop.h"
+#include "ui/desktop/SkippableDialogWidgetDesktop.h"
 
 namespace UI::Desktop {
 
-namespace {
-
-const int kRetryMs = 5000;
-
-} // namespace
-
-CredentialStoreLockedWidgetDesktop::CredentialStoreLockedWidgetDesktop(
-    std::function<void(Core::UserEnvironment::SavedSignIn)> readableHandler, QWidget* parent)
-    : BaseWidgetDesktop(parent)
-    , readableHandler(std::move(readableHandler))
+CredentialStoreLockedWidgetDesktop::CredentialStoreLockedWidgetDesktop(QWidget* parent) : BaseWidgetDesktop(parent)
 {
     SetSource(QUrl("qrc:/ui_kit/screens/desktop/credential_store_locked_widget.qml"));
-    connect(&retryTimer, &QTimer::timeout, this, &CredentialStoreLockedWidgetDesktop::AskStoreAgain);
-    retryTimer.start(int(Core::Utilities::TestBuildLimits::Limit("PLAYER_CREDENTIAL_STORE_RETRY_MS", kRetryMs)));
-    Core::DataBase::CredentialStore::ConnectChanges(this, SLOT(AskStoreAgain()));
+    SetupText();
+    ConnectSignals();
 }
 
-// One question at a time: an unlock prompt of the store may keep one open for long.
-void CredentialStoreLockedWidgetDesktop::AskStoreAgain()
+// Playback starts by itself only when the settings say so: nothing is stored that the start
+// timer of a start at login could play.
+void CredentialStoreLockedWidgetDesktop::SetupText()
 {
-    if (asking || !readableHandler)
-        return;
-    asking = true;
-    const QPointer<CredentialStoreLockedWidgetDesktop> screen(this);
-    Core::UserEnvironment::RestoreFromSavedData([screen](Core::UserEnvironment::SavedSignIn saved) {
-        if (!screen)
-            return;
-        screen->asking = false;
-        if (saved == Core::UserEnvironment::SavedSignIn::StoreUnreadable || !screen->readableHandler)
-            return;
-        screen->retryTimer.stop();
-        // Once only, also when the handler takes this screen off the stack.
-        const auto handler = std::move(screen->readableHandler);
-        screen->readableHandler = nullptr;
-        handler(saved);
+    const QString waiting = "Вход в плеер сохранён, но его пароль хранится в системном хранилище паролей, "
+                            "а оно заблокировано или ещё не запущено.\n\n"
+                            "Плеер ждёт хранилище и проверяет его каждые несколько секунд. ";
+    const QString then = Core::Settings::AutoPlayOnAppStart()
+        ? "Как только оно откроется, воспроизведение начнётся само: ничего нажимать не нужно."
+        : "Как только оно откроется, появится экран плеера. Воспроизведение при запуске выключено в "
+          "настройках: музыку нужно будет включить кнопкой воспроизведения.";
+    SetPropertyOfChild("subtitleText", "text", waiting + then);
+}
+
+void CredentialStoreLockedWidgetDesktop::ConnectSignals()
+{
+    ConnectQmlChild("signInAgainButton", SIGNAL(clicked()), this, SLOT(SignInAgainButtonClicked()));
+}
+
+// The saved sign-in goes as at the end of any signed-in state, without the sign-out request,
+// which needs the token.
+void CredentialStoreLockedWidgetDesktop::SignInAgainButtonClicked()
+{
+    auto* dialog = new SkippableDialogWidgetDesktop(
+        "Войти заново", "Сохранённый вход будет удалён, и плеер покажет экран входа. Для входа понадобятся логин "
+                        "и пароль от личного кабинета.");
+    dialog->SetOkButtonHandler([] {
+        Core::UserEnvironment::GetSignedInEnvironment([](std::shared_ptr<Core::UserEnvironment> environment) {
+            environment->ClearStoredEnvironmentWithoutSigningOut();
+        });
+        MainWindowDesktop::PopAllWidgetsAndShowIntro();
     });
+    MainWindowDesktop::PushWidget(dialog);
 }
 
 } // namespace UI::Desktop

@@ -1,32 +1,26 @@
 #pragma once
 
-#include "core/user_environment/UserEnvironment.h"
 #include "ui/desktop/BaseWidgetDesktop.h"
-
-#include <QTimer>
-
-#include <functional>
 
 namespace UI::Desktop {
 
-// Shown at start while a sign-in is saved but the credential store cannot give its secrets. It
-// asks again every few seconds, and at once when the store reports a change, until the user
-// environment is built from the saved data (or nothing is saved any more); then the handler runs
-// once with the answer.
+// Shown at start while a sign-in is saved but nothing is stored to play and the credential store
+// cannot give the secrets. The user environment waits for the store meanwhile; the main window
+// takes this screen away once the store has answered. For a store that will never open,
+// "Войти заново" gives the saved sign-in up, after a confirmation, and leads to the sign-in
+// screen.
 class CredentialStoreLockedWidgetDesktop : public BaseWidgetDesktop {
     Q_OBJECT
 
 public:
-    explicit CredentialStoreLockedWidgetDesktop(
-        std::function<void(Core::UserEnvironment::SavedSignIn)> readableHandler, QWidget* parent = nullptr);
+    explicit CredentialStoreLockedWidgetDesktop(QWidget* parent = nullptr);
 
 public slots:
-    void AskStoreAgain();
+    void SignInAgainButtonClicked();
 
 private:
-    std::function<void(Core::UserEnvironment::SavedSignIn)> readableHandler;
-    QTimer retryTimer;
-    bool asking = false;
+    void SetupText();
+    void ConnectSignals();
 };
 
 } // namespace UI::Desktop

@@ -1,7 +1,6 @@
 #include "ui/desktop/MainWindowDesktop.h"
 
 #include "core/content_playing/Player.h"
-#include "core/utilities/Logger.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SignInWidgetDesktop.h"
@@ -111,27 +110,47 @@ void MainWindowDesktop::ShowSignInOrPlayerScreen()
 void MainWindowDesktop::ShowFirstScreen(Core::UserEnvironment::SavedSignIn saved)
 {
     using SavedSignIn = Core::UserEnvironment::SavedSignIn;
-    using Core::Utilities::Logger;
-    if (saved == SavedSignIn::StoreUnreadable) {
-        Logger::Log("Не удалось прочитать данные входа из хранилища паролей: оно заблокировано или ещё не "
-                    "запущено. Вход сохранён; плеер ждёт, пока хранилище откроется");
-        auto* waiting = new CredentialStoreLockedWidgetDesktop([this](SavedSignIn readable) {
-            Logger::Log(readable == SavedSignIn::Restored
-                            ? "Хранилище паролей открылось, вход восстановлен"
-                            : "Хранилище паролей открылось, но сохранённого входа в нём нет");
-            while (stackedWidget->count() > 0)
-                RemoveTopWidget();
-            ShowFirstScreen(readable);
-        });
-        PushWidget(waiting);
-        return;
-    }
     if (saved == SavedSignIn::None) {
         PushWidget(new SignInWidgetDesktop());
         return;
     }
+    if (saved == SavedSignIn::StoreUnreadable) {
+        FollowCredentialStore();
+        if (!StoredConfigurationPlays()) {
+            PushWidget(new CredentialStoreLockedWidgetDesktop());
+            return;
+        }
+    }
     PushWidget(new PlayerWidgetDesktop(false));
     CheckNeedMinimize();
+}
+
+bool MainWindowDesktop::StoredConfigurationPlays()
+{
+    bool plays = false;
+    Core::UserEnvironment::GetSignedInEnvironment([&plays](std::shared_ptr<Core::UserEnvironment> environment) {
+        plays = environment->GetContentPlayer() != nullptr;
+    });
+    return plays;
+}
+
+// The shell stays as it is once the store has given the secrets; the waiting screen gives way
+// to it. A store without the sign-in ends at the sign-in screen, whatever is shown.
+void MainWindowDesktop::FollowCredentialStore()
+{
+    Core::UserEnvironment::GetSignedInEnvironment([this](std::shared_ptr<Core::UserEnvironment> environment) {
+        connect(environment.get(), &Core::UserEnvironment::CredentialStoreOpened, this, [this](bool signInFound) {
+            if (!signInFound) {
+                PopAllWidgetsAndShowIntro();
+                return;
+            }
+            if (!stackedWidget->findChild<CredentialStoreLockedWidgetDesktop*>(QString(), Qt::FindDirectChildrenOnly))
+                return;
+            while (stackedWidget->count() > 0)
+                RemoveTopWidget();
+            ShowFirstScreen(Core::UserEnvironment::SavedSignIn::Restored);
+        });
+    });
 }
 
 void MainWindowDesktop::CheckNeedMinimize()

@@ -36,10 +36,12 @@ protected:
 private:
     void SetupStackedWidget();
     // The first screen comes once the saved sign-in has been read, without waiting for the
-    // credential store on the GUI thread; while the store cannot give the secrets, a screen that
-    // waits for it.
+    // credential store on the GUI thread. While the store cannot give the secrets, the shell
+    // plays the stored configuration; with nothing stored, a screen waits for the store.
     void ShowSignInOrPlayerScreen();
     void ShowFirstScreen(Core::UserEnvironment::SavedSignIn saved);
+    static bool StoredConfigurationPlays();
+    void FollowCredentialStore();
     void CheckNeedMinimize();
     static void RemoveTopWidget();
     static void Release(QWidget* widget);

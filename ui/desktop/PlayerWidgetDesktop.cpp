@@ -2,6 +2,7 @@
 
 #include "core/content_playing/Player.h"
 #include "core/user_environment/UserEnvironment.h"
+#include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
 #include "ui/desktop/LicenseWidgetDesktop.h"
 #include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/MusicPlaylistsWidgetDesktop.h"
@@ -21,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <string>
 
@@ -49,6 +51,7 @@ PlayerWidgetDesktop::PlayerWidgetDesktop(bool showLocalTimeWarning, QWidget* par
     ConnectToSideBarSignals();
     SetupUnauthErrorListener();
     StartObservingObjectExportedError();
+    ShowCredentialStoreNoticeWhileWaiting();
 }
 
 // The user environment outlives its screens; a newer shell's registration stays.
@@ -64,8 +67,12 @@ void PlayerWidgetDesktop::SetupUI()
     layout->setSpacing(0);
     stackedWidget = new QStackedWidget();
     sideBar = new SideBarWidgetDesktop();
+    pagesLayout = new QVBoxLayout();
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
+    pagesLayout->setSpacing(0);
+    pagesLayout->addWidget(stackedWidget);
     layout->addWidget(sideBar);
-    layout->addWidget(stackedWidget);
+    layout->addLayout(pagesLayout);
 
     nowPlayingWidget = new NowPlayingWidgetDesktop(showLocalTimeWarning);
     stackedWidget->addWidget(nowPlayingWidget);
@@ -103,6 +110,20 @@ void PlayerWidgetDesktop::StartObservingObjectExportedError()
 {
     UserEnvironment::GetSignedInEnvironment(
         [this](std::shared_ptr<UserEnvironment> environment) { environment->SetObjectExportedErrorListener(this); });
+}
+
+// Above the pages, whichever is shown, until the store has answered.
+void PlayerWidgetDesktop::ShowCredentialStoreNoticeWhileWaiting()
+{
+    UserEnvironment::GetSignedInEnvironment([this](std::shared_ptr<UserEnvironment> environment) {
+        if (!environment->WaitsForCredentialStore())
+            return;
+        credentialStoreNotice = new CredentialStoreNoticeWidgetDesktop();
+        pagesLayout->insertWidget(0, credentialStoreNotice);
+        connect(environment.get(), &UserEnvironment::CredentialStoreOpened, this, [this] {
+            delete credentialStoreNotice;
+        });
+    });
 }
 
 // Single precision and truncated, as the side bar's share is given.

@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace UI::Desktop {
 
@@ -24,7 +25,8 @@ class SideBarWidgetDesktop;
 // now-playing page is page 0 for the shell's life; the pages of the side-bar items are made on
 // their first click and kept until the playback object changes; a schedule page is made for
 // every opening. The shell answers the account errors of the user environment with a dialog
-// that ends at the sign-in screen, one dialog at a time. Pages the shell drops are released, as
+// that ends at the sign-in screen, one dialog at a time. While the user environment waits for
+// the credential store, a notice above the pages says so. Pages the shell drops are released, as
 // the main window releases popped screens; whatever may call back later holds a QPointer.
 class PlayerWidgetDesktop : public QWidget,
                             public Core::UnauthorizedErrorListener,
@@ -62,6 +64,7 @@ private:
     void ConnectToSideBarSignals();
     void SetupUnauthErrorListener();
     void StartObservingObjectExportedError();
+    void ShowCredentialStoreNoticeWhileWaiting();
     // The page of a side-bar item, made on first demand.
     template <typename Page>
     Page* ItemPage(UI::SideBar::Item item, const QString& name);
@@ -80,6 +83,9 @@ private:
 
     QHBoxLayout* layout = nullptr;
     QStackedWidget* stackedWidget = nullptr;
+    // The notice while there is one, then the page stack.
+    QVBoxLayout* pagesLayout = nullptr;
+    QPointer<QWidget> credentialStoreNotice;
     SideBarWidgetDesktop* sideBar = nullptr;
     const bool showLocalTimeWarning;
     NowPlayingWidgetDesktop* nowPlayingWidget = nullptr;

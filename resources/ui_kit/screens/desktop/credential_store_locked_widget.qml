@@ -40,10 +40,31 @@ Rectangle {
             objectName: "subtitleText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: "Вход в плеер сохранён, но его пароль хранится в системном хранилище паролей, "
-                  + "а оно заблокировано или ещё не запущено.\n\n"
-                  + "Плеер ждёт хранилище и проверяет его каждые несколько секунд. Как только оно "
-                  + "откроется, воспроизведение начнётся само: ничего нажимать не нужно."
+        }
+
+        Item {
+            width: 1
+            height: Window.height * 48 / 800
+        }
+
+        TextBodyMedium {
+            objectName: "signInAgainText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Если хранилище не откроется никогда (например, его пароль забыт), войдите в плеер заново."
+        }
+
+        Item {
+            width: 1
+            height: Window.height * 16 / 800
+        }
+
+        OutlineButton {
+            objectName: "signInAgainButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width / 2
+            height: 56
+            text: "Войти заново"
         }
     }
 }

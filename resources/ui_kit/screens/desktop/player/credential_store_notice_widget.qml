@@ -1,0 +1,59 @@
+import QtQuick 2.15
+import "../../../controls"
+
+// The notice above the pages of the player shell while the credential store cannot give the
+// secrets of the saved sign-in. Its height follows its text; the screen takes that height.
+Rectangle {
+    color: UiKit.screenBackgroundColor
+
+    Rectangle {
+        objectName: "credentialStoreNotice"
+        x: 16
+        y: 12
+        width: parent.width - 32
+        height: content.height + 2 * 12
+        radius: 8
+        color: UiKit.sideBarBackgroundColor
+
+        Row {
+            id: content
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 2 * 12
+            spacing: 16
+
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 40
+                height: 40
+                radius: 8
+                color: UiKit.attentionIconBackgroundColor
+
+                Image {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    sourceSize: Qt.size(width, height)
+                    source: UiKit.attentionIconImageSource
+                }
+            }
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: content.width - 40 - content.spacing
+                spacing: 4
+
+                TextHeadlineSmall {
+                    width: parent.width
+                    text: "Хранилище паролей заблокировано"
+                }
+
+                TextBodyMedium {
+                    width: parent.width
+                    text: "Плеер работает по сохранённому расписанию и сам обратится к серверу, как только хранилище "
+                          + "откроется: отправит отчёты о проигрывании и проверит обновления расписания."
+                }
+            }
+        }
+    }
+}
