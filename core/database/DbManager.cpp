@@ -465,6 +465,9 @@ bool DbManager::SavedReports(std::vector<Report>& reports)
             report.rowid = query.value("rowid").toString().toLongLong(nullptr, 10);
             saved.push_back(report);
         }
+        // A row that does not read is no end of the rows.
+        if (query.lastError().isValid())
+            return false;
         if (!saved.empty())
             reports = saved;
         return true;

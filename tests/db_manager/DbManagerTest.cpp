@@ -784,30 +784,35 @@ private slots:
     }
 
     // A damaged page costs only what it holds: the rows that still read are carried into the new
-    // file at the first operation of a process, as at start-up, and what is carried is whole.
+    // file at the first operation of a process, as at start-up, or when an operation meets the
+    // damage later, and what is carried is whole.
     void damageCostsOnlyItsRows_data()
     {
+        QTest::addColumn<bool>("atStart");
         QTest::addColumn<QString>("table");
         QTest::addColumn<TablePage>("page");
         QTest::addColumn<bool>("configurationWhole");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("configurationKept");
         QTest::addColumn<QString>("lostReports");
-        QTest::newRow("last rows of the reports") << "reports" << TablePage::LastRows << true << true << true
+        QTest::newRow("last rows of the reports") << true << "reports" << TablePage::LastRows << true << true << true
                                                   << "last";
-        QTest::newRow("first rows of the reports") << "reports" << TablePage::FirstRows << true << true << true
+        QTest::newRow("last rows of the reports, while running")
+            << false << "reports" << TablePage::LastRows << true << true << true << "last";
+        QTest::newRow("first rows of the reports") << true << "reports" << TablePage::FirstRows << true << true << true
                                                    << "first";
-        QTest::newRow("every report") << "reports" << TablePage::Root << true << true << true << "all";
+        QTest::newRow("every report") << true << "reports" << TablePage::Root << true << true << true << "all";
         // The server and the object rows read, but a sign-in is kept only whole.
-        QTest::newRow("the user row") << "user" << TablePage::Root << true << false << true << "none";
+        QTest::newRow("the user row") << true << "user" << TablePage::Root << true << false << true << "none";
         QTest::newRow("the configuration row")
-            << "playback_configuration" << TablePage::Root << true << true << false << "none";
+            << true << "playback_configuration" << TablePage::Root << true << true << false << "none";
         QTest::newRow("a configuration that is no whole JSON")
-            << "reports" << TablePage::LastRows << false << true << false << "last";
+            << true << "reports" << TablePage::LastRows << false << true << false << "last";
     }
 
     void damageCostsOnlyItsRows()
     {
+        QFETCH(bool, atStart);
         QFETCH(QString, table);
         QFETCH(TablePage, page);
         QFETCH(bool, configurationWhole);
@@ -823,9 +828,15 @@ private slots:
         const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
         const QByteArray logBefore = LogText();
 
-        qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
-        const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
-        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+        if (atStart) {
+            qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
+            const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
+            QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+        } else {
+            // The file was checked at this process's first operation; the reports meet the damage.
+            std::vector<Report> reports;
+            QVERIFY(Db()->SavedReports(reports));
+        }
 
         QCOMPARE(Sql("PRAGMA quick_check"), (QList<QVariantList>{{"ok"}}));
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
