@@ -1,11 +1,10 @@
 #include "core/database/DbManager.h"
 
+#include "core/database/DamagedFileSalvage.h"
 #include "core/networking/JsonConverter.h"
-#include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QSqlError>
 #include <QVariant>
@@ -15,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Core::DataBase {
 
@@ -22,7 +22,6 @@ using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::Statistics::Report;
-using Core::Utilities::Logger;
 using Entry = CredentialStore::Entry;
 using ReadResult = CredentialStore::ReadResult;
 
@@ -33,26 +32,25 @@ namespace {
 const int kSqliteCorrupt = 11;
 const int kSqliteNotADatabase = 26;
 
-const QString kDamagedSuffix = ".damaged";
-
 bool IsDamage(const QSqlError& error)
 {
     const int code = error.nativeErrorCode().toInt() & 0xff;
     return code == kSqliteCorrupt || code == kSqliteNotADatabase;
 }
 
-const std::array<const char*, 5> kCreateTables = {
-    "CREATE TABLE server (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), url VARCHAR(255), "
-    "email VARCHAR(255), phone VARCHAR(255), privacy_policy_url VARCHAR(255), "
-    "landing_url VARCHAR(255));",
-    "CREATE TABLE playback_object (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), "
-    "address VARCHAR(255), code VARCHAR(255), contract_number VARCHAR(255), "
-    "organization_name VARCHAR(255), image VARCHAR(255), logo VARCHAR(255), "
-    "disable_player_control integer);",
-    "CREATE TABLE playback_configuration (configuration TEXT);",
-    "CREATE TABLE user (login VARCHAR(255), password VARCHAR(255), token TEXT);",
-    "CREATE TABLE reports (track_id integer, shop_id integer, date VARCHAR(255), "
-    "time VARCHAR(255), type VARCHAR(255), volume integer);",
+// The player's tables, in the order of their creation.
+const std::vector<DamagedFileSalvage::Table> kTables = {
+    {"server", "CREATE TABLE server (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), url VARCHAR(255), "
+               "email VARCHAR(255), phone VARCHAR(255), privacy_policy_url VARCHAR(255), "
+               "landing_url VARCHAR(255));"},
+    {"playback_object", "CREATE TABLE playback_object (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), "
+                        "address VARCHAR(255), code VARCHAR(255), contract_number VARCHAR(255), "
+                        "organization_name VARCHAR(255), image VARCHAR(255), logo VARCHAR(255), "
+                        "disable_player_control integer);"},
+    {"playback_configuration", "CREATE TABLE playback_configuration (configuration TEXT);"},
+    {"user", "CREATE TABLE user (login VARCHAR(255), password VARCHAR(255), token TEXT);"},
+    {"reports", "CREATE TABLE reports (track_id integer, shop_id integer, date VARCHAR(255), "
+                "time VARCHAR(255), type VARCHAR(255), volume integer);"},
 };
 
 const std::array<const char*, 5> kDropTables = {
@@ -69,6 +67,16 @@ bool ExecAll(const std::array<const char*, 5>& statements)
     QSqlQuery query;
     for (const char* statement : statements) {
         if (!query.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+bool CreateTables()
+{
+    QSqlQuery query;
+    for (const auto& table : kTables) {
+        if (!query.exec(table.create))
             return false;
     }
     return true;
@@ -186,20 +194,9 @@ bool DbManager::ReplaceDamagedFile()
     if (state == FileState::Sound)
         return false;
 
-    const QString path = mDataBase.databaseName();
-    // The journal of the damaged file goes with it: played back into the new file, it would
-    // damage that one too.
-    for (const QString& suffix : {QString(), QString("-journal")}) {
-        QFile::remove(path + kDamagedSuffix + suffix);
-        QFile::rename(path + suffix, path + kDamagedSuffix + suffix);
-    }
-    if (QFile::exists(path)) {
-        Logger::Log("Файл базы данных повреждён, но перенести его в db.sqlite.damaged не удалось");
+    if (!DamagedFileSalvage::Replace(mDataBase.databaseName(), kTables))
         return false;
-    }
     ++mTablesGeneration;
-    Logger::Log("Файл базы данных повреждён: он перенесён в db.sqlite.damaged, начата пустая база данных. "
-                "Сохранённый вход и сохранённые отчёты о проигрывании из повреждённого файла потеряны");
     return true;
 }
 
@@ -237,7 +234,7 @@ bool DbManager::InitEmptyDataBase()
 {
     if (!ClearDataBase())
         return false;
-    return WithOpenConnection([] { return ExecAll(kCreateTables); });
+    return WithOpenConnection(CreateTables);
 }
 
 bool DbManager::ClearDataBase()
@@ -479,6 +476,9 @@ bool DbManager::SavedReports(std::vector<Report>& reports)
             report.rowid = query.value("rowid").toString().toLongLong(nullptr, 10);
             saved.push_back(report);
         }
+        // A row that does not read is no end of the rows.
+        if (query.lastError().isValid())
+            return false;
         if (!saved.empty())
             reports = saved;
         return true;

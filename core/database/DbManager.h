@@ -18,8 +18,8 @@ namespace Core::DataBase {
 // The player's SQLite file "db.sqlite" beside the executable: the sign-in state (its password and
 // token live in the CredentialStore), the stored configuration and the unsent play reports.
 // Every operation opens the file, runs its statements with bound values and closes it again.
-// A file that SQLite cannot read as a sound database is moved aside as "db.sqlite.damaged" and
-// an empty database is started, so that the player can be signed in again without a person.
+// A file that SQLite cannot read as a sound database is replaced by a new one that holds what of
+// it still reads (DamagedFileSalvage), so that the player goes on without a person.
 class DbManager {
 public:
     static DbManager* GetInstance();
@@ -80,11 +80,11 @@ private:
 
     // Runs `statements` on the open connection. The file is checked at the first operation of
     // the process, and again when an operation fails: a damaged file is replaced, and the
-    // failed statements run once more on the empty database.
+    // failed statements run once more on the new file.
     bool WithOpenConnection(const std::function<bool()>& statements);
     // Opens the connection, runs `statements` and closes it again, whatever they returned.
     bool RunOnOpenConnection(const std::function<bool()>& statements);
-    // True when the file was damaged and has been replaced.
+    // True when the file was damaged and has been replaced. Its row ids are the new file's own.
     bool ReplaceDamagedFile();
     FileState CheckFile();
     // Commits what `statements` did only when they all succeeded.

@@ -4,9 +4,11 @@
 #include "support/DamagedDataBase.h"
 #include "support/Files.h"
 #include "support/NoSecretService.h"
+#include "support/PlayReports.h"
 #include "support/SelfProbe.h"
 #include "support/StoredSecrets.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,6 +16,10 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <tuple>
 
@@ -23,9 +29,9 @@ using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using namespace Core::DataTypes::Playback;
 using Core::Statistics::Report;
-using TestSupport::DamagedDataBasePath;
 using TestSupport::DataBasePath;
 using TestSupport::kDamagedFileMovedAside;
+using TestSupport::TablePage;
 using TestSupport::WriteDataBaseFile;
 using TestSupport::WriteStoreWithRows;
 using Entry = CredentialStore::Entry;
@@ -33,6 +39,7 @@ using ReadResult = CredentialStore::ReadResult;
 
 using Operation = std::function<bool()>;
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(TestSupport::TablePage)
 
 namespace {
 
@@ -72,6 +79,11 @@ QList<QVariantList> Sql(const QString& statement)
 int RowCount(const QString& table)
 {
     return Sql("SELECT count(*) FROM " + table).first().first().toInt();
+}
+
+QString AppPath(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + "/" + name;
 }
 
 QByteArray LogText()
@@ -263,6 +275,17 @@ private slots:
         std::string login;
         QCOMPARE(ReadSignIn(login), qEnvironmentVariableIntValue("EXPECT_SIGNED_IN") == 1);
     }
+
+    // The same where no file can grow beyond 64 kB.
+    void savedSignInOnAFullDisk()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limited), 0);
+        limited.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        savedSignInAtStart();
+    }
 };
 
 class DbManagerTest : public QObject {
@@ -272,7 +295,7 @@ private slots:
     void init()
     {
         QFile::remove(DataBasePath());
-        QFile::remove(DamagedDataBasePath());
+        TestSupport::RemoveDamagedCopies();
         CredentialStore::Remove(Entry::Password);
         CredentialStore::Remove(Entry::Token);
     }
@@ -697,18 +720,21 @@ private slots:
     }
 
     // Found at the start of a process or by a failing operation later: a file that is no sound
-    // database is moved aside, replacing an older one, and the sign-in after it works.
+    // database is replaced, and the sign-in after it works. Its copy is kept under a name of its
+    // own beside the copies of earlier damages, the last three of them.
     void damagedFileIsMovedAside_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("atStart");
         QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("signedIn");
         for (bool atStart : {true, false}) {
             const char* when = atStart ? "at start" : "while running";
-            QTest::addRow("garbage bytes, %s", when) << "garbage bytes" << atStart << true;
-            QTest::addRow("cut short, %s", when) << "cut short" << atStart << true;
-            QTest::addRow("zero length, %s", when) << "zero length" << atStart << false;
-            QTest::addRow("sound, %s", when) << "sound" << atStart << false;
+            QTest::addRow("garbage bytes, %s", when) << "garbage bytes" << atStart << true << false;
+            // Its first half holds the sign-in.
+            QTest::addRow("cut short, %s", when) << "cut short" << atStart << true << true;
+            QTest::addRow("zero length, %s", when) << "zero length" << atStart << false << false;
+            QTest::addRow("sound, %s", when) << "sound" << atStart << false << true;
         }
     }
 
@@ -717,25 +743,27 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, atStart);
         QFETCH(bool, damaged);
-        QVERIFY(TestSupport::WriteBytes(DamagedDataBasePath(), "an older damaged file"));
+        QFETCH(bool, signedIn);
+        // Copies of earlier damages: one under an older player's name, two numbered.
+        const QStringList older = {"db.sqlite.damaged", "db.sqlite.damaged.2", "db.sqlite.damaged.3"};
+        for (const QString& name : older)
+            QVERIFY(TestSupport::WriteBytes(AppPath(name), name.toUtf8()));
         QVERIFY(WriteDataBaseFile(file));
         const QByteArray before = TestSupport::FileBytes(DataBasePath());
         const QByteArray logBefore = LogText();
 
-        const bool signedIn = file == "sound";
         if (atStart) {
             qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
             const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
             QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+            QCOMPARE(TestSupport::FileBytes(DataBasePath()) == before, !damaged);
         } else {
             std::string login;
-            const bool read = ReadSignIn(login);
-            // A file cut short may still give the rows that lie in its first half.
-            if (file != "cut short")
-                QCOMPARE(read, signedIn);
+            QCOMPARE(ReadSignIn(login), signedIn);
+            // The rows a damaged file still gives are read from it as it is.
+            if (!signedIn || !damaged)
+                QCOMPARE(TestSupport::FileBytes(DataBasePath()) == before, !damaged);
         }
-        if (atStart || !damaged)
-            QCOMPARE(TestSupport::FileBytes(DataBasePath()) == before, !damaged);
 
         // Signing in rebuilds the database.
         QVERIFY(Db()->InitEmptyDataBase());
@@ -744,9 +772,128 @@ private slots:
         QVERIFY(ReadSignIn(login));
         QCOMPARE(login, std::string("new login"));
 
-        QCOMPARE(TestSupport::FileBytes(DamagedDataBasePath()), damaged ? before : QByteArray("an older damaged file"));
+        const QStringList kept = damaged ? QStringList{"db.sqlite.damaged.2", "db.sqlite.damaged.3", "db.sqlite.damaged.4"}
+                                         : older;
+        QCOMPARE(TestSupport::DamagedCopies(), kept);
+        QCOMPARE(TestSupport::FileBytes(AppPath("db.sqlite.damaged.2")), QByteArray("db.sqlite.damaged.2"));
+        QCOMPARE(TestSupport::FileBytes(AppPath("db.sqlite.damaged.3")), QByteArray("db.sqlite.damaged.3"));
+        if (damaged && atStart)
+            QCOMPARE(TestSupport::FileBytes(AppPath("db.sqlite.damaged.4")), before);
         const QByteArray logged = LogText().mid(logBefore.size());
         QVERIFY2(logged.count(kDamagedFileMovedAside) == (damaged ? 1 : 0), logged.constData());
+    }
+
+    // A damaged page costs only what it holds: the rows that still read are carried into the new
+    // file at the first operation of a process, as at start-up, or when an operation meets the
+    // damage later, and what is carried is whole.
+    void damageCostsOnlyItsRows_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<TablePage>("page");
+        QTest::addColumn<bool>("configurationWhole");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("configurationKept");
+        QTest::addColumn<QString>("lostReports");
+        QTest::newRow("last rows of the reports") << true << "reports" << TablePage::LastRows << true << true << true
+                                                  << "last";
+        QTest::newRow("last rows of the reports, while running")
+            << false << "reports" << TablePage::LastRows << true << true << true << "last";
+        QTest::newRow("first rows of the reports") << true << "reports" << TablePage::FirstRows << true << true << true
+                                                   << "first";
+        QTest::newRow("every report") << true << "reports" << TablePage::Root << true << true << true << "all";
+        // The server and the object rows read, but a sign-in is kept only whole.
+        QTest::newRow("the user row") << true << "user" << TablePage::Root << true << false << true << "none";
+        QTest::newRow("the configuration row")
+            << true << "playback_configuration" << TablePage::Root << true << true << false << "none";
+        QTest::newRow("a configuration that is no whole JSON")
+            << true << "reports" << TablePage::LastRows << false << true << false << "last";
+    }
+
+    void damageCostsOnlyItsRows()
+    {
+        QFETCH(bool, atStart);
+        QFETCH(QString, table);
+        QFETCH(TablePage, page);
+        QFETCH(bool, configurationWhole);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, configurationKept);
+        QFETCH(QString, lostReports);
+        QVERIFY(WriteStoreWithRows());
+        if (!configurationWhole)
+            Sql("UPDATE playback_configuration SET configuration = substr(configuration, 1, 30000);");
+        const QList<QVariantList> configuration = Sql("SELECT configuration FROM playback_configuration");
+        QVERIFY(configuration.first().first().toString().size() > (configurationWhole ? 60000 : 29000));
+        QVERIFY(TestSupport::OverwritePage(table, page));
+        const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
+        const QByteArray logBefore = LogText();
+
+        if (atStart) {
+            qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
+            const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
+            QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+        } else {
+            // The file was checked at this process's first operation; the reports meet the damage.
+            std::vector<Report> reports;
+            QVERIFY(Db()->SavedReports(reports));
+        }
+
+        QCOMPARE(Sql("PRAGMA quick_check"), (QList<QVariantList>{{"ok"}}));
+        QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+        QCOMPARE(TestSupport::FileBytes(AppPath("db.sqlite.damaged.1")), damaged);
+        if (signedIn) {
+            std::string login;
+            QVERIFY(ReadSignIn(login));
+            QCOMPARE(login, std::string("login"));
+        }
+        for (const QString& signInTable : {"server", "playback_object", "user"})
+            QCOMPARE(RowCount(signInTable), signedIn ? 1 : 0);
+        QCOMPARE(Sql("SELECT configuration FROM playback_configuration"),
+                 configurationKept ? configuration : QList<QVariantList>());
+
+        // The reports were stored for the tracks 1 to 3000 in this order; a page holds a run of them.
+        QList<int> tracks;
+        for (const Report& report : TestSupport::StoredReports())
+            tracks << report.track_id;
+        std::sort(tracks.begin(), tracks.end());
+        const int first = tracks.isEmpty() ? 0 : tracks.first();
+        const int last = tracks.isEmpty() ? 0 : tracks.last();
+        QCOMPARE(tracks.size(), tracks.isEmpty() ? 0 : last - first + 1);
+        QCOMPARE(RowCount("reports"), tracks.size());
+        if (lostReports == "none")
+            QCOMPARE(tracks.size(), 3000);
+        else if (lostReports == "all")
+            QVERIFY(tracks.isEmpty());
+        else if (lostReports == "first")
+            QVERIFY2(first > 1 && first < 300 && last == 3000, qPrintable(QString("%1 to %2").arg(first).arg(last)));
+        else
+            QVERIFY2(first == 1 && last < 3000 && last > 2700, qPrintable(QString("%1 to %2").arg(first).arg(last)));
+
+        const QString logged = QString::fromUtf8(LogText().mid(logBefore.size()));
+        QCOMPARE(logged.count(QString::fromUtf8(kDamagedFileMovedAside)), 1);
+        QVERIFY2(logged.contains(QString("отчётов о проигрывании: %1").arg(tracks.size())), qPrintable(logged));
+    }
+
+    // A salvage that cannot be written whole, as on a full disk, changes nothing: the damaged
+    // file stays and still gives what reads; the next start salvages it.
+    void failedSalvageLeavesTheFile()
+    {
+        QVERIFY(WriteStoreWithRows());
+        QVERIFY(TestSupport::OverwritePage("reports", TablePage::LastRows));
+        const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
+        const auto dataBaseFiles = [] { return QDir(QCoreApplication::applicationDirPath()).entryList({"db.sqlite*"}); };
+        QCOMPARE(dataBaseFiles(), QStringList{"db.sqlite"});
+
+        qputenv("EXPECT_SIGNED_IN", "1");
+        const TestSupport::ProbeRun full = TestSupport::RunProbe("savedSignInOnAFullDisk");
+        QVERIFY2(full.exitCode == 0, full.output + full.errors);
+        QCOMPARE(TestSupport::FileBytes(DataBasePath()), damaged);
+        QCOMPARE(dataBaseFiles(), QStringList{"db.sqlite"});
+
+        const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+        QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+        QVERIFY(TestSupport::StoredReports().size() > 2700);
     }
 
     // A file that another connection holds is busy, not damaged.
@@ -781,7 +928,7 @@ private slots:
         }
         QSqlDatabase::removeDatabase("holder");
 
-        QVERIFY(!QFile::exists(DamagedDataBasePath()));
+        QVERIFY(TestSupport::DamagedCopies().isEmpty());
         std::string login;
         QVERIFY(ReadSignIn(login));
         QCOMPARE(login, std::string("login"));

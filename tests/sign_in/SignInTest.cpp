@@ -321,8 +321,7 @@ private slots:
         QVERIFY(ReadSaved(saved));
         QCOMPARE(saved.object.code, StandInObject().code);
         QCOMPARE(saved.token, kStandInToken);
-        QVERIFY(QFile::exists(DamagedDataBasePath()));
-        QVERIFY(QFile::remove(DamagedDataBasePath()));
+        QCOMPARE(RemoveDamagedCopies(), 1);
         const QStringList moved = LogEntries().filter(QString::fromUtf8(kDamagedFileMovedAside));
         QCOMPARE(moved.size(), 1);
     }

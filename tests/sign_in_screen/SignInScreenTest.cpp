@@ -682,7 +682,7 @@ void SignInScreenTest::signInAfterADamagedDataBase()
     Click(Item("chooseButton"));
     QTRY_VERIFY(qobject_cast<PlayerWidgetDesktop*>(Top()));
     QVERIFY(Core::UserEnvironment::UserIsSignedIn());
-    QVERIFY(QFile::remove(DamagedDataBasePath()));
+    QCOMPARE(RemoveDamagedCopies(), 1);
     QCOMPARE(LogEntries().filter(QString::fromUtf8(kDamagedFileMovedAside)).size(), 1);
 }
 

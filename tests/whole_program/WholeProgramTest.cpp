@@ -1,7 +1,10 @@
 #include "core/data_types/ContentType.h"
 #include "core/settings/Settings.h"
+#include "support/DamagedDataBase.h"
 #include "support/DemoService.h"
 #include "support/EngineMedia.h"
+#include "support/Files.h"
+#include "support/PlayReports.h"
 #include "support/PlayerProgram.h"
 #include "support/PrivateSink.h"
 #include "support/ToneAnalysis.h"
@@ -15,6 +18,7 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -366,6 +370,60 @@ private slots:
         QVERIFY(service->RequestsTo("/auth/servers").empty());
         CloseVideoWindow();
         QVERIFY2(WaitForShell("now-playing-saved-sign-in", Dark()), qPrintable(problem));
+        CloseProgram();
+    }
+
+    // Started with a page of its database overwritten, the last of the play reports, it keeps
+    // what still reads: it is signed in and plays the stored configuration without input, sends
+    // the stored reports that read, and keeps the damaged file. A second damage, of every report,
+    // keeps both damaged files.
+    void startsFromADamagedDataBase()
+    {
+        // Reports of tracks 1 to 3000 of a shop of their own, in this order.
+        StoreDistinctReports(3000);
+        QVERIFY(OverwritePage("reports", TablePage::LastRows));
+        const QByteArray damaged = FileBytes(DataBasePath());
+        // Until the end of what the sink had in hand when the program ended.
+        QVERIFY(QTest::qWaitFor([&] { return !sink.WaitForSound(500); }, 5000));
+        service->ClearRequests();
+        StartProgram();
+        QVERIFY(window);
+        QVERIFY(sink.WaitForSound(20000));
+        CloseVideoWindow();
+        QVERIFY2(WaitForShell("now-playing-damaged-data-base", Dark()), qPrintable(problem));
+        QVERIFY(service->RequestsTo("/auth/servers").empty());
+        QVERIFY(service->RequestsTo("/configuration_v2").empty());
+        const auto storedShopReports = [] {
+            const std::vector<Core::Statistics::Report> stored = StoredReports();
+            return int(std::count_if(stored.begin(), stored.end(), [](const auto& report) { return report.shop_id == 900; }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(storedShopReports(), 0, 30000);
+        QList<int> sent;
+        for (const QJsonArray& batch : StatisticsBatches(*service)) {
+            for (const QJsonValue& report : batch) {
+                if (report["shop_id"].toInt() == 900)
+                    sent << report["track_id"].toInt();
+            }
+        }
+        std::sort(sent.begin(), sent.end());
+        QVERIFY2(sent.size() > 2700 && sent.size() < 3000, qPrintable(QString::number(sent.size())));
+        QCOMPARE(sent.first(), 1);
+        QCOMPARE(sent.last(), sent.size());
+        QCOMPARE(QSet<int>(sent.begin(), sent.end()).size(), sent.size());
+        QCOMPARE(DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+        QCOMPARE(FileBytes(AppDir() + "/db.sqlite.damaged.1"), damaged);
+        CloseProgram();
+
+        QVERIFY(OverwritePage("reports", TablePage::Root));
+        QVERIFY(QTest::qWaitFor([&] { return !sink.WaitForSound(500); }, 5000));
+        StartProgram();
+        QVERIFY(window);
+        QVERIFY(sink.WaitForSound(20000));
+        CloseVideoWindow();
+        QVERIFY2(WaitForShell("now-playing-damaged-again", Dark()), qPrintable(problem));
+        QCOMPARE(DamagedCopies(), (QStringList{"db.sqlite.damaged.1", "db.sqlite.damaged.2"}));
+        QCOMPARE(FileBytes(AppDir() + "/db.sqlite.damaged.1"), damaged);
+        QCOMPARE(program.Log().count(QString::fromUtf8(kDamagedFileMovedAside)), 2);
         CloseProgram();
     }
 
