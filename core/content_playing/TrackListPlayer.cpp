@@ -28,6 +28,11 @@ constexpr double kTimerWindowSeconds = 1.0;
 constexpr double kTimerSlackSeconds = 0.05;
 // A list whose every file failed tries again after this long, should no file arrive before.
 constexpr int kRetryMilliseconds = 60 * 1000;
+// A clip that plays more than this short of the position it is to go on at has not taken the
+// seek; libVLC lands a little before the point it was sent to.
+constexpr double kSeekSlackSeconds = 0.5;
+// How often a clip is sent to its position before it plays on from where it is.
+constexpr int kSeekAttempts = 3;
 
 QUrl UrlForTrack(const Track& track)
 {
@@ -198,7 +203,7 @@ void TrackListPlayer::Pause()
     if (state != State::Opening && state != State::Playing && state != State::Crossfading)
         return;
     if (videoWidget) {
-        pendingPosition = mainPlayer->Position();
+        RememberPosition();
         mainPlayer->SetVideoOutput(nullptr);
         mainPlayer->Stop();
         SetState(State::Held);
@@ -306,11 +311,10 @@ void TrackListPlayer::SetVideoWidget(QWidget* widget)
         return;
     }
     // libVLC binds the output only before playback starts: restart where the video was.
-    const float position = mainPlayer->Position();
+    RememberPosition();
     mainPlayer->Stop();
     mainPlayer->SetVideoOutput(widget);
-    mainPlayer->Play();
-    mainPlayer->SetPosition(position);
+    PlayMainPlayer();
 }
 
 bool TrackListPlayer::CurrentTrackIsVideo() const
@@ -417,6 +421,8 @@ void TrackListPlayer::MainPlayerPlays()
 
 void TrackListPlayer::MainPlayerPositionChanged(float progress)
 {
+    if (!ReachedPendingPosition(progress))
+        return;
     TryToStartFadeOut(progress);
     TryToStartFadeIn(progress);
     // Told last: the observer may stop the list, or start it anew, in response.
@@ -485,13 +491,56 @@ void TrackListPlayer::StartPlayingCurrentTrack()
     // A crossfading list starts silent and is given its volume once it plays.
     mainPlayer->SetVolume(muted || crossfade ? 0 : volume);
     mainPlayer->SetMute(muted);
-    mainPlayer->Play();
-    if (pendingPosition != 0) {
-        mainPlayer->SetPosition(static_cast<float>(pendingPosition));
-        pendingPosition = 0;
-    }
+    PlayMainPlayer();
     ApplyEqualizer(mainPlayer);
     Logger::LogTrackStarted(track);
+}
+
+void TrackListPlayer::PlayMainPlayer()
+{
+    mainPlayer->Play();
+    pendingSeeks = 0;
+    // libVLC keeps a seek asked for while it opens the file, as a rule: the clip then shows none
+    // of its beginning. Whether it took, the polls tell.
+    if (pendingPosition != 0)
+        SeekToPendingPosition();
+}
+
+void TrackListPlayer::SeekToPendingPosition()
+{
+    mainPlayer->SetPosition(static_cast<float>(pendingPosition));
+    ++pendingSeeks;
+}
+
+void TrackListPlayer::RememberPosition()
+{
+    // A clip that has not got back to its remembered position yet keeps that one: libVLC would
+    // tell 0 or a point near its beginning.
+    if (pendingPosition == 0)
+        pendingPosition = mainPlayer->Position();
+}
+
+bool TrackListPlayer::ReachedPendingPosition(float progress)
+{
+    if (pendingPosition == 0)
+        return true;
+    if (progress > pendingPosition) {
+        pendingPosition = 0;
+        return true;
+    }
+    // 0 is no position yet: libVLC tells one only a while after it has opened the file, or sought.
+    const double seconds = mainPlayer->Duration() / 1000.0;
+    const bool playsShortOfIt = progress > 0 && (pendingPosition - progress) * seconds > kSeekSlackSeconds
+        && mainPlayer->GetStatus() == VlcStatus::Playing;
+    if (!playsShortOfIt)
+        return false;
+    if (pendingSeeks == kSeekAttempts) {
+        // A file libVLC cannot seek in plays on from where it is.
+        pendingPosition = 0;
+        return true;
+    }
+    SeekToPendingPosition();
+    return false;
 }
 
 void TrackListPlayer::ConnectMainPlayer()

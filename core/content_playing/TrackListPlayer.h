@@ -84,6 +84,14 @@ private:
     void Resume();
     void TryAgain();
     void StartPlayingCurrentTrack();
+    // Plays the main player's media, from the pending position when there is one.
+    void PlayMainPlayer();
+    void SeekToPendingPosition();
+    // Keeps where the current clip is, to go on there when it plays again.
+    void RememberPosition();
+    // True when no position is pending, or once a poll finds the clip past it (`progress`).
+    // Until then a clip that plays short of it is sent there again, a few times at most.
+    bool ReachedPendingPosition(float progress);
     void NotifyObserverAboutCurrentTrack(bool resumed);
     void NotifyObserverAboutProgress();
     void MainPlayerPlays();
@@ -113,8 +121,11 @@ private:
     int nextIndex = -1;
     bool muted = false;
     bool dontPlayNextTrack = false;
-    // Where a video paused into a widget continues; 0 is none.
+    // Where a video restarted (paused into a widget, or given another one) goes on; 0 is none.
+    // It holds until a poll finds the clip past it: earlier positions are not told.
     double pendingPosition = 0;
+    // How often the clip has been sent to the pending position since it was played.
+    int pendingSeeks = 0;
     Core::Vendor::VlcWrapper* mainPlayer = nullptr;
     Core::Vendor::VlcWrapper* crossfadePlayer = nullptr;
     VolumeFader* fadeOutFader = nullptr;

@@ -71,6 +71,15 @@ double ProgressAfter(const PeriodEventRecorder& recorder, ContentType type, cons
     return -1;
 }
 
+double LastProgress(const PeriodEventRecorder& recorder, ContentType type)
+{
+    for (auto report = recorder.progress.rbegin(); report != recorder.progress.rend(); ++report) {
+        if (report->type == type)
+            return report->progress;
+    }
+    return -1;
+}
+
 QImage Screenshot(const QWidget& widget)
 {
     const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
@@ -155,7 +164,7 @@ private slots:
         QVERIFY(recorder.WaitFor("ad finished P", 5000));
         QVERIFY(recorder.WaitFor("track P music 40 1 1", 2000));
         QTRY_COMPARE_WITH_TIMEOUT(Streams(sink), QStringList{"40"}, 3000);
-        QTest::qWait(600);
+        QTRY_VERIFY_WITH_TIMEOUT(ProgressAfter(recorder, Music, "track P music 40 1 1", 250) >= 0, 3000);
         const double resumed = ProgressAfter(recorder, Music, "track P music 40 1 1", 250);
         QVERIFY2(paused > 0.05 && std::abs(resumed - paused) * 40.0 < 1.0,
                  qPrintable(QString("paused at %1, resumed at %2").arg(paused).arg(resumed)));
@@ -189,17 +198,13 @@ private slots:
         // The advertisement's stream is gone; the video's may wait a moment for its pictures on a
         // busy machine, its progress below shows it plays.
         QTRY_COMPARE_WITH_TIMEOUT(Streams(sink).replaceInStrings("p", ""), QStringList{"40"}, 5000);
-        QTest::qWait(600);
-        double resumed = -1;
-        for (auto report = recorder.progress.rbegin(); report != recorder.progress.rend(); ++report) {
-            if (report->type == Video) {
-                resumed = report->progress;
-                break;
-            }
-        }
-        const double sinceResume = (recorder.ElapsedMs() - recorder.TimeOf("ad finished P")) / 1000.0;
-        QVERIFY2(paused > 0.2 && std::abs(resumed * 20.0 - paused * 20.0 - sinceResume) < 2.5,
-                 qPrintable(QString("paused at %1, now at %2").arg(paused).arg(resumed)));
+        // The first position told after the advertisement is where the video paused, however long
+        // libVLC took to open it again, and it plays on from there.
+        QTRY_VERIFY_WITH_TIMEOUT(ProgressAfter(recorder, Video, "ad finished P", 0) >= 0, 5000);
+        const double resumed = ProgressAfter(recorder, Video, "ad finished P", 0);
+        QVERIFY2(paused > 0.2 && resumed >= paused && (resumed - paused) * 20.0 < 1.0,
+                 qPrintable(QString("paused at %1, resumed at %2").arg(paused).arg(resumed)));
+        QTRY_VERIFY_WITH_TIMEOUT(LastProgress(recorder, Video) > resumed + 0.01, 3000);
     }
 
     // Due while a track plays, the block waits for its end; the music then goes on with the next

@@ -2,6 +2,7 @@
 #include "core/content_playing/TrackListPlayerObserver.h"
 #include "core/settings/Settings.h"
 #include "core/utilities/Logger.h"
+#include "support/BusyProcessor.h"
 #include "support/EngineSound.h"
 #include "support/SelfProbe.h"
 #include "support/ToneAnalysis.h"
@@ -87,11 +88,11 @@ public:
                 return &*it;
         return nullptr;
     }
-    // The progress reported a while from now: a seek is applied after the first poll or two.
-    double ProgressAfter(int milliseconds)
+    // The first progress reported from now on, once it comes; -1 when none comes in time.
+    double NextProgress(int timeoutMs = 5000)
     {
-        QTest::qWait(milliseconds);
-        return progresses.empty() ? -1 : progresses.back();
+        const size_t from = progresses.size();
+        return QTest::qWaitFor([&] { return progresses.size() > from; }, timeoutMs) ? progresses[from] : -1;
     }
     // Runs the action once, at the first progress report at or after the given fraction.
     void When(double progress, std::function<void()> action)
@@ -206,6 +207,7 @@ private slots:
     void mutedListMakesNoSound();
     void volumeAndMuteWhilePlaying();
     void pausedVideoKeepsItsPosition();
+    void restartOnABusyProcessor();
 
     void crossfadeTimeline();
     void pauseAndResumeInTheMiddleOfACrossfade();
@@ -632,9 +634,8 @@ void TrackListPlayerTest::pausedVideoKeepsItsPosition()
     list.Start();
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 1}));
     QVERIFY(!recorder.events.back().resumed);
-    const double resumedAt = recorder.ProgressAfter(700);
-    // Where it was, not from its beginning; a late start may show the same position a moment.
-    QVERIFY2(resumedAt > before - 0.05 && resumedAt < before + 0.35,
+    const double resumedAt = recorder.NextProgress();
+    QVERIFY2(resumedAt >= before && resumedAt < before + 0.35,
              qPrintable(QString("%1 %2").arg(before).arg(resumedAt)));
 
     // The remembered position is the paused clip's: another clip, or a start after Stop,
@@ -642,25 +643,26 @@ void TrackListPlayerTest::pausedVideoKeepsItsPosition()
     list.Pause();
     list.GoToNextTrack();
     QCOMPARE(recorder.StartedIds().back(), int64_t(2));
-    const double nextAt = recorder.ProgressAfter(700);
+    const double nextAt = recorder.NextProgress();
     QVERIFY2(nextAt >= 0 && nextAt < 0.3, qPrintable(QString::number(nextAt)));
 
-    QTest::qWait(800);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.progresses.back() > 0.35, 5000);
     list.Pause();
     list.Stop();
     list.Start();
     QCOMPARE(recorder.StartedIds().back(), int64_t(1));
-    const double afterStop = recorder.ProgressAfter(700);
+    const double afterStop = recorder.NextProgress();
     QVERIFY2(afterStop >= 0 && afterStop < 0.3, qPrintable(QString::number(afterStop)));
-
-    // A widget given while a clip plays takes it over where it is (from its beginning, 700 ms
-    // would bring it to about 0.2 at most).
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.progresses.back() > 0.4, 5000);
-    list.SetVideoWidget(nullptr);
-    QCOMPARE(recorder.StartedIds().size(), size_t(4));
-    const double withoutWidget = recorder.ProgressAfter(700);
-    QVERIFY2(withoutWidget > 0.35, qPrintable(QString::number(withoutWidget)));
     list.Stop();
+}
+
+// However long libVLC takes to open a clip that starts again where it was, the first position
+// told is where it was, and it plays on from there: on one processor shared with busy threads.
+void TrackListPlayerTest::restartOnABusyProcessor()
+{
+    const TestSupport::ProbeRun run =
+        TestSupport::RunProbeIn("restartOnABusyProcessor", QProcessEnvironment::systemEnvironment(), QString(), 90);
+    QVERIFY2(run.exitCode == 0, run.output + run.errors);
 }
 
 void TrackListPlayerTest::crossfadeTimeline()
@@ -868,6 +870,55 @@ private slots:
         QVERIFY2(after >= 59000 && after < 66000, qPrintable(QString::number(after)));
         QTRY_COMPARE_WITH_TIMEOUT(GaveUp(), 2, 20000);
         QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2, 1, 2}));
+    }
+
+    // A clip restarted by a pause into its widget (again while libVLC opens it), or by a widget
+    // taken away or given while it plays.
+    void restartOnABusyProcessor_data()
+    {
+        QTest::addColumn<QString>("restart");
+        QTest::newRow("paused into its widget") << "pause";
+        QTest::newRow("paused again while it opens") << "pause twice";
+        QTest::newRow("its widget taken away") << "widget away";
+        QTest::newRow("given a widget") << "widget given";
+    }
+
+    void restartOnABusyProcessor()
+    {
+        QFETCH(QString, restart);
+        QWidget widget;
+        widget.resize(320, 240);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        // Three busy threads beside it: libVLC takes about a second longer to open the clip.
+        const TestSupport::BusyProcessor busy(3);
+        QVERIFY(busy.IsPinned());
+        Recorder recorder;
+        TrackListPlayer list({MediaTrack(1, "v1.mp4", Video), MediaTrack(2, "v2.mp4", Video)}, 100, &recorder,
+                             false, true);
+        if (restart != "widget given")
+            list.SetVideoWidget(&widget);
+        list.Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.progresses.empty() && recorder.progresses.back() > 0.3, 10000);
+        const double before = recorder.progresses.back();
+        const int pauses = restart == "pause" ? 1 : restart == "pause twice" ? 2 : 0;
+        for (int i = 0; i < pauses; ++i) {
+            // The second pause comes while libVLC still opens the clip, which tells 0 then.
+            if (i > 0)
+                QTest::qWait(300);
+            list.Pause();
+            list.Start();
+        }
+        if (pauses == 0)
+            list.SetVideoWidget(restart == "widget given" ? &widget : nullptr);
+        const size_t from = recorder.progresses.size();
+        const double first = recorder.NextProgress(10000);
+        QVERIFY2(first >= before && first < before + 0.35, qPrintable(QString("%1 %2").arg(before).arg(first)));
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(recorder.progresses.begin() + from, recorder.progresses.end(),
+                                             [first](double progress) { return progress > first + 0.05; }),
+                                 5000);
+        // Only a pause tells the block of a new start.
+        QCOMPARE(recorder.StartedIds(), std::vector<int64_t>(1 + pauses, 1));
     }
 };
 
