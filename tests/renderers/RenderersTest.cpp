@@ -491,6 +491,8 @@ class RenderersTest : public ScreenTour {
 private slots:
     void rendererChoice_data();
     void rendererChoice();
+    void softwareOpenGl_data();
+    void softwareOpenGl();
     void aMissingIconIsCaught();
     void everyScreenLooksTheSameUnderBothRenderers();
     void signInSideLooksTheSame();
@@ -574,6 +576,32 @@ void RenderersTest::rendererChoice()
     QVERIFY2(probe.exitCode == 0, probe.errors.constData());
     QCOMPARE(probe.output.trimmed().toInt(), api);
     QCOMPARE(probe.errors, QByteArray());
+}
+
+// OpenGL's own names of its renderers, as machines of shops, virtual machines and WSL give them.
+void RenderersTest::softwareOpenGl_data()
+{
+    QTest::addColumn<QByteArray>("renderer");
+    QTest::addColumn<bool>("software");
+    QTest::newRow("no OpenGL") << QByteArray() << true;
+    QTest::newRow("llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+    QTest::newRow("softpipe") << QByteArray("softpipe") << true;
+    QTest::newRow("swrast") << QByteArray("Gallium 0.4 on swrast") << true;
+    QTest::newRow("classic Mesa") << QByteArray("Software Rasterizer") << true;
+    QTest::newRow("WARP in WSL") << QByteArray("D3D12 (Microsoft Basic Render Driver)") << true;
+    QTest::newRow("Intel") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false;
+    QTest::newRow("AMD through LLVM")
+        << QByteArray("AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)") << false;
+    QTest::newRow("NVIDIA") << QByteArray("NVIDIA GeForce GTX 1050 Ti/PCIe/SSE2") << false;
+    QTest::newRow("a GPU in WSL") << QByteArray("D3D12 (NVIDIA GeForce RTX 3060)") << false;
+    QTest::newRow("VMware's 3D") << QByteArray("SVGA3D; build: RELEASE; LLVM;") << false;
+}
+
+void RenderersTest::softwareOpenGl()
+{
+    QFETCH(QByteArray, renderer);
+    QFETCH(bool, software);
+    QCOMPARE(DrawnInSoftware(renderer), software);
 }
 
 // The tolerance lets a side-bar icon's absence through in no theme.
