@@ -162,8 +162,9 @@ protected:
     bool ImageLoading() const
     {
         const std::function<bool(QQuickItem*)> loading = [&loading](QQuickItem* item) {
-            // Image.Loading
-            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+            // Image.Loading, of an image or a rounded picture
+            if ((item->inherits("QQuickImageBase") || item->inherits("UI::RoundedPicture"))
+                && item->property("status").toInt() == 2)
                 return true;
             const QList<QQuickItem*> children = item->childItems();
             return std::any_of(children.begin(), children.end(), loading);
@@ -477,7 +478,7 @@ protected:
     static bool CoverShown(QQuickItem* cover)
     {
         return cover && QTest::qWaitFor([cover] {
-                   const QList<QQuickItem*> images = FindItemsOfType(cover, "QQuickImage");
+                   const QList<QQuickItem*> images = FindItemsOfType(cover, "UI::RoundedPicture");
                    return std::any_of(images.begin(), images.end(), [](QQuickItem* image) {
                        return image->objectName() == "image" && image->isVisible();
                    });
