@@ -9,10 +9,14 @@
 #include "ui/list_models/PlaybackTracksModel.h"
 #include "ui/ui_kit/UiKit.h"
 
+#include <QFile>
 #include <QJSValue>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QTcpServer>
+#include <QThreadPool>
+#include <QtMath>
 #include <QtTest>
 
 #include <optional>
@@ -32,6 +36,35 @@ QString UnreachableImage()
     const quint16 port = server.serverPort();
     server.close();
     return QString("http://127.0.0.1:%1/cover.png").arg(port);
+}
+
+// A photo of a camera's size, `colour` but for bands of another colour at its left and right
+// edge, which a tile's crop leaves out; saved beside the test once, its address returned.
+QString Photo(const QString& name, const QColor& colour)
+{
+    const QString path = QCoreApplication::applicationDirPath() + "/" + name + ".png";
+    if (QFile::exists(path))
+        return QUrl::fromLocalFile(path).toString();
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(colour);
+    QPainter painter(&photo);
+    painter.fillRect(0, 0, 400, 3000, Qt::green);
+    painter.fillRect(3600, 0, 400, 3000, Qt::green);
+    painter.end();
+    return photo.save(path) ? QUrl::fromLocalFile(path).toString() : QString();
+}
+
+bool Near(const QColor& shown, const QColor& expected)
+{
+    return std::abs(shown.red() - expected.red()) <= 3 && std::abs(shown.green() - expected.green()) <= 3
+        && std::abs(shown.blue() - expected.blue()) <= 3;
+}
+
+// The colour of the pixel of a grab of the list that holds `point` of the item.
+QColor ShownAt(const QImage& grab, QQuickItem* item, QPointF point)
+{
+    const QPointF scene = item->mapToScene(point);
+    return grab.pixelColor(qFloor(scene.x()), qFloor(scene.y()));
 }
 
 bool ImagesSettled(const QList<QQuickItem*>& rows)
@@ -172,7 +205,7 @@ void LooksTest::imageOrPlaceholder()
     QFETCH(QString, placeholder);
     std::optional<TestSupport::ExpectedQmlWarning> failure;
     if (status == 3)
-        failure.emplace("QML Image: Connection refused");
+        failure.emplace("QML RoundedPicture: Connection refused");
 
     std::unique_ptr<QAbstractItemModel> model = ModelWithImage(delegate, imageUrl);
     DelegateList list(delegate, model.get());
@@ -186,6 +219,89 @@ void LooksTest::imageOrPlaceholder()
     QTRY_COMPARE(ImageStatus(shownPlaceholder), 1);
     QCOMPARE(image->isVisible(), status == 1);
     QCOMPARE(shownPlaceholder->isVisible(), status != 1);
+}
+
+void LooksTest::roundedCorners_data()
+{
+    QTest::addColumn<QString>("delegate");
+    for (const char* delegate : {"PhotoTrack", "Playlist", "ObjectView"})
+        QTest::newRow(delegate) << delegate;
+}
+
+// The photo fills the picture to its edges, cropped to its middle, and the corners, rounded to
+// an eighth of the side, show what lies below.
+void LooksTest::roundedCorners()
+{
+    QFETCH(QString, delegate);
+    const QColor colour(200, 30, 160);
+    const QString photo = Photo("photo", colour);
+    QVERIFY(!photo.isEmpty());
+    std::unique_ptr<QAbstractItemModel> model = ModelWithImage(delegate, photo);
+    DelegateList list(delegate, model.get());
+    const QList<QQuickItem*> rows = list.Rows();
+    QCOMPARE(rows.size(), 1);
+    // A photo tile is a rounded image itself.
+    QQuickItem* picture = TestSupport::FindItemsOfType(rows.at(0), "RoundedImage").value(0, rows.at(0));
+    QTRY_COMPARE(ImageStatus(PartOf(picture, "image")), 1);
+    QVERIFY(TestSupport::WaitForRendering(list.Widget()));
+
+    const QImage grab = list.Widget()->grab().toImage();
+    const qreal side = picture->width();
+    QCOMPARE(picture->height(), side);
+    const QColor below = ShownAt(grab, picture, QPointF(-3, 1));
+    QStringList wrong;
+    const auto expect = [&](const char* where, QPointF point, const QColor& expected) {
+        const QColor shown = ShownAt(grab, picture, point);
+        if (!Near(shown, expected))
+            wrong << QString("%1: %2, not %3").arg(where, shown.name(), expected.name());
+    };
+    expect("the middle", QPointF(side / 2, side / 2), colour);
+    expect("the left edge", QPointF(1, side / 2), colour);
+    expect("the right edge", QPointF(side - 2, side / 2), colour);
+    expect("the top edge", QPointF(side / 2, 1), colour);
+    expect("the bottom edge", QPointF(side / 2, side - 2), colour);
+    expect("past the top left corner's curve", QPointF(side / 8, side / 8), colour);
+    const qreal corner = 0.25;
+    expect("the top left corner", QPointF(corner, corner), below);
+    expect("the top right corner", QPointF(side - corner, corner), below);
+    expect("the bottom left corner", QPointF(corner, side - corner), below);
+    expect("the bottom right corner", QPointF(side - corner, side - corner), below);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    TestSupport::SaveScreenshot(list.Widget(), "rounded_" + delegate);
+}
+
+// A photo that comes after another one shows in its place, however quickly they follow.
+void LooksTest::pictureFollowsItsSource()
+{
+    const QList<std::pair<QString, QColor>> photos = {
+        {Photo("first", QColor(200, 30, 160)), QColor(200, 30, 160)},
+        {Photo("second", QColor(20, 160, 90)), QColor(20, 160, 90)},
+        {Photo("third", QColor(240, 200, 20)), QColor(240, 200, 20)}};
+    std::unique_ptr<QAbstractItemModel> model = ModelWithImage("PhotoTrack", photos[0].first);
+    DelegateList list("PhotoTrack", model.get());
+    const QList<QQuickItem*> rows = list.Rows();
+    QCOMPARE(rows.size(), 1);
+    QQuickItem* tile = rows.at(0);
+    QQuickItem* image = PartOf(tile, "image");
+    const QPointF middle(tile->width() / 2, tile->height() / 2);
+    const auto shown = [&] { return ShownAt(list.Widget()->grab().toImage(), tile, middle); };
+    QTRY_VERIFY(ImageStatus(image) == 1 && Near(shown(), photos[0].second));
+
+    tile->setProperty("source", photos[1].first);
+    QCOMPARE(ImageStatus(image), 2);
+    QVERIFY(!image->isVisible());
+    QTRY_VERIFY(ImageStatus(image) == 1 && Near(shown(), photos[1].second));
+
+    // The first one's decoding, once under way, gives way to the third, and its late end
+    // changes nothing.
+    tile->setProperty("source", photos[0].first);
+    QCoreApplication::processEvents();
+    tile->setProperty("source", photos[2].first);
+    QTRY_VERIFY(ImageStatus(image) == 1 && Near(shown(), photos[2].second));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(TestSupport::WaitForRendering(list.Widget()));
+    QVERIFY(Near(shown(), photos[2].second));
 }
 
 void LooksTest::playlistActiveMark_data()

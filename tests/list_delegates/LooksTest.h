@@ -17,6 +17,9 @@ private slots:
     void adIconByFileEnding();
     void imageOrPlaceholder_data();
     void imageOrPlaceholder();
+    void roundedCorners_data();
+    void roundedCorners();
+    void pictureFollowsItsSource();
     void playlistActiveMark_data();
     void playlistActiveMark();
     void playingAndDownloadedTracks_data();

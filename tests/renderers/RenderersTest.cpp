@@ -162,8 +162,9 @@ protected:
     bool ImageLoading() const
     {
         const std::function<bool(QQuickItem*)> loading = [&loading](QQuickItem* item) {
-            // Image.Loading
-            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+            // Image.Loading, of an image or a rounded picture
+            if ((item->inherits("QQuickImageBase") || item->inherits("UI::RoundedPicture"))
+                && item->property("status").toInt() == 2)
                 return true;
             const QList<QQuickItem*> children = item->childItems();
             return std::any_of(children.begin(), children.end(), loading);
@@ -477,7 +478,7 @@ protected:
     static bool CoverShown(QQuickItem* cover)
     {
         return cover && QTest::qWaitFor([cover] {
-                   const QList<QQuickItem*> images = FindItemsOfType(cover, "QQuickImage");
+                   const QList<QQuickItem*> images = FindItemsOfType(cover, "UI::RoundedPicture");
                    return std::any_of(images.begin(), images.end(), [](QQuickItem* image) {
                        return image->objectName() == "image" && image->isVisible();
                    });
@@ -491,6 +492,8 @@ class RenderersTest : public ScreenTour {
 private slots:
     void rendererChoice_data();
     void rendererChoice();
+    void softwareOpenGl_data();
+    void softwareOpenGl();
     void aMissingIconIsCaught();
     void everyScreenLooksTheSameUnderBothRenderers();
     void signInSideLooksTheSame();
@@ -574,6 +577,32 @@ void RenderersTest::rendererChoice()
     QVERIFY2(probe.exitCode == 0, probe.errors.constData());
     QCOMPARE(probe.output.trimmed().toInt(), api);
     QCOMPARE(probe.errors, QByteArray());
+}
+
+// OpenGL's own names of its renderers, as machines of shops, virtual machines and WSL give them.
+void RenderersTest::softwareOpenGl_data()
+{
+    QTest::addColumn<QByteArray>("renderer");
+    QTest::addColumn<bool>("software");
+    QTest::newRow("no OpenGL") << QByteArray() << true;
+    QTest::newRow("llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+    QTest::newRow("softpipe") << QByteArray("softpipe") << true;
+    QTest::newRow("swrast") << QByteArray("Gallium 0.4 on swrast") << true;
+    QTest::newRow("classic Mesa") << QByteArray("Software Rasterizer") << true;
+    QTest::newRow("WARP in WSL") << QByteArray("D3D12 (Microsoft Basic Render Driver)") << true;
+    QTest::newRow("Intel") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false;
+    QTest::newRow("AMD through LLVM")
+        << QByteArray("AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)") << false;
+    QTest::newRow("NVIDIA") << QByteArray("NVIDIA GeForce GTX 1050 Ti/PCIe/SSE2") << false;
+    QTest::newRow("a GPU in WSL") << QByteArray("D3D12 (NVIDIA GeForce RTX 3060)") << false;
+    QTest::newRow("VMware's 3D") << QByteArray("SVGA3D; build: RELEASE; LLVM;") << false;
+}
+
+void RenderersTest::softwareOpenGl()
+{
+    QFETCH(QByteArray, renderer);
+    QFETCH(bool, software);
+    QCOMPARE(DrawnInSoftware(renderer), software);
 }
 
 // The tolerance lets a side-bar icon's absence through in no theme.

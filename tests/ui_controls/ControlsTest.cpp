@@ -1,7 +1,9 @@
 #include "support/Browser.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
+#include "support/SelfProbe.h"
 #include "ui/desktop/BaseWidgetDesktop.h"
+#include "ui/desktop/QuickRenderer.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
@@ -10,9 +12,12 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -51,6 +56,52 @@ QString Clipboard()
     return QGuiApplication::clipboard()->text();
 }
 
+// The probe "primaryButton": the gallery's first primary button in the renderer that the program
+// chooses after QT_QUICK_BACKEND and in the theme that the settings file holds, driven by the mouse at its
+// place. Prints the graphics API ("api 1"), then a line for each state with the colours half-way
+// down its left and right edge ("rest #e35d00 #c23a00"): at rest, hovered, with the mouse gone
+// again, and pressed with hovering off, as a touch screen presses it. Saves a screenshot of each.
+int PrintPrimaryButtonColours()
+{
+    BaseWidgetDesktop screen;
+    screen.resize(kGallerySize);
+    screen.SetSource(QUrl("qrc:/ui_controls/gallery.qml"));
+    QQuickWidget* view = QuickWidgetOf(&screen);
+    QQuickItem* button = FindItemsOfType(view->rootObject(), "PrimaryButton").value(0);
+    if (!button || !WaitForRendering(&screen))
+        return 1;
+    const QString renderer = qEnvironmentVariable("QT_QUICK_BACKEND", "opengl");
+    std::printf("api %d\n", int(view->quickWindow()->rendererInterface()->graphicsApi()));
+    const QRect area = SceneRect(button).toRect().translated(view->mapTo(&screen, QPoint()));
+    const auto print = [&](const char* state, const char* property, bool value) {
+        if (!QTest::qWaitFor([&] { return button->property(property).toBool() == value; }))
+            return false;
+        const QImage image = SaveScreenshot(&screen, QString("primary_button_%1-%2").arg(state, renderer));
+        const int y = area.center().y();
+        std::printf("%s %s %s\n", state, qPrintable(image.pixelColor(area.left() + 2, y).name()),
+                    qPrintable(image.pixelColor(area.right() - 2, y).name()));
+        return true;
+    };
+    const QPoint centre = SceneRect(button).center().toPoint();
+    bool shown = print("rest", "hovered", false);
+    QTest::mouseMove(view, centre);
+    shown = shown && print("hovered", "hovered", true);
+    QTest::mouseMove(view, QPoint(5, 5));
+    shown = shown && print("left", "hovered", false);
+    button->setProperty("hoverEnabled", false);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre);
+    shown = shown && print("pressed", "pressed", true);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre);
+    return shown ? 0 : 1;
+}
+
+// Whether each channel of `shown` is within a few steps of `expected`.
+bool Near(const QColor& shown, const QColor& expected)
+{
+    return std::abs(shown.red() - expected.red()) <= 6 && std::abs(shown.green() - expected.green()) <= 6
+        && std::abs(shown.blue() - expected.blue()) <= 6;
+}
+
 } // namespace
 
 class ControlsTest : public QObject {
@@ -64,6 +115,8 @@ private slots:
     void gallery_data();
     void gallery();
     void throbberFollowsTheme();
+    void primaryButtonLights_data();
+    void primaryButtonLights();
 
     void menuOpensAtMouse();
     void menuEntries_data();
@@ -243,6 +296,48 @@ void ControlsTest::throbberFollowsTheme()
     UseTheme(false);
     QTRY_VERIFY(count(ink) > 100);
     QCOMPARE(count(white), 0);
+}
+
+void ControlsTest::primaryButtonLights_data()
+{
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<bool>("dark");
+    for (const QString& renderer : {"opengl", "software"}) {
+        QTest::newRow(qPrintable(renderer + " dark")) << renderer << true;
+        QTest::newRow(qPrintable(renderer + " light")) << renderer << false;
+    }
+}
+
+// The kit's orange gradient while hovered or pressed, the darker one at rest, under both of
+// Qt Quick's renderers.
+void ControlsTest::primaryButtonLights()
+{
+    QFETCH(QString, renderer);
+    QFETCH(bool, dark);
+    // The probe starts in the theme of the settings file, which this writes.
+    UseTheme(dark);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QUICK_BACKEND", renderer);
+    const ProbeRun probe = RunProbeIn("primaryButton", environment);
+    QVERIFY2(probe.exitCode == 0, (probe.output + probe.errors).constData());
+
+    const UiKit* kit = UiKit::GetInstance();
+    const std::pair<QColor, QColor> resting{kit->PrimaryButtonLeftGradientColor(), kit->PrimaryButtonRightGradientColor()};
+    const std::pair<QColor, QColor> lit{kit->LeftOrangeGradientColor(), kit->RightOrangeGradientColor()};
+    const QMap<QString, std::pair<QColor, QColor>> expected = {
+        {"rest", resting}, {"hovered", lit}, {"left", resting}, {"pressed", lit}};
+    const QList<QByteArray> lines = probe.output.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1 + expected.size());
+    const int api = renderer == "software" ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL;
+    QCOMPARE(lines.first(), QByteArray("api ") + QByteArray::number(api));
+    QStringList wrong;
+    for (const QByteArray& line : lines.mid(1)) {
+        const QList<QByteArray> fields = line.split(' ');
+        const auto& [left, right] = expected.value(fields.value(0));
+        if (fields.size() != 3 || !Near(QColor(fields[1].constData()), left) || !Near(QColor(fields[2].constData()), right))
+            wrong << QString("%1 (expected %2 %3)").arg(QString(line), left.name(), right.name());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
 }
 
 void ControlsTest::menuOpensAtMouse()
@@ -673,6 +768,10 @@ int main(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication app(argc, argv);
     UiKit::GetInstance();
+    if (ProbeName() == "primaryButton") {
+        UI::Desktop::ChooseQuickRenderer();
+        return PrintPrimaryButtonColours();
+    }
     ControlsTest test;
     return QTest::qExec(&test, argc, argv);
 }

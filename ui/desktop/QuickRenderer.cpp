@@ -35,13 +35,14 @@ QByteArray OpenGlRenderer()
     return renderer;
 }
 
+} // namespace
+
 bool DrawnInSoftware(const QByteArray& renderer)
 {
     return renderer.isEmpty() || renderer.contains("llvmpipe") || renderer.contains("softpipe")
-        || renderer.contains("swrast");
+        || renderer.contains("swrast") || renderer.contains("Software Rasterizer")
+        || renderer.contains("Microsoft Basic Render Driver");
 }
-
-} // namespace
 
 void ChooseQuickRenderer()
 {

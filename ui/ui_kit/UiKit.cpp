@@ -1,6 +1,7 @@
 #include "ui/ui_kit/UiKit.h"
 
 #include "core/settings/Settings.h"
+#include "ui/ui_kit/RoundedPicture.h"
 #include "ui/ui_kit/SideBar.h"
 #include "ui/ui_kit/TintedIconProvider.h"
 
@@ -62,6 +63,7 @@ void UiKit::ServeTo(QQmlEngine* engine)
 UiKit::UiKit()
 {
     qmlRegisterType<SideBar>("sideBarItems", 1, 0, "SideBarItems");
+    qmlRegisterType<RoundedPicture>("roundedPicture", 1, 0, "RoundedPicture");
     // Written back, so that the settings file holds the theme from the first start on.
     const bool dark = Core::Settings::DarkTheme();
     Core::Settings::SetDarkTheme(dark);

@@ -6,8 +6,11 @@ Button {
 
     property bool isDownloadIcon: false
 
-    // The pressed image is the resting look and the other one the pressed look, as designed.
+    // The darker gradient is the resting look and the kit's orange one the hovered and pressed
+    // look, as designed. The stops name the face by its id: a stop has no parent of its own.
     background: Rectangle {
+        id: face
+
         readonly property bool lit: root.pressed || root.hovered
 
         implicitWidth: 200
@@ -17,11 +20,11 @@ Button {
             orientation: Gradient.Horizontal
             GradientStop {
                 position: 0
-                color: parent.lit ? UiKit.leftOrangeGradientColor : UiKit.primaryButtonLeftGradientColor
+                color: face.lit ? UiKit.leftOrangeGradientColor : UiKit.primaryButtonLeftGradientColor
             }
             GradientStop {
                 position: 1
-                color: parent.lit ? UiKit.rightOrangeGradientColor : UiKit.primaryButtonRightGradientColor
+                color: face.lit ? UiKit.rightOrangeGradientColor : UiKit.primaryButtonRightGradientColor
             }
         }
     }

@@ -1,0 +1,328 @@
+#include "ui/ui_kit/RoundedPicture.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QHash>
+#include <QFutureWatcher>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlInfo>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QtConcurrent>
+#include <QtMath>
+
+namespace UI {
+
+namespace {
+
+// Image.PreserveAspectCrop.
+constexpr int kPreserveAspectCrop = 2;
+
+struct Decoded {
+    QImage picture;
+    QString error;
+};
+
+// The pictures that the rounded pictures of one engine (one screen) downloaded last, by address:
+// the tile and the details of one playlist, or a tile given a new size, decode the same cover
+// again without fetching it again. A few megabytes at most, so that a grid of large photos keeps
+// only some of them; gone with the screen.
+QCache<QUrl, QByteArray>& DownloadsOf(QQmlEngine* engine)
+{
+    static QHash<QQmlEngine*, QCache<QUrl, QByteArray>*> downloads;
+    QCache<QUrl, QByteArray>*& ofEngine = downloads[engine];
+    if (!ofEngine) {
+        ofEngine = new QCache<QUrl, QByteArray>(4 * 1024 * 1024);
+        QObject::connect(engine, &QObject::destroyed, [engine] { delete downloads.take(engine); });
+    }
+    return *ofEngine;
+}
+
+// The picture of `reader` scaled to cover `pixels` (or stretched over them), cut to them and
+// rounded with an antialiased edge.
+Decoded Round(QImageReader& reader, const QUrl& url, const QSize& pixels, qreal radius, bool crop)
+{
+    const QSize full = reader.size();
+    QSize scaled = crop && !full.isEmpty() ? full.scaled(pixels, Qt::KeepAspectRatioByExpanding) : pixels;
+    // Shrinking as they read, the decoders of JPEG and PNG never hold the photo at full size; a
+    // drawing renders at the size asked for.
+    const bool vector = reader.format().startsWith("svg");
+    if (!full.isEmpty() && (vector || scaled.width() < full.width() || scaled.height() < full.height()))
+        reader.setScaledSize(scaled);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (reader.error() == QImageReader::FileNotFoundError)
+            return {{}, QStringLiteral("Cannot open: %1").arg(url.toString())};
+        return {{}, QStringLiteral("Error decoding: %1: %2").arg(url.toString(), reader.errorString())};
+    }
+    if (crop && full.isEmpty())
+        scaled = image.size().scaled(pixels, Qt::KeepAspectRatioByExpanding);
+    if (image.size() != scaled)
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    QImage rounded(pixels, QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromTranslate((pixels.width() - scaled.width()) / 2,
+                                                 (pixels.height() - scaled.height()) / 2));
+    painter.setBrush(brush);
+    painter.drawRoundedRect(QRectF(rounded.rect()), radius, radius);
+    painter.end();
+    return {rounded, {}};
+}
+
+// The picture of the file at `path`, or of the downloaded `data` when there is no path.
+Decoded RoundFrom(const QString& path, QByteArray data, const QUrl& url, const QSize& pixels, qreal radius,
+                  bool crop)
+{
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        return Round(reader, url, pixels, radius, crop);
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return Round(reader, url, pixels, radius, crop);
+}
+
+} // namespace
+
+bool RoundedPicture::Request::operator==(const Request& other) const
+{
+    return url == other.url && pixels == other.pixels && qFuzzyCompare(radius + 1, other.radius + 1)
+        && crop == other.crop;
+}
+
+RoundedPicture::RoundedPicture(QQuickItem* parent)
+    : QQuickItem(parent), fillMode(kPreserveAspectCrop)
+{
+    setFlag(ItemHasContents);
+}
+
+RoundedPicture::~RoundedPicture()
+{
+    Cancel();
+}
+
+QUrl RoundedPicture::Source() const
+{
+    return source;
+}
+
+void RoundedPicture::SetSource(const QUrl& newSource)
+{
+    if (newSource == source)
+        return;
+    source = newSource;
+    // Another picture: the last one goes at once, as Image's does.
+    Cancel();
+    request = {};
+    picture = {};
+    pictureChanged = true;
+    update();
+    SetStatus(source.isEmpty() ? Null : Loading);
+    emit sourceChanged();
+    ScheduleLoad();
+}
+
+qreal RoundedPicture::Radius() const
+{
+    return radius;
+}
+
+void RoundedPicture::SetRadius(qreal newRadius)
+{
+    if (qFuzzyCompare(newRadius + 1, radius + 1))
+        return;
+    radius = newRadius;
+    emit radiusChanged();
+    ScheduleLoad();
+}
+
+int RoundedPicture::FillMode() const
+{
+    return fillMode;
+}
+
+void RoundedPicture::SetFillMode(int newFillMode)
+{
+    if (newFillMode == fillMode)
+        return;
+    fillMode = newFillMode;
+    emit fillModeChanged();
+    ScheduleLoad();
+}
+
+RoundedPicture::Status RoundedPicture::GetStatus() const
+{
+    return status;
+}
+
+QSGNode* RoundedPicture::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    if (pictureChanged) {
+        delete oldNode;
+        oldNode = nullptr;
+        pictureChanged = false;
+    }
+    if (picture.isNull())
+        return nullptr;
+    auto* node = static_cast<QSGImageNode*>(oldNode);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setTexture(window()->createTextureFromImage(picture));
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    node->setRect(boundingRect());
+    return node;
+}
+
+void RoundedPicture::geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChanged(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        ScheduleLoad();
+}
+
+void RoundedPicture::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        ScheduleLoad();
+}
+
+void RoundedPicture::ScheduleLoad()
+{
+    if (loadScheduled)
+        return;
+    loadScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            loadScheduled = false;
+            Load();
+        },
+        Qt::QueuedConnection);
+}
+
+void RoundedPicture::Load()
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    Request wanted;
+    QQmlContext* context = qmlContext(this);
+    wanted.url = context ? context->resolvedUrl(source) : source;
+    wanted.pixels = pixels;
+    wanted.radius = qBound<qreal>(0, radius, qMin(width(), height()) / 2) * ratio;
+    wanted.crop = fillMode == kPreserveAspectCrop;
+    if (wanted == request)
+        return;
+    Cancel();
+    request = wanted;
+    if (source.isEmpty())
+        return;
+    // Nothing to show at no size; a size later brings the picture.
+    if (pixels.isEmpty()) {
+        picture = {};
+        pictureChanged = true;
+        update();
+        SetStatus(Null);
+        return;
+    }
+    // A new size or corner keeps the picture shown until its successor is there.
+    if (status != Ready)
+        SetStatus(Loading);
+    const QUrl& url = wanted.url;
+    if (url.isLocalFile()) {
+        Decode(url.toLocalFile(), {});
+    } else if (url.scheme() == QLatin1String("qrc")) {
+        Decode(QLatin1Char(':') + url.path(), {});
+    } else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
+        QQmlEngine* engine = qmlEngine(this);
+        if (!engine) {
+            Show({}, QStringLiteral("Cannot open: %1").arg(url.toString()));
+            return;
+        }
+        if (const QByteArray* downloaded = DownloadsOf(engine).object(url)) {
+            Decode({}, *downloaded);
+            return;
+        }
+        QNetworkRequest get(url);
+        get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        download = engine->networkAccessManager()->get(get);
+        connect(download, &QNetworkReply::finished, this, [this, engine] {
+            QNetworkReply* reply = download;
+            download = nullptr;
+            reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError) {
+                Show({}, reply->errorString());
+                return;
+            }
+            const QByteArray data = reply->readAll();
+            DownloadsOf(engine).insert(request.url, new QByteArray(data), data.size());
+            Decode({}, data);
+        });
+    } else {
+        Show({}, QStringLiteral("Cannot open: %1").arg(url.toString()));
+    }
+}
+
+void RoundedPicture::Decode(const QString& path, QByteArray data)
+{
+    auto* watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        decoding = nullptr;
+        const Decoded decoded = watcher->result();
+        Show(decoded.picture, decoded.error);
+    });
+    decoding = watcher;
+    watcher->setFuture(QtConcurrent::run([path, data = std::move(data), wanted = request] {
+        return RoundFrom(path, data, wanted.url, wanted.pixels, wanted.radius, wanted.crop);
+    }));
+}
+
+void RoundedPicture::Show(const QImage& newPicture, const QString& error)
+{
+    picture = newPicture;
+    pictureChanged = true;
+    update();
+    if (!error.isEmpty())
+        qmlWarning(this) << error;
+    SetStatus(error.isEmpty() ? Ready : Error);
+}
+
+void RoundedPicture::Cancel()
+{
+    if (download) {
+        QNetworkReply* reply = download;
+        download = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (decoding) {
+        disconnect(decoding, nullptr, this, nullptr);
+        decoding->deleteLater();
+        decoding = nullptr;
+    }
+}
+
+void RoundedPicture::SetStatus(Status newStatus)
+{
+    if (newStatus == status)
+        return;
+    status = newStatus;
+    emit statusChanged();
+}
+
+} // namespace UI
