@@ -6,8 +6,11 @@
 #include "core/utilities/Logger.h"
 #include "core/utilities/StringUtils.h"
 
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -32,6 +35,15 @@ constexpr int kRetryMilliseconds = 60 * 1000;
 QUrl UrlForTrack(const Track& track)
 {
     return QUrl::fromLocalFile(QString::fromStdString(ContentFilesHelper::FilenameForTrack(track)));
+}
+
+// The file of the track as the file system knows it (0 when there is none): a copy that has
+// taken its place since is another file. Neither the clock nor a coarse time stamp decides.
+ino_t FileIdentity(const Track& track)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(QString::fromStdString(ContentFilesHelper::FilenameForTrack(track)));
+    return stat(name.constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 void ApplyEqualizer(VlcWrapper* player)
@@ -477,6 +489,7 @@ void TrackListPlayer::StartPlayingCurrentTrack()
     if (generation != started)
         return;
     Core::Settings::SetAudioOutputToPlayer(mainPlayer);
+    openedFile = FileIdentity(track);
     mainPlayer->SetMedia(UrlForTrack(track));
     if (videoWidget && CurrentTrackIsVideo())
         mainPlayer->SetVideoOutput(videoWidget);
@@ -559,6 +572,15 @@ void TrackListPlayer::HandleMainPlayerStateEnded()
 void TrackListPlayer::HandleMainPlayerStateError()
 {
     const bool valid = currentIndex >= 0 && currentIndex < static_cast<int>(tracks.size());
+    // A checked copy took the place of the file while libVLC opened the old one: nothing has
+    // failed yet, and the new one is opened.
+    if (valid && ContentFilesHelper::FileForTrackExists(tracks[currentIndex])
+        && FileIdentity(tracks[currentIndex]) != openedFile) {
+        StopFaders();
+        StopCrossfadePlayer();
+        GoOnTo(currentIndex);
+        return;
+    }
     Logger::Log("Ошибка воспроизведения файла "
                 + (valid ? tracks[currentIndex].name : std::string()));
     const std::string error = mainPlayer->GetError();

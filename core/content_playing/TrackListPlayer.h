@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <sys/types.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -115,6 +117,8 @@ private:
     bool dontPlayNextTrack = false;
     // Where a video paused into a widget continues; 0 is none.
     double pendingPosition = 0;
+    // The file of the main player's track as it was opened.
+    ino_t openedFile = 0;
     Core::Vendor::VlcWrapper* mainPlayer = nullptr;
     Core::Vendor::VlcWrapper* crossfadePlayer = nullptr;
     VolumeFader* fadeOutFader = nullptr;
