@@ -5,6 +5,7 @@
 #include "core/settings/Settings.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/StringUtils.h"
+#include "core/utilities/TestBuildLimits.h"
 
 #include <QFile>
 #include <QTimer>
@@ -29,8 +30,9 @@ namespace {
 constexpr double kTimerWindowSeconds = 1.0;
 // A timer may fire a little before libVLC's position reaches the planned point.
 constexpr double kTimerSlackSeconds = 0.05;
-// A list whose every file failed tries again after this long, should no file arrive before.
-constexpr int kRetryMilliseconds = 60 * 1000;
+// A list whose every file failed, or that libVLC could not play at all, tries again after this
+// long, should no file arrive before.
+constexpr qint64 kRetryMilliseconds = 60 * 1000;
 
 QUrl UrlForTrack(const Track& track)
 {
@@ -95,7 +97,8 @@ TrackListPlayer::TrackListPlayer(std::vector<Track> tracks, int volume,
     fadeInTimer.setTimerType(Qt::PreciseTimer);
     connect(&fadeInTimer, &QTimer::timeout, this, &TrackListPlayer::FadeInTimerFired);
     retryTimer.setSingleShot(true);
-    retryTimer.setInterval(kRetryMilliseconds);
+    retryTimer.setInterval(
+        int(Core::Utilities::TestBuildLimits::Limit("PLAYER_PLAY_RETRY_MS", kRetryMilliseconds)));
     connect(&retryTimer, &QTimer::timeout, this, &TrackListPlayer::TryAgain);
 }
 
@@ -504,7 +507,9 @@ void TrackListPlayer::StartPlayingCurrentTrack()
         pendingPosition = 0;
     }
     ApplyEqualizer(mainPlayer);
-    Logger::LogTrackStarted(track);
+    // While libVLC cannot start, the tries of every minute leave no trace in the log.
+    if (mainPlayer->IsAvailable())
+        Logger::LogTrackStarted(track);
 }
 
 void TrackListPlayer::ConnectMainPlayer()
@@ -571,6 +576,10 @@ void TrackListPlayer::HandleMainPlayerStateEnded()
 
 void TrackListPlayer::HandleMainPlayerStateError()
 {
+    if (!mainPlayer->IsAvailable()) {
+        WaitForLibVlc();
+        return;
+    }
     const bool valid = currentIndex >= 0 && currentIndex < static_cast<int>(tracks.size());
     // A checked copy took the place of the file while libVLC opened the old one: nothing has
     // failed yet, and the new one is opened.
@@ -614,6 +623,20 @@ void TrackListPlayer::HandleMainPlayerStateError()
     }
     Logger::Log("В списке воспроизведения больше одного трека, попытка перейти к следующему файлу");
     TryToPlayNextTrack();
+}
+
+// libVLC could not start (the media player logged it once): no file is at fault, and no failure
+// is logged or told. A looping list tries again later; one that does not loop is over.
+void TrackListPlayer::WaitForLibVlc()
+{
+    StopFaders();
+    StopCrossfadePlayer();
+    if (dontPlayNextTrack && state != State::Paused)
+        Finish(true);
+    else if (loop)
+        GiveUp();
+    else
+        Finish(false);
 }
 
 void TrackListPlayer::TryToPlayNextTrack()

@@ -69,7 +69,8 @@ private:
     //   Opening, Playing, Crossfading -Pause-> Paused, or Held when a video widget is set
     //   Paused -Start-> Playing;  Held -Start-> Opening
     //   an end or a failure: -> Opening (the next track), Finished (the list is over, or it was
-    //     asked not to go on) or GivenUp (every file of a looping list failed in a row); while
+    //     asked not to go on) or GivenUp (every file of a looping list failed in a row, or
+    //     libVLC could not start); while
     //     Paused -> Held on the track that comes next, or Finished, and nothing starts
     //   Finished -Start-> Opening (the next track)
     //   GivenUp -Start, a minute later-> Opening;  GivenUp -Pause-> Held
@@ -91,6 +92,7 @@ private:
     void MainPlayerPlays();
     void HandleMainPlayerStateEnded();
     void HandleMainPlayerStateError();
+    void WaitForLibVlc();
     void TryToPlayNextTrack();
     // The list is over, or stops after its track as it was asked to; told last.
     void Finish(bool asked);
