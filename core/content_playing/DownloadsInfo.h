@@ -22,7 +22,7 @@ struct DownloadsInfo {
         = std::make_shared<const std::vector<Core::DataTypes::Playback::Track>>();
 
     void AddDownloadedTrack(const Core::DataTypes::Playback::Track& track);
-    // Takes the track out of the count when it is in it (its file was removed).
+    // Takes the track out of the count when it is in it.
     void RemoveDownloadedTrack(const Core::DataTypes::Playback::Track& track);
     void Reset();
     std::string ToString() const;

@@ -277,9 +277,7 @@ void Player::PeriodFinishedPlayingAdBlock(std::shared_ptr<PlayablePeriod>)
 
 void Player::PeriodFailedToPlayTrack(std::shared_ptr<PlayablePeriod>, ContentType type, const Track& track)
 {
-    if (contentDownloader.DownloadAgain(track, type))
-        state.downloadsInfos[type].RemoveDownloadedTrack(track);
-    NotifyObserversStateChanged();
+    contentDownloader.FileDidNotPlay(track, type);
 }
 
 bool Player::PeriodShouldPlayNextTrack(std::shared_ptr<PlayablePeriod>)
@@ -290,6 +288,8 @@ bool Player::PeriodShouldPlayNextTrack(std::shared_ptr<PlayablePeriod>)
 void Player::FileDownloaderDidFinishDownloadingTrack(const Track& track, const ContentType& contentType)
 {
     DownloadsInfo& downloads = state.downloadsInfos[contentType];
+    // A copy that took the place of a damaged file is counted once.
+    downloads.RemoveDownloadedTrack(track);
     ++downloads.downloaded;
     downloads.AddDownloadedTrack(track);
     if (currentPeriod) {
@@ -309,9 +309,8 @@ void Player::CheckFiles()
         DownloadsInfo& downloads = state.downloadsInfos[type];
         const std::vector<Track>& tracks = configuration.content[type];
         std::vector<Track> onDisk;
-        // A damaged file is counted once it has been fetched again.
-        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(onDisk),
-                     [](const Track& track) { return !ContentFilesHelper::FileForTrackIsMissingOrDamaged(track); });
+        // A file in doubt plays, and counts, until a checked copy takes its place.
+        std::copy_if(tracks.begin(), tracks.end(), std::back_inserter(onDisk), ContentFilesHelper::FileForTrackExists);
         downloads.downloaded = static_cast<int>(onDisk.size());
         downloads.downloadedTracks = std::make_shared<const std::vector<Track>>(std::move(onDisk));
         downloads.total = static_cast<int>(tracks.size());

@@ -74,7 +74,7 @@ public:
     void PeriodChangedProgress(std::shared_ptr<PlayablePeriod> period, Core::DataTypes::Playback::ContentType type,
                                double progress, double durationSeconds) override;
     void PeriodFinishedPlayingAdBlock(std::shared_ptr<PlayablePeriod> period) override;
-    // The file is fetched again, once per file and run.
+    // The downloader fetches the file again unless its md5 says it is what the service has.
     void PeriodFailedToPlayTrack(std::shared_ptr<PlayablePeriod> period, Core::DataTypes::Playback::ContentType type,
                                  const Core::DataTypes::Playback::Track& track) override;
     bool PeriodShouldPlayNextTrack(std::shared_ptr<PlayablePeriod> period) override;

@@ -5,9 +5,13 @@
 #include "core/settings/Settings.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/StringUtils.h"
+#include "core/utilities/TestBuildLimits.h"
 
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -26,8 +30,9 @@ namespace {
 constexpr double kTimerWindowSeconds = 1.0;
 // A timer may fire a little before libVLC's position reaches the planned point.
 constexpr double kTimerSlackSeconds = 0.05;
-// A list whose every file failed tries again after this long, should no file arrive before.
-constexpr int kRetryMilliseconds = 60 * 1000;
+// A list whose every file failed, or that libVLC could not play at all, tries again after this
+// long, should no file arrive before.
+constexpr qint64 kRetryMilliseconds = 60 * 1000;
 // A clip that plays more than this short of the position it is to go on at has not taken the
 // seek; libVLC lands a little before the point it was sent to.
 constexpr double kSeekSlackSeconds = 0.5;
@@ -37,6 +42,15 @@ constexpr int kSeekAttempts = 3;
 QUrl UrlForTrack(const Track& track)
 {
     return QUrl::fromLocalFile(QString::fromStdString(ContentFilesHelper::FilenameForTrack(track)));
+}
+
+// The file of the track as the file system knows it (0 when there is none): a copy that has
+// taken its place since is another file. Neither the clock nor a coarse time stamp decides.
+ino_t FileIdentity(const Track& track)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(QString::fromStdString(ContentFilesHelper::FilenameForTrack(track)));
+    return stat(name.constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 void ApplyEqualizer(VlcWrapper* player)
@@ -88,7 +102,8 @@ TrackListPlayer::TrackListPlayer(std::vector<Track> tracks, int volume,
     fadeInTimer.setTimerType(Qt::PreciseTimer);
     connect(&fadeInTimer, &QTimer::timeout, this, &TrackListPlayer::FadeInTimerFired);
     retryTimer.setSingleShot(true);
-    retryTimer.setInterval(kRetryMilliseconds);
+    retryTimer.setInterval(
+        int(Core::Utilities::TestBuildLimits::Limit("PLAYER_PLAY_RETRY_MS", kRetryMilliseconds)));
     connect(&retryTimer, &QTimer::timeout, this, &TrackListPlayer::TryAgain);
 }
 
@@ -483,6 +498,7 @@ void TrackListPlayer::StartPlayingCurrentTrack()
     if (generation != started)
         return;
     Core::Settings::SetAudioOutputToPlayer(mainPlayer);
+    openedFile = FileIdentity(track);
     mainPlayer->SetMedia(UrlForTrack(track));
     if (videoWidget && CurrentTrackIsVideo())
         mainPlayer->SetVideoOutput(videoWidget);
@@ -493,7 +509,9 @@ void TrackListPlayer::StartPlayingCurrentTrack()
     mainPlayer->SetMute(muted);
     PlayMainPlayer();
     ApplyEqualizer(mainPlayer);
-    Logger::LogTrackStarted(track);
+    // While libVLC cannot start, the tries of every minute leave no trace in the log.
+    if (mainPlayer->IsAvailable())
+        Logger::LogTrackStarted(track);
 }
 
 void TrackListPlayer::PlayMainPlayer()
@@ -607,7 +625,20 @@ void TrackListPlayer::HandleMainPlayerStateEnded()
 
 void TrackListPlayer::HandleMainPlayerStateError()
 {
+    if (!mainPlayer->IsAvailable()) {
+        WaitForLibVlc();
+        return;
+    }
     const bool valid = currentIndex >= 0 && currentIndex < static_cast<int>(tracks.size());
+    // A checked copy took the place of the file while libVLC opened the old one: nothing has
+    // failed yet, and the new one is opened.
+    if (valid && ContentFilesHelper::FileForTrackExists(tracks[currentIndex])
+        && FileIdentity(tracks[currentIndex]) != openedFile) {
+        StopFaders();
+        StopCrossfadePlayer();
+        GoOnTo(currentIndex);
+        return;
+    }
     Logger::Log("Ошибка воспроизведения файла "
                 + (valid ? tracks[currentIndex].name : std::string()));
     const std::string error = mainPlayer->GetError();
@@ -641,6 +672,20 @@ void TrackListPlayer::HandleMainPlayerStateError()
     }
     Logger::Log("В списке воспроизведения больше одного трека, попытка перейти к следующему файлу");
     TryToPlayNextTrack();
+}
+
+// libVLC could not start (the media player logged it once): no file is at fault, and no failure
+// is logged or told. A looping list tries again later; one that does not loop is over.
+void TrackListPlayer::WaitForLibVlc()
+{
+    StopFaders();
+    StopCrossfadePlayer();
+    if (dontPlayNextTrack && state != State::Paused)
+        Finish(true);
+    else if (loop)
+        GiveUp();
+    else
+        Finish(false);
 }
 
 void TrackListPlayer::TryToPlayNextTrack()

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <sys/types.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -67,7 +69,8 @@ private:
     //   Opening, Playing, Crossfading -Pause-> Paused, or Held when a video widget is set
     //   Paused -Start-> Playing;  Held -Start-> Opening
     //   an end or a failure: -> Opening (the next track), Finished (the list is over, or it was
-    //     asked not to go on) or GivenUp (every file of a looping list failed in a row); while
+    //     asked not to go on) or GivenUp (every file of a looping list failed in a row, or
+    //     libVLC could not start); while
     //     Paused -> Held on the track that comes next, or Finished, and nothing starts
     //   Finished -Start-> Opening (the next track)
     //   GivenUp -Start, a minute later-> Opening;  GivenUp -Pause-> Held
@@ -97,6 +100,7 @@ private:
     void MainPlayerPlays();
     void HandleMainPlayerStateEnded();
     void HandleMainPlayerStateError();
+    void WaitForLibVlc();
     void TryToPlayNextTrack();
     // The list is over, or stops after its track as it was asked to; told last.
     void Finish(bool asked);
@@ -126,6 +130,8 @@ private:
     double pendingPosition = 0;
     // How often the clip has been sent to the pending position since it was played.
     int pendingSeeks = 0;
+    // The file of the main player's track as it was opened.
+    ino_t openedFile = 0;
     Core::Vendor::VlcWrapper* mainPlayer = nullptr;
     Core::Vendor::VlcWrapper* crossfadePlayer = nullptr;
     VolumeFader* fadeOutFader = nullptr;

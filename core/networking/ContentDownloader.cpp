@@ -3,12 +3,15 @@
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/content_playing/PlayablePeriod.h"
 #include "core/user_environment/UserEnvironment.h"
+#include "core/utilities/FileUtilities.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/StringUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkRequest>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +47,15 @@ int RoundDelayMinutes(int failedRounds)
     return std::min(longestRoundDelayMinutes, 1 << std::min(failedRounds - 1, 5));
 }
 
+// A file that did not play although its md5 is the track's: it is not what is broken.
+void LogFileIsAsOnService(ContentType contentType, const std::string& name)
+{
+    if (contentType == Photo)
+        Logger::Log("Файл такой же, как на сервере; изображение не удалось показать: " + name);
+    else
+        Logger::Log("Файл такой же, как на сервере; libVLC не смог его воспроизвести: " + name);
+}
+
 } // namespace
 
 ContentDownloader::DownloadTask::DownloadTask(Track track, ContentType contentType, int priority)
@@ -76,30 +88,30 @@ void ContentDownloader::DownloadFileForTrack(const Track& track, const ContentTy
 {
     // A track whose path names no file is never on disk and nothing is written for it.
     const std::string name = ContentFilesHelper::FilenameForTrack(track);
-    if (name.empty() || !ContentFilesHelper::FileForTrackIsMissingOrDamaged(track))
+    if (name.empty() || !ContentFilesHelper::FileForTrackIsMissingOrDamaged(track) || IsQueued(track, contentType))
         return;
-    const bool onDisk = ContentFilesHelper::FileForTrackExists(track);
-    // A checked download of this run whose size is not the configured one: the size is wrong.
-    if ((onDisk && fetchedFiles.count(name) != 0) || IsQueued(track, contentType))
+    if (!ContentFilesHelper::FileForTrackExists(track)) {
+        Queue(track, contentType);
         return;
-    if (onDisk)
-        Logger::Log("Размер файла не совпадает с ожидаемым, файл будет скачан заново: " + name);
-    tasks.emplace_back(track, contentType, PriorityFromContentType(contentType));
-    if (!searchingDomain && !downloading)
-        FindAvailableDomain();
+    }
+    // A file checked in this run whose size is not the configured one: the size is wrong.
+    if (checkedFiles.count(name) == 0)
+        CheckFileOnDisk({track, contentType, false});
 }
 
-bool ContentDownloader::DownloadAgain(const Track& track, const ContentType& contentType)
+void ContentDownloader::FileDidNotPlay(const Track& track, const ContentType& contentType)
 {
     const std::string name = ContentFilesHelper::FilenameForTrack(track);
-    if (!refetchedFiles.insert(name).second) {
-        Logger::Log("Файл не воспроизводится и после повторного скачивания: " + name);
-        return false;
+    if (name.empty() || IsQueued(track, contentType))
+        return;
+    if (checkedFiles.count(name) == 0) {
+        CheckFileOnDisk({track, contentType, true});
+        return;
     }
-    Logger::Log("Файл не воспроизводится, файл будет скачан заново: " + name);
-    ContentFilesHelper::DropContentFile(track);
-    DownloadFileForTrack(track, contentType);
-    return true;
+    if (track.md5.empty())
+        Logger::Log("Файл не воспроизводится и после повторного скачивания: " + name);
+    else
+        LogFileIsAsOnService(contentType, name);
 }
 
 void ContentDownloader::DownloadTracks(const std::vector<Track>& tracks, const ContentType& contentType)
@@ -124,6 +136,9 @@ void ContentDownloader::ClearQueue()
 void ContentDownloader::StopDownloading()
 {
     ClearQueue();
+    // A check that is still running goes on in the pool; its answer is not waited for.
+    fileChecks.clear();
+    fileCheck.reset();
     searchingDomain = false;
     downloading = false;
     domainSearchTimer.stop();
@@ -175,12 +190,73 @@ void ContentDownloader::DownloadReadyRead()
 
 bool ContentDownloader::IsQueued(const Track& track, const ContentType& contentType) const
 {
-    const auto same = [&](const DownloadTask& task) {
-        return task.track.id == track.id && task.contentType == contentType;
+    const auto same = [&](const Track& other, ContentType otherType) {
+        return other.id == track.id && otherType == contentType;
     };
-    return (reply && same(currentTask)) || std::any_of(tasks.begin(), tasks.end(), same)
+    const auto sameTask = [&](const DownloadTask& task) { return same(task.track, task.contentType); };
+    return (reply && sameTask(currentTask)) || std::any_of(tasks.begin(), tasks.end(), sameTask)
         || std::any_of(delayedTasks.begin(), delayedTasks.end(),
-                       [&](const DelayedTask& delayed) { return same(delayed.task); });
+                       [&](const DelayedTask& delayed) { return sameTask(delayed.task); })
+        || std::any_of(fileChecks.begin(), fileChecks.end(),
+                       [&](const FileCheck& check) { return same(check.track, check.contentType); });
+}
+
+void ContentDownloader::Queue(const Track& track, const ContentType& contentType)
+{
+    tasks.emplace_back(track, contentType, PriorityFromContentType(contentType));
+    if (!searchingDomain && !downloading)
+        FindAvailableDomain();
+}
+
+// Without an md5 a file cannot be proven good: it is fetched again.
+void ContentDownloader::CheckFileOnDisk(FileCheck check)
+{
+    if (check.track.md5.empty()) {
+        KeepOrFetchAgain(check, false);
+        return;
+    }
+    fileChecks.push_back(std::move(check));
+    StartNextFileCheck();
+}
+
+void ContentDownloader::StartNextFileCheck()
+{
+    if (fileCheck || fileChecks.empty())
+        return;
+    fileCheck = std::make_unique<QFutureWatcher<std::string>>();
+    connect(fileCheck.get(), &QFutureWatcherBase::finished, this, &ContentDownloader::FileCheckFinished);
+    fileCheck->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &Core::Utilities::FileUtilities::FileContentsMd5,
+                                           ContentFilesHelper::FilenameForTrack(fileChecks.front().track)));
+}
+
+void ContentDownloader::FileCheckFinished()
+{
+    const std::string md5 = fileCheck->result();
+    // The watcher is still emitting its signal.
+    fileCheck.release()->deleteLater();
+    const FileCheck check = fileChecks.front();
+    fileChecks.erase(fileChecks.begin());
+    // The service may send the digest in capitals.
+    KeepOrFetchAgain(check, !md5.empty() && md5 == StringUtils::ToLowerCase(check.track.md5));
+    StartNextFileCheck();
+}
+
+void ContentDownloader::KeepOrFetchAgain(const FileCheck& check, bool asOnService)
+{
+    const std::string name = ContentFilesHelper::FilenameForTrack(check.track);
+    if (asOnService) {
+        checkedFiles.insert(name);
+        if (check.didNotPlay)
+            LogFileIsAsOnService(check.contentType, name);
+        else
+            Logger::Log("Размер файла не совпадает с ожидаемым, но md5 совпадает: файл оставлен: " + name);
+        return;
+    }
+    if (check.didNotPlay)
+        Logger::Log("Файл не воспроизводится, файл будет скачан заново: " + name);
+    else
+        Logger::Log("Размер файла не совпадает с ожидаемым, файл будет скачан заново: " + name);
+    Queue(check.track, check.contentType);
 }
 
 void ContentDownloader::FindAvailableDomain()
@@ -393,21 +469,19 @@ bool ContentDownloader::WriteAvailableData()
     return file.write(data) == data.size();
 }
 
-// std::rename is a single step: the final name shows the whole checked file or nothing, also
-// when the process is killed (QFile::rename falls back to copying into the final name); it
-// replaces a damaged file there. A file of the right size already at the final name stays, as a
-// copy would not overwrite it either.
+// std::rename is a single step: the final name shows the old file or the whole checked one,
+// also when the process is killed (QFile::rename falls back to copying into the final name).
 bool ContentDownloader::MoveToFinalName()
 {
     const QString temporaryName = file.fileName();
     const std::string finalName = ContentFilesHelper::FilenameForTrack(currentTask.track);
-    if (ContentFilesHelper::FileForTrackIsMissingOrDamaged(currentTask.track))
-        std::rename(QFile::encodeName(temporaryName).constData(),
-                    QFile::encodeName(QString::fromStdString(finalName)).constData());
-    QFile::remove(temporaryName);
-    if (!ContentFilesHelper::FileForTrackExists(currentTask.track))
+    if (std::rename(QFile::encodeName(temporaryName).constData(),
+                    QFile::encodeName(QString::fromStdString(finalName)).constData())
+        != 0) {
+        QFile::remove(temporaryName);
         return false;
-    fetchedFiles.insert(finalName);
+    }
+    checkedFiles.insert(finalName);
     return true;
 }
 

@@ -8,12 +8,14 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,9 +28,11 @@ namespace Core::Networking {
 
 // Fetches the media files of the configuration that are not on disk yet: one at a time, the
 // most urgent content type first, from the first download domain that resolves. A file is
-// written under its temporary name and reaches its final name only checked and whole. A file
-// whose attempts all fail is tried again later, after longer and longer waits. A file on disk
-// whose size is not the one the configuration gives counts as missing.
+// written under its temporary name and reaches its final name only checked and whole, in place
+// of the file that was there; no file is removed to be fetched again. A file whose attempts all
+// fail is tried again later, after longer and longer waits. A file on disk that is in doubt (its
+// size is not the one the configuration gives, or it did not play) is fetched again unless its
+// md5 is the track's: then it is what the service has, and it stays.
 class ContentDownloader : public QObject {
     Q_OBJECT
 public:
@@ -52,16 +56,15 @@ public:
                               const Core::DataTypes::Playback::ContentType& contentType);
     void DownloadTracks(const std::vector<Core::DataTypes::Playback::Track>& tracks,
                         const Core::DataTypes::Playback::ContentType& contentType);
-    // A file that did not play is removed and fetched again, once per file and run; false when
-    // it failed before: then it is broken where it comes from, and it stays as it is, so that it
-    // is not fetched in a loop.
-    bool DownloadAgain(const Core::DataTypes::Playback::Track& track,
-                       const Core::DataTypes::Playback::ContentType& contentType);
+    // A file that did not play is fetched again, once per file and run, unless its md5 is the
+    // track's; a file checked in this run is what the service has, and is not fetched in a loop.
+    void FileDidNotPlay(const Core::DataTypes::Playback::Track& track,
+                        const Core::DataTypes::Playback::ContentType& contentType);
     // Every track of the period's blocks, each with its own content type.
     void DownloadFilesForPeriod(const Core::ContentPlaying::PlayablePeriod& period);
     void StopDownloading();
     // Empties the queue, the files waiting for their next round among them; a running download
-    // goes on, and queueing its file again adds nothing.
+    // and the checks of files on disk go on, and queueing their files again adds nothing.
     void ClearQueue();
 
     static int PriorityFromContentType(const Core::DataTypes::Playback::ContentType& contentType);
@@ -77,8 +80,23 @@ private:
         QDeadlineTimer due;
     };
 
+    // A file on disk whose md5 decides whether it is fetched again.
+    struct FileCheck {
+        Core::DataTypes::Playback::Track track;
+        Core::DataTypes::Playback::ContentType contentType;
+        // It did not play; otherwise its size is not the configured one.
+        bool didNotPlay;
+    };
+
     bool IsQueued(const Core::DataTypes::Playback::Track& track,
                   const Core::DataTypes::Playback::ContentType& contentType) const;
+    void Queue(const Core::DataTypes::Playback::Track& track,
+               const Core::DataTypes::Playback::ContentType& contentType);
+    void CheckFileOnDisk(FileCheck check);
+    void StartNextFileCheck();
+    void FileCheckFinished();
+    // Logs what the check found; a file that is not as on the service is queued.
+    void KeepOrFetchAgain(const FileCheck& check, bool asOnService);
     void FindAvailableDomain();
     void StartNewDownloadTask();
     // Counts a failed attempt of the current task: queued again, at once or after a wait. The
@@ -122,10 +140,13 @@ private:
     // A passing fault of the server drops no file: it is tried again later.
     std::vector<DelayedTask> delayedTasks;
     QTimer nextRoundTimer;
-    // The final names of the files this downloader checked and put in place.
-    std::set<std::string> fetchedFiles;
-    // The final names of the files fetched again because they did not play.
-    std::set<std::string> refetchedFiles;
+    // The final names of the files checked in this run: downloaded and put in place, or found on
+    // disk with the track's md5.
+    std::set<std::string> checkedFiles;
+    // The md5 of a large file takes a while: it is computed in the global thread pool, one file at
+    // a time (the first of the checks), and its answer comes back through the watcher.
+    std::vector<FileCheck> fileChecks;
+    std::unique_ptr<QFutureWatcher<std::string>> fileCheck;
 };
 
 } // namespace Core::Networking

@@ -33,6 +33,8 @@ VlcStatus StatusFromLibVlc(libvlc_state_t state)
 } // namespace
 
 libvlc_instance_t* VlcWrapper::sInstance = nullptr;
+std::mutex VlcWrapper::startMutex;
+bool VlcWrapper::startFailureLogged = false;
 
 void VlcWrapper::Release::operator()(libvlc_media_player_t* player) const
 {
@@ -49,22 +51,39 @@ void VlcWrapper::Release::operator()(libvlc_equalizer_t* equalizer) const
     libvlc_audio_equalizer_release(equalizer);
 }
 
-// Tried and logged once, whichever thread comes first (the settings' player may be made on a
-// pool thread while the GUI thread makes a track's): a start that found no plugins would fail
-// again the same way.
+// Tried again at every call while it fails: libVLC may work later (plug-ins installed after a
+// partial upgrade). Whichever thread comes first makes it (the settings' player may be made on a
+// pool thread while the GUI thread makes a track's).
 libvlc_instance_t* VlcWrapper::GetVlcInstance()
 {
-    static std::once_flag started;
-    std::call_once(started, [] {
+    std::lock_guard<std::mutex> lock(startMutex);
+    if (!sInstance) {
         // The dummy video output keeps a player without a widget from opening a window of its
         // own; binding a player to a widget's window replaces it for that player.
         const char* arguments[] = {"--quiet", "--vout", "dummy", "--no-stats", "--verbose=0"};
         sInstance = libvlc_new(sizeof(arguments) / sizeof(arguments[0]), arguments);
         if (!sInstance)
-            Core::Utilities::Logger::Log(
-                "Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
-    });
+            LogStartFailure("Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
+    }
     return sInstance;
+}
+
+// Once while libVLC cannot start, however often it is tried; once more when it starts after all.
+void VlcWrapper::LogStartFailure(const char* text)
+{
+    if (startFailureLogged)
+        return;
+    startFailureLogged = true;
+    Core::Utilities::Logger::Log(text);
+}
+
+void VlcWrapper::LogStarted()
+{
+    std::lock_guard<std::mutex> lock(startMutex);
+    if (!startFailureLogged)
+        return;
+    startFailureLogged = false;
+    Core::Utilities::Logger::Log("libVLC запущен, воспроизведение возможно");
 }
 
 unsigned VlcWrapper::GetEqualizerBandCount()
@@ -119,12 +138,30 @@ std::vector<AudioPreset> VlcWrapper::GetPresets()
 VlcWrapper::VlcWrapper(QObject* parent)
     : QObject(parent), pollInterval(250), equalizer(libvlc_audio_equalizer_new())
 {
-    if (libvlc_instance_t* instance = GetVlcInstance())
-        mediaPlayer.reset(libvlc_media_player_new(instance));
-    if (!mediaPlayer)
+    CreateMediaPlayer();
+}
+
+void VlcWrapper::CreateMediaPlayer()
+{
+    libvlc_instance_t* instance = GetVlcInstance();
+    if (!instance)
         return;
+    mediaPlayer.reset(libvlc_media_player_new(instance));
+    if (!mediaPlayer) {
+        std::lock_guard<std::mutex> lock(startMutex);
+        LogStartFailure("Ошибка запуска libVLC: не удалось создать медиаплеер. Воспроизведение невозможно");
+        return;
+    }
+    LogStarted();
     libvlc_video_set_mouse_input(mediaPlayer.get(), 0);
     libvlc_video_set_key_input(mediaPlayer.get(), 0);
+    if (!audioDevice.empty())
+        libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, audioDevice.c_str());
+}
+
+bool VlcWrapper::IsAvailable() const
+{
+    return mediaPlayer != nullptr;
 }
 
 VlcWrapper::~VlcWrapper()
@@ -140,9 +177,11 @@ VlcWrapper::~VlcWrapper()
 void VlcWrapper::SetMedia(const QUrl& url)
 {
     media.reset();
-    libvlc_instance_t* instance = GetVlcInstance();
-    if (instance && mediaPlayer) {
-        media.reset(libvlc_media_new_location(instance, url.url().toUtf8().constData()));
+    // A wrapper made while libVLC could not start tries again with every media.
+    if (!mediaPlayer)
+        CreateMediaPlayer();
+    if (mediaPlayer) {
+        media.reset(libvlc_media_new_location(GetVlcInstance(), url.url().toUtf8().constData()));
         if (media) {
             // libVLC hands the last cached stretch of a file to the sound server at once, where
             // volume, mute and pause no longer reach it: with its default second of cache a
@@ -307,12 +346,14 @@ void VlcWrapper::RemoveEqualizer()
         libvlc_media_player_set_equalizer(mediaPlayer.get(), nullptr);
 }
 
+// Kept also while libVLC cannot start: the media player made later takes it.
 void VlcWrapper::SetAudioOutput(const char* device)
 {
-    if (!mediaPlayer || !device)
+    if (!device)
         return;
     audioDevice = device;
-    libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, device);
+    if (mediaPlayer)
+        libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, device);
 }
 
 void VlcWrapper::KeepAudioDevice()
@@ -328,12 +369,22 @@ void VlcWrapper::KeepAudioDevice()
     libvlc_free(current);
 }
 
+// A wrapper made while libVLC could not start (the settings' one lists the devices for the whole
+// run) asks a player made for the purpose, so that the chosen output is found once libVLC works.
+// The wrapper itself is not changed: this is also called from pool threads.
 std::vector<AudioOutput> VlcWrapper::GetAudioDevices()
 {
     std::vector<AudioOutput> devices;
-    if (!mediaPlayer)
+    std::unique_ptr<libvlc_media_player_t, Release> asked;
+    libvlc_media_player_t* player = mediaPlayer.get();
+    if (!player) {
+        libvlc_instance_t* instance = GetVlcInstance();
+        asked.reset(instance ? libvlc_media_player_new(instance) : nullptr);
+        player = asked.get();
+    }
+    if (!player)
         return devices;
-    libvlc_audio_output_device_t* list = libvlc_audio_output_device_enum(mediaPlayer.get());
+    libvlc_audio_output_device_t* list = libvlc_audio_output_device_enum(player);
     // With PulseAudio libVLC lists only real sinks (no entry for the system default),
     // so every entry is offered.
     for (auto* entry = list; entry; entry = entry->p_next)

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ namespace Core::Vendor {
 
 // One libVLC media player with its media and its own equalizer. The player's state reaches Qt
 // by polling every 250 ms; libVLC's event callbacks would arrive on libVLC's threads.
-// When libVLC cannot start, every operation does nothing and the state reads as Error.
+// When libVLC cannot start, every operation does nothing and the state reads as Error; a new
+// media tries to start it again.
 class VlcWrapper : public QObject {
     Q_OBJECT
 
@@ -42,6 +44,8 @@ public:
     static double GetMaxAmplifierValue();
     static std::vector<AudioPreset> GetPresets();
 
+    // False while libVLC could not start for this wrapper (no instance or no media player).
+    bool IsAvailable() const;
     void SetMedia(const QUrl& url);
     int Volume();
     float Position();
@@ -77,10 +81,16 @@ private:
         void operator()(libvlc_equalizer_t* equalizer) const;
     };
 
+    void CreateMediaPlayer();
     void DetachVideoOutput();
     void KeepAudioDevice();
+    // Called with startMutex held.
+    static void LogStartFailure(const char* text);
+    static void LogStarted();
 
     static libvlc_instance_t* sInstance;
+    static std::mutex startMutex;
+    static bool startFailureLogged;
 
     int pollInterval;
     VlcStatus lastStatus = NothingSpecial;

@@ -20,9 +20,13 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <memory>
@@ -261,27 +265,29 @@ private slots:
     }
 
     // A file on disk whose size is not the configured one was cut short or overwritten: it is
-    // fetched again and replaced. Without a size, or with the right one, only existence counts
-    // (whether it plays, libVLC tells).
+    // fetched again and replaced, unless its md5 is the track's (then the configured size is
+    // wrong, and the file is checked once, not at every queueing). Without a size, or with the
+    // right one, only existence counts (whether it plays, libVLC tells).
     void damagedFileOnDiskIsFetchedAgain_data()
     {
         QTest::addColumn<QByteArray>("onDisk");
-        QTest::addColumn<bool>("sizeGiven");
+        QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("fetched");
-        QTest::newRow("cut short") << tone.left(tone.size() / 2) << true << true;
-        QTest::newRow("junk of another size") << QByteArray("junk") << true << true;
-        QTest::newRow("whole") << tone << true << false;
-        QTest::newRow("junk, no size given") << QByteArray("junk") << false << false;
-        QTest::newRow("junk of the right size") << QByteArray(tone.size(), 'j') << true << false;
+        QTest::newRow("cut short") << tone.left(tone.size() / 2) << qint64(tone.size()) << true;
+        QTest::newRow("junk of another size") << QByteArray("junk") << qint64(tone.size()) << true;
+        QTest::newRow("whole") << tone << qint64(tone.size()) << false;
+        QTest::newRow("junk, no size given") << QByteArray("junk") << qint64(0) << false;
+        QTest::newRow("junk of the right size") << QByteArray(tone.size(), 'j') << qint64(tone.size()) << false;
+        QTest::newRow("whole, the configured size is wrong") << tone << qint64(tone.size() + 1) << false;
     }
 
     void damagedFileOnDiskIsFetchedAgain()
     {
         QFETCH(QByteArray, onDisk);
-        QFETCH(bool, sizeGiven);
+        QFETCH(qint64, size);
         QFETCH(bool, fetched);
         Track track = MediaTrack(1, "tone.mp3", Music, Md5(tone));
-        track.file_size_bytes = sizeGiven ? tone.size() : 0;
+        track.file_size_bytes = size;
         QVERIFY(WriteBytes(FinalName(track), onDisk));
         Recorder recorder;
         ContentDownloader downloader(&recorder);
@@ -290,35 +296,119 @@ private slots:
         if (fetched)
             QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
         QTest::qWait(settleMs);
+        downloader.DownloadFileForTrack(track, Music);
+        QTest::qWait(settleMs);
         QCOMPARE(int(service->Requests().size()), fetched ? 1 : 0);
         QCOMPARE(FileBytes(FinalName(track)), fetched ? tone : onDisk);
         QVERIFY(!QFileInfo::exists(TemporaryName(track)));
+        const bool sizeDiffers = size > 0 && size != onDisk.size();
+        QCOMPARE(LogText().count(QString::fromUtf8("Размер файла не совпадает с ожидаемым")), sizeDiffers ? 1 : 0);
     }
 
-    // A file that did not play is removed and fetched again, once: a file this downloader has
-    // fetched in the run is broken on the server too, and stays. Nor is a fetched file queued
-    // again because the configured size is not its own.
-    void fileThatDidNotPlayIsFetchedOnce()
+    void fileThatDidNotPlay_data()
     {
-        Track track = MediaTrack(1, "tone.mp3", Music, "");
-        track.file_size_bytes = tone.size() + 1;
-        service->SetFaults({{"tone.mp3", QJsonObject{{"body", "junk"}}}});
-        QVERIFY(WriteBytes(FinalName(track), "junk that was there"));
+        QTest::addColumn<int>("contentType");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("md5Given");
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("again");
+        const QJsonObject slowly{{"bytes_per_second", 20000}, {"times", 1}};
+        const QString asOnService = QString::fromUtf8("Файл такой же, как на сервере; libVLC не смог его воспроизвести: ");
+        QTest::newRow("as on the service") << int(Music) << false << true << QJsonObject() << 0 << asOnService;
+        QTest::newRow("photo as on the service")
+            << int(Photo) << false << true << QJsonObject() << 0
+            << QString::fromUtf8("Файл такой же, как на сервере; изображение не удалось показать: ");
+        QTest::newRow("damaged") << int(Music) << true << true << slowly << 1 << asOnService;
+        QTest::newRow("damaged, the service fails")
+            << int(Music) << true << true << QJsonObject{{"status", 503}} << 3 << QString();
+        QTest::newRow("no md5 to compare") << int(Music) << true << false << slowly << 1
+                                           << QString::fromUtf8("Файл не воспроизводится и после повторного скачивания: ");
+    }
+
+    // A file that did not play is fetched again only when its md5 is not the track's, or there is
+    // none to compare; until the checked copy takes its place the old file stays, and a download
+    // that fails leaves it as it was. A file checked in the run that fails again is what the
+    // service has: it is not fetched in a loop, nor queued because the configured size is not
+    // its own, and the log says why.
+    void fileThatDidNotPlay()
+    {
+        QFETCH(int, contentType);
+        QFETCH(bool, damaged);
+        QFETCH(bool, md5Given);
+        QFETCH(QJsonObject, fault);
+        QFETCH(int, requests);
+        QFETCH(QString, again);
+        const ContentType type = static_cast<ContentType>(contentType);
+        Track track = MediaTrack(1, "tone.mp3", type, md5Given ? Md5(tone) : "");
+        const QByteArray old = damaged ? QByteArray("junk that was there") : tone;
+        const QByteArray expected = requests == 1 ? tone : old;
+        QVERIFY(WriteBytes(FinalName(track), old));
+        service->SetFaults({{"tone.mp3", fault}});
         Recorder recorder;
         ContentDownloader downloader(&recorder);
         downloader.SetDomains({service->MediaUrl().toStdString()});
-        QVERIFY(downloader.DownloadAgain(track, Music));
-        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
-        QCOMPARE(FileBytes(FinalName(track)), QByteArray("junk"));
+        downloader.FileDidNotPlay(track, type);
+        if (requests == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(LogText().contains(again), waitMs);
+        } else if (requests == 1) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(TemporaryName(track)).size() > 0, waitMs);
+            QCOMPARE(FileBytes(FinalName(track)), old);
+            QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(LogText().contains(dropped), waitMs);
+        }
+        QCOMPARE(FileBytes(FinalName(track)), expected);
 
-        QVERIFY(!downloader.DownloadAgain(track, Music));
-        downloader.DownloadFileForTrack(track, Music);
+        const int logged = LogText().count(again + FinalName(track));
+        track.file_size_bytes = tone.size() + 1;
+        downloader.FileDidNotPlay(track, type);
+        downloader.DownloadFileForTrack(track, type);
         QTest::qWait(settleMs);
-        QCOMPARE(int(service->Requests().size()), 1);
-        QCOMPARE(FileBytes(FinalName(track)), QByteArray("junk"));
-        QVERIFY2(LogText().contains(QString::fromUtf8("Файл не воспроизводится и после повторного скачивания: ")
-                                    + FinalName(track)),
-                 qPrintable(LogText()));
+        QCOMPARE(int(service->Requests().size()), requests);
+        QCOMPARE(FileBytes(FinalName(track)), expected);
+        QVERIFY(!QFileInfo::exists(TemporaryName(track)));
+        if (!again.isEmpty())
+            QVERIFY2(LogText().count(again + FinalName(track)) == logged + 1, qPrintable(LogText()));
+    }
+
+    // The md5 of a file on disk is computed away from the event loop, which never waits for it:
+    // here the file is a pipe, whose reading waits for a writer, and the event loop runs on
+    // meanwhile. The answer comes once the pipe has been opened and closed (it reads as empty,
+    // not the track's md5); a downloader gone by then is not reached.
+    void fileCheckNeverHoldsTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("downloaderGone");
+        QTest::newRow("answer arrives") << false;
+        QTest::newRow("downloader gone before the answer") << true;
+    }
+
+    void fileCheckNeverHoldsTheEventLoop()
+    {
+        QFETCH(bool, downloaderGone);
+        const Track track = MediaTrack(1, "tone.mp3", Music, Md5(tone));
+        const QByteArray pipe = QFile::encodeName(FinalName(track));
+        QVERIFY(QDir().mkpath(QFileInfo(FinalName(track)).absolutePath()));
+        QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
+        Recorder recorder;
+        auto downloader = std::make_unique<ContentDownloader>(&recorder);
+        downloader->SetDomains({service->MediaUrl().toStdString()});
+        downloader->FileDidNotPlay(track, Music);
+        QTest::qWait(settleMs);
+        QVERIFY(service->Requests().empty());
+        if (downloaderGone)
+            downloader.reset();
+        int writer = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((writer = open(pipe.constData(), O_WRONLY | O_NONBLOCK)) != -1, waitMs);
+        close(writer);
+        if (downloaderGone) {
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(waitMs));
+            QTest::qWait(settleMs);
+            QVERIFY(service->Requests().empty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+        QCOMPARE(FileBytes(FinalName(track)), tone);
     }
 
     // Queueing a file again while it is being downloaded adds nothing: it is fetched once and

@@ -342,20 +342,24 @@ private slots:
     }
 
     // A damaged file of the one music track: cut short or overwritten with junk. A file whose
-    // size is not the configured one is fetched when the downloads are queued; one that libVLC
-    // cannot play is removed and fetched then. Either way the track plays once the file is there.
-    // A file that is broken on the server as well is fetched once, not in a loop.
+    // size is not the configured one is checked when the downloads are queued, one that libVLC
+    // cannot play when it fails; either is fetched again when its md5 is not the track's, and the
+    // track plays once the checked copy has taken its place. A file that is broken on the server
+    // as well is fetched once, not in a loop; one whose md5 says it is what the server has is
+    // not fetched at all.
     void damagedFileIsFetchedAgain_data()
     {
         QTest::addColumn<QString>("onDisk");
         QTest::addColumn<bool>("sizeGiven");
         QTest::addColumn<bool>("brokenOnServer");
+        QTest::addColumn<bool>("md5Given");
 
-        QTest::newRow("cut short, size given") << "cut short" << true << false;
-        QTest::newRow("junk of another size, size given") << "junk" << true << false;
-        QTest::newRow("junk, no size given") << "junk" << false << false;
-        QTest::newRow("junk of the right size") << "junk of the right size" << true << false;
-        QTest::newRow("broken on the server too") << "junk" << false << true;
+        QTest::newRow("cut short, size given") << "cut short" << true << false << true;
+        QTest::newRow("junk of another size, size given") << "junk" << true << false << true;
+        QTest::newRow("junk, no size given") << "junk" << false << false << true;
+        QTest::newRow("junk of the right size") << "junk of the right size" << true << false << true;
+        QTest::newRow("broken on the server too") << "junk" << false << true << false;
+        QTest::newRow("broken on the server, md5 as there") << "junk" << false << true << true;
     }
 
     void damagedFileIsFetchedAgain()
@@ -363,6 +367,7 @@ private slots:
         QFETCH(QString, onDisk);
         QFETCH(bool, sizeGiven);
         QFETCH(bool, brokenOnServer);
+        QFETCH(bool, md5Given);
         StandInService service;
         QVERIFY(service.IsRunning());
         PlaybackConfiguration configuration = ServedMusic(service, {1}, {1});
@@ -375,7 +380,7 @@ private slots:
             const QString brokenFile = QDir::currentPath() + "/sources/broken.wav";
             QVERIFY(WriteBytes(brokenFile, junk));
             service.SetState({{"media", QJsonObject{{QString::fromStdString(MusicFile(1)), brokenFile}}}});
-            track.md5.clear();
+            track.md5 = md5Given ? Core::Utilities::FileUtilities::FileContentsMd5(brokenFile.toStdString()) : "";
         }
         const QString local = QString::fromStdString(ContentFilesHelper::FilenameForTrack(track));
         QVERIFY(WriteBytes(local, onDisk == "cut short" ? good.left(good.size() / 2) : junk));
@@ -384,14 +389,15 @@ private slots:
         PlayerEvents events;
         player.AddObserver(&events);
         player.Start();
-        QTRY_COMPARE_WITH_TIMEOUT(int(service.RequestsTo("m1.wav").size()), 1, 5000);
         if (brokenOnServer) {
-            QTRY_COMPARE_WITH_TIMEOUT(Logged(QString::fromUtf8("Файл не воспроизводится и после повторного скачивания: ")
-                                             + local), 1, 5000);
+            const QString why = md5Given ? QString::fromUtf8("Файл такой же, как на сервере; libVLC не смог его воспроизвести: ")
+                                         : QString::fromUtf8("Файл не воспроизводится и после повторного скачивания: ");
+            QTRY_COMPARE_WITH_TIMEOUT(Logged(why + local), 1, 5000);
             QTest::qWait(1500);
-            QCOMPARE(int(service.RequestsTo("m1.wav").size()), 1);
+            QCOMPARE(int(service.RequestsTo("m1.wav").size()), md5Given ? 0 : 1);
             QCOMPARE(FileBytes(local), junk);
         } else {
+            QTRY_COMPARE_WITH_TIMEOUT(int(service.RequestsTo("m1.wav").size()), 1, 5000);
             QTRY_COMPARE_WITH_TIMEOUT(FileBytes(local), good, 5000);
             // Played from the file that came: beyond what the file cut short held.
             QTRY_VERIFY_WITH_TIMEOUT(player.CurrentState().playbackStates.at(Music).progress > 0.6, 5000);
