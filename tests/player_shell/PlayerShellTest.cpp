@@ -135,6 +135,8 @@ private slots:
     void blackoutHidesOnOneClick_data();
     void blackoutHidesOnOneClick();
     void schedulePages();
+    void highlightComesBackAtItsRow_data();
+    void highlightComesBackAtItsRow();
     void anotherPageRemovesTheSchedule();
     void objectChangeStartsOverAtPlayer();
     void registrationThroughToTheEnd_data();
@@ -349,6 +351,39 @@ void PlayerShellTest::schedulePages()
     QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
     ReleasePoppedScreens();
     QVERIFY(!closed);
+}
+
+void PlayerShellTest::highlightComesBackAtItsRow_data()
+{
+    QTest::addColumn<QString>("label");
+    for (const char* label : {"Плеер", "Музыка", "Настройки"})
+        QTest::newRow(label) << QString(label);
+}
+
+// The schedule is none of the side bar's pages: the highlight hides while it shows, and comes back
+// at the row clicked, rather than sliding in from another one.
+void PlayerShellTest::highlightComesBackAtItsRow()
+{
+    QFETCH(QString, label);
+    PlayerWidgetDesktop* shell = SignIn();
+    QVERIFY(shell);
+    QStackedWidget* pages = PageStack(shell);
+    QQuickItem* highlight = FindItem(SideBarOf(shell), "highlightBackground");
+    QVERIFY(highlight);
+    emit qobject_cast<NowPlayingWidgetDesktop*>(pages->widget(0))->OpenScheduleWidget({});
+    QVERIFY(WaitForRendering(pages->currentWidget()));
+    QVERIFY(!highlight->isVisible());
+    // The schedule is looked at for a while: whatever the hidden highlight does has ended.
+    qreal lastY = -1;
+    QTRY_VERIFY([&] {
+        const qreal y = highlight->mapToScene(QPointF()).y();
+        const bool still = y == lastY;
+        lastY = y;
+        return still;
+    }());
+    ClickSideBar(shell, label);
+    QVERIFY(highlight->isVisible());
+    QCOMPARE(highlight->mapToScene(QPointF()).y(), SideBarRow(shell, label)->mapToScene(QPointF()).y());
 }
 
 void PlayerShellTest::anotherPageRemovesTheSchedule()
