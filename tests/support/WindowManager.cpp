@@ -21,7 +21,7 @@ bool Run(const QString& program, const QStringList& arguments, QString* output =
     return ok;
 }
 
-// As a session starts them; none saves a session or asks the accessibility bus.
+// Without a compositor and without a session manager, neither of which the test's display has.
 QStringList Arguments(const QString& name)
 {
     if (name == "xfwm4")
@@ -40,6 +40,7 @@ QStringList WindowManager::Names()
 
 WindowManager::WindowManager(const QString& name) : name(name)
 {
+    // Nor does it start the accessibility bus on the test's session bus.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("NO_AT_BRIDGE", "1");
     process.setProcessEnvironment(environment);
