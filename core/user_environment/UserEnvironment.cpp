@@ -833,7 +833,8 @@ void UserEnvironment::HandleTrackProgress(ContentType type, double playedSeconds
 }
 
 void UserEnvironment::LoadPlaybackConfiguration(std::function<void(bool, std::string)> onSuccess,
-                                                std::function<void(std::shared_ptr<Error>)> onError)
+                                                std::function<void(std::shared_ptr<Error>)> onError,
+                                                PlaybackConfigurationLoader::VersionFailure versionFailure)
 {
     RunConfigurationUpdate({[this, onSuccess, onError](bool updated, std::string updateTime) {
                                 if (!updated) {
@@ -849,7 +850,7 @@ void UserEnvironment::LoadPlaybackConfiguration(std::function<void(bool, std::st
                                     player->UpdateConfiguration(configuration, false);
                                 onSuccess(true, updateTime);
                             },
-                            onError},
+                            onError, versionFailure},
                            false);
 }
 
@@ -963,7 +964,8 @@ void UserEnvironment::StartNextConfigurationUpdate()
         [handlers, finished](std::shared_ptr<Error> error) {
             if (finished())
                 handlers.onError(error);
-        });
+        },
+        handlers.versionFailure);
 }
 
 void UserEnvironment::AbandonConfigurationUpdatesOfOldObject()

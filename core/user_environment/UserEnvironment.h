@@ -225,7 +225,9 @@ public:
     // One configuration update on this environment's connection. Updates run one at a time, in
     // the order asked for, so that an older answer never replaces a newer stored configuration.
     void LoadPlaybackConfiguration(std::function<void(bool, std::string)> onSuccess,
-                                   std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError);
+                                   std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError,
+                                   Core::Utilities::PlaybackConfigurationLoader::VersionFailure versionFailure
+                                   = Core::Utilities::PlaybackConfigurationLoader::VersionFailure::Unchanged);
     void StoredPlaybackConfiguration(
         std::function<void(Core::DataTypes::Playback::PlaybackConfiguration)> onSuccess,
         std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError);

@@ -33,9 +33,9 @@ auto ForTheSameObject(ServerConnection& connection, Step step)
 
 void PlaybackConfigurationLoader::UpdatePlaybackConfiguration(
     ServerConnection& connection, std::function<void(bool, std::string)> onSuccess,
-    std::function<void(std::shared_ptr<Error>)> onError)
+    std::function<void(std::shared_ptr<Error>)> onError, VersionFailure versionFailure)
 {
-    Handlers handlers {std::move(onSuccess), std::move(onError)};
+    Handlers handlers {std::move(onSuccess), std::move(onError), versionFailure};
     Logger::Log("Начало обновления конфигурации воспроизведения");
     Logger::Log("\tЗапрос версии конфигурации воспроизведения из локальной базы данных");
     PlaybackConfiguration stored;
@@ -77,7 +77,10 @@ void PlaybackConfigurationLoader::GetPlaybackConfigurationVersionFromApi(ServerC
             Logger::Log("\tОшибка при получении версии конфигурации воспроизведения с сервера: " + error->message);
             Logger::Log("\tИспользуем локальную конфигурации воспроизведения, завершение процесса обновления "
                         "конфигурации");
-            handlers.onSuccess(false, UserFacingUpdateTime());
+            if (handlers.versionFailure == VersionFailure::Error)
+                handlers.onError(error);
+            else
+                handlers.onSuccess(false, UserFacingUpdateTime());
         }));
 }
 

@@ -24,15 +24,21 @@ class PlaybackConfigurationLoader {
 public:
     PlaybackConfigurationLoader() = delete;
 
+    // What a failed version request ends in. The stored configuration stays in use either way; an
+    // update that the user asked for must tell it from a check that found no change.
+    enum class VersionFailure { Unchanged, Error };
+
     struct Handlers {
         std::function<void(bool, std::string)> onSuccess;
         std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError;
+        VersionFailure versionFailure = VersionFailure::Unchanged;
     };
 
     // onSuccess receives whether a new configuration was stored and UserFacingUpdateTime().
     static void UpdatePlaybackConfiguration(Core::Networking::ServerConnection& connection,
                                             std::function<void(bool, std::string)> onSuccess,
-                                            std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError);
+                                            std::function<void(std::shared_ptr<Core::DataTypes::Error>)> onError,
+                                            VersionFailure versionFailure = VersionFailure::Unchanged);
     // "HH:MM dd.mm.yyyy" of the current local time.
     static std::string UserFacingUpdateTime();
 

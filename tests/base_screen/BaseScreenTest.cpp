@@ -1,6 +1,7 @@
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "support/SelfProbe.h"
+#include "support/WindowManager.h"
 #include "ui/desktop/BaseWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
 
@@ -32,6 +33,34 @@ public:
     {
         SetBlackout(on);
     }
+};
+
+// A screen that shows what changed while nobody could see it as soon as it is seen again, as the
+// now-playing page and the full-screen window do.
+class CatchingUpScreen : public Screen {
+public:
+    void Change(const QString& text)
+    {
+        pending = text;
+        MaybeSeenAgain();
+    }
+
+    bool IsSeen() const
+    {
+        return Seen();
+    }
+
+protected:
+    void MaybeSeenAgain() override
+    {
+        if (pending.isEmpty() || !Seen())
+            return;
+        SetPropertyOfChild("label", "text", pending);
+        pending.clear();
+    }
+
+private:
+    QString pending;
 };
 
 class Receiver : public QObject {
@@ -297,6 +326,53 @@ private slots:
         screen.Blackout(true);
         screen.Blackout(false);
         QCOMPARE(calls, (QStringList{"1", "0", "1", "0"}));
+    }
+
+    void restoredThroughTheWindowManagerCatchesUp_data()
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<QString>("minimize");
+        QTest::addColumn<QString>("restore");
+        for (const QString& manager : WindowManager::Names()) {
+            for (const QString& minimize : {"xdotool", "showMinimized()", "minimized start"}) {
+                for (const QString& restore : {"wmctrl", "xdotool"})
+                    QTest::addRow("%s, %s, restored by %s", qPrintable(manager), qPrintable(minimize),
+                                  qPrintable(restore))
+                        << manager << minimize << restore;
+            }
+        }
+    }
+
+    // However the window manager orders the exposure, the show and the state change of a restore,
+    // the screen catches up once it is seen.
+    void restoredThroughTheWindowManagerCatchesUp()
+    {
+        QFETCH(QString, manager);
+        QFETCH(QString, minimize);
+        QFETCH(QString, restore);
+        WindowManager windowManager(manager);
+        QVERIFY(windowManager.IsRunning());
+        CatchingUpScreen screen;
+        if (minimize == "minimized start") {
+            screen.showMinimized();
+        } else {
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            QTRY_VERIFY(screen.IsSeen());
+            if (minimize == "xdotool")
+                QVERIFY(WindowManager::Minimize(screen.winId()));
+            else
+                screen.showMinimized();
+        }
+        QTRY_COMPARE(WindowManager::State(screen.winId()), QString("Iconic"));
+        QTRY_VERIFY(!screen.IsSeen());
+        screen.Change("changed while minimized");
+        QCOMPARE(screen.GetPropertyOfChild("label", "text").toString(), QString("Кнопка"));
+
+        QVERIFY(WindowManager::Restore(screen.winId(), restore));
+        QTRY_COMPARE(WindowManager::State(screen.winId()), QString("Normal"));
+        QTRY_VERIFY(screen.IsSeen());
+        QTRY_COMPARE(screen.GetPropertyOfChild("label", "text").toString(), QString("changed while minimized"));
     }
 
     void screenshots_data()

@@ -100,15 +100,22 @@ void LoaderTest::failures_data()
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QString>("failing"); // path suffix whose requests fail
     QTest::addColumn<bool>("refused");    // no server listens at all
+    QTest::addColumn<bool>("asked");      // an update the user asked for
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("stored, version request fails") << true << "/playback/version" << false << "unchanged"
+    QTest::newRow("stored, version request fails") << true << "/playback/version" << false << false << "unchanged"
         << Utf8("\tОшибка при получении версии конфигурации воспроизведения с сервера: Ошибка на сервере");
-    QTest::newRow("stored, server unreachable") << true << "" << true << "unchanged"
+    QTest::newRow("stored, server unreachable") << true << "" << true << false << "unchanged"
         << Utf8("\tИспользуем локальную конфигурации воспроизведения, завершение процесса обновления конфигурации");
-    QTest::newRow("stored, download fails") << true << "/configuration_v2" << false << "error"
+    // The user hears that the update failed; the stored configuration stays all the same.
+    QTest::newRow("stored, version request fails, asked by the user")
+        << true << "/playback/version" << false << true << "error"
+        << Utf8("\tОшибка при получении версии конфигурации воспроизведения с сервера: Ошибка на сервере");
+    QTest::newRow("stored, server unreachable, asked by the user") << true << "" << true << true << "error"
+        << Utf8("\tИспользуем локальную конфигурации воспроизведения, завершение процесса обновления конфигурации");
+    QTest::newRow("stored, download fails") << true << "/configuration_v2" << false << false << "error"
         << Utf8("\tОшибка получения конфигурации воспроизведения с сервера, вызов обработчика ошибки");
-    QTest::newRow("nothing stored, server unreachable") << false << "" << true << "error"
+    QTest::newRow("nothing stored, server unreachable") << false << "" << true << false << "error"
         << Utf8("\tОшибка получения конфигурации воспроизведения с сервера, вызов обработчика ошибки");
 }
 
@@ -117,6 +124,7 @@ void LoaderTest::failures()
     QFETCH(bool, stored);
     QFETCH(QString, failing);
     QFETCH(bool, refused);
+    QFETCH(bool, asked);
     QFETCH(QString, result);
     QFETCH(QString, logged);
     if (stored)
@@ -127,7 +135,9 @@ void LoaderTest::failures()
         service->SetFaults({{failing, QJsonObject{{"api_error", 500000}}}});
     const auto connection = Connection(refused ? RefusingServer() : StandInServer(*service));
     UpdateOutcome outcome;
-    PlaybackConfigurationLoader::UpdatePlaybackConfiguration(*connection, outcome.OnSuccess(), outcome.OnError());
+    PlaybackConfigurationLoader::UpdatePlaybackConfiguration(
+        *connection, outcome.OnSuccess(), outcome.OnError(),
+        asked ? PlaybackConfigurationLoader::VersionFailure::Error : PlaybackConfigurationLoader::VersionFailure::Unchanged);
     QTRY_COMPARE(outcome.calls, QStringList{result});
 
     QVERIFY2(LogEntries().contains(logged), qPrintable(LogEntries().join('\n')));
@@ -139,10 +149,12 @@ void LoaderTest::failures()
         // The log says what goes on playing, and why.
         const QString kept = Utf8("\tИспользуем сохраненную конфигурацию воспроизведения с версией 5: ")
             + QString::fromStdString(outcome.error->message);
-        QCOMPARE(LogEntries().contains(kept), stored);
+        QCOMPARE(LogEntries().contains(kept), stored && failing == "/configuration_v2");
     }
     if (!stored)
         QCOMPARE(RequestsEndingWith(*service, "/playback/version"), 0);
+    if (stored && (refused || failing == "/playback/version"))
+        QCOMPARE(RequestsEndingWith(*service, "/configuration_v2"), 0);
 }
 
 void LoaderTest::storingFailsWithADataBaseError()

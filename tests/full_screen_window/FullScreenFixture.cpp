@@ -44,12 +44,14 @@ ServedConfiguration FullScreenFixture::Configuration() const
     ServedConfiguration configuration(1, service->MediaUrl());
     configuration.AddTrack(Video, 31, Source("v31.mp4"));
     configuration.AddTrack(Video, 32, Source("v32.mp4"));
+    configuration.AddTrack(Video, 33, Source("v33.mp4"));
     configuration.AddTrack(Photo, 41, Source("p41.png"));
     configuration.AddTrack(Photo, 42, Source("p42.png"));
     configuration.AddTrack(Ads, 21, Source("a21.wav"));
     configuration.AddTrack(Ads, 22, Source("a22.mp4"));
     configuration.AddPlaylist(2, Video, {31, 32});
     configuration.AddPlaylist(3, Photo, {41, 42});
+    configuration.AddPlaylist(6, Video, {31, 33});
     return configuration;
 }
 
@@ -60,6 +62,7 @@ void FullScreenFixture::initTestCase()
     QDir().mkpath(SourcesDir());
     QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "v31.mp4", 2).isEmpty());
     QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "v32.mp4", 2).isEmpty());
+    QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "v33.mp4", 8).isEmpty());
     QVERIFY(!ToneFiles::VideoClip(SourcesDir(), "a22.mp4", 2).isEmpty());
     QVERIFY(!ToneFiles::Tone(SourcesDir(), "a21.wav", 2, 990).isEmpty());
     for (const auto& [name, colour] : {std::pair{"p41.png", Qt::yellow}, std::pair{"p42.png", Qt::cyan}}) {

@@ -21,8 +21,8 @@ class Player;
 } // namespace Core::ContentPlaying
 
 // The player of a user environment signed in against the stand-in, which serves a short
-// schedule: video clips 31 and 32 of 2 s (red, with a blue band at the top and a green one at
-// the bottom, see ToneFiles::VideoClip), photos 41 (yellow) and 42 (cyan) shown for a second
+// schedule: video clips 31 and 32 of 2 s and 33 of 8 s (red, with a blue band at the top and a
+// green one at the bottom, see ToneFiles::VideoClip), photos 41 (yellow) and 42 (cyan) shown for a second
 // each, and the advertisements 21 (a tone of 2 s) and 22 (a clip of 2 s). The engine plays into
 // a sink of the test's own; `events` hears the player from the start.
 class FullScreenFixture : public AccountsFixture {
@@ -36,7 +36,8 @@ public:
 
 protected:
     static QString Today();
-    // The tracks above, the video playlist 2 (31, 32) and the photo playlist 3 (41, 42).
+    // The tracks above, the video playlists 2 (31, 32) and 6 (31, 33) and the photo playlist 3
+    // (41, 42).
     TestSupport::ServedConfiguration Configuration() const;
     // Serves the configuration (with the tracks of `uploaded` marked as uploaded by a user),
     // loads it, starts the player and waits for its first track of `first`; for photos, which

@@ -5,6 +5,7 @@
 #include "support/PlayReports.h"
 #include "support/SelfProbe.h"
 #include "support/ToneFiles.h"
+#include "support/WindowManager.h"
 #include "ui/desktop/FullScreenWidgetDesktop.h"
 #include "ui/desktop/UploadedByUserWidget.h"
 
@@ -108,6 +109,7 @@ private slots:
     void attachesOnlyAboveFourFifthsOfItsScreen();
     void badge_data();
     void badge();
+    void badgeWaitsWhileMinimized_data();
     void badgeWaitsWhileMinimized();
     void everyCloseDetaches_data();
     void everyCloseDetaches();
@@ -215,13 +217,27 @@ void FullScreenWindowTest::badge()
     QVERIFY(!window);
 }
 
+void FullScreenWindowTest::badgeWaitsWhileMinimized_data()
+{
+    QTest::addColumn<QString>("manager");
+    QTest::newRow("no window manager") << "";
+    for (const QString& manager : WindowManager::Names())
+        QTest::addRow("minimized and restored through %s", qPrintable(manager)) << manager;
+}
+
 // A track that starts while the window is minimized shows its badge when the window is restored,
-// not over the desktop.
+// not over the desktop: at once, not when the next track starts.
 void FullScreenWindowTest::badgeWaitsWhileMinimized()
 {
+    QFETCH(QString, manager);
+    std::unique_ptr<WindowManager> windowManager;
+    if (!manager.isEmpty()) {
+        windowManager = std::make_unique<WindowManager>(manager);
+        QVERIFY(windowManager->IsRunning());
+    }
     ServedConfiguration configuration = Configuration();
-    configuration.AddPeriod(Today(), "day", "00:00", "00:00", ServedConfiguration::Playlists{0, 2, 0, true});
-    Play(configuration, Video, {32});
+    configuration.AddPeriod(Today(), "day", "00:00", "00:00", ServedConfiguration::Playlists{0, 6, 0, true});
+    Play(configuration, Video, {33});
     window = OpenWindow(Video, VideoScreen());
     QTRY_COMPARE(window->geometry(), VideoScreen()->geometry());
     auto* badge = window->findChild<UploadedByUserWidget*>();
@@ -229,11 +245,17 @@ void FullScreenWindowTest::badgeWaitsWhileMinimized()
     auto playing = [this] { return Player()->CurrentState().playbackStates[Video].trackIdentifier; };
     QTRY_COMPARE_WITH_TIMEOUT(playing(), 31, 10000);
     window->showMinimized();
-    QTRY_COMPARE_WITH_TIMEOUT(playing(), 32, 10000);
+    if (windowManager)
+        QTRY_COMPARE(WindowManager::State(window->winId()), QString("Iconic"));
+    QTRY_COMPARE_WITH_TIMEOUT(playing(), 33, 10000);
     QTest::qWait(300);
     QVERIFY(!badge->isVisible());
-    window->showFullScreen();
-    QTRY_VERIFY(badge->isVisible());
+    if (windowManager)
+        QVERIFY(WindowManager::Restore(window->winId(), "xdotool"));
+    else
+        window->showFullScreen();
+    QTRY_VERIFY(badge->isVisible() || playing() != 33);
+    QVERIFY(badge->isVisible());
 }
 
 void FullScreenWindowTest::everyCloseDetaches_data()

@@ -5,6 +5,7 @@
 #include "core/utilities/StringUtils.h"
 #include "support/Browser.h"
 #include "support/Screens.h"
+#include "support/WindowManager.h"
 #include "support/XDisplay.h"
 #include "ui/desktop/AdsListWidgetDesktop.h"
 #include "ui/desktop/LastPeriodFinishedWidgetDesktop.h"
@@ -21,6 +22,8 @@
 #include <QStackedWidget>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <memory>
 
 using Core::DataTypes::Playback::Music;
 using namespace TestSupport;
@@ -146,21 +149,35 @@ void MusicPanelTest::unseenPageCatchesUp_data()
     QTest::newRow("another page") << "page";
     QTest::newRow("minimized window") << "minimized";
     QTest::newRow("window unmapped from outside") << "unmapped";
+    for (const QString& manager : WindowManager::Names())
+        QTest::addRow("minimized and restored through %s", qPrintable(manager)) << manager;
 }
 
-// A page that nobody sees is not drawn on; shown again, its first frame shows what plays now.
+// A page that nobody sees is not drawn on; shown again, its first frame shows what plays now, the
+// rating of the track that started meanwhile too.
 void MusicPanelTest::unseenPageCatchesUp()
 {
     QFETCH(QString, hiding);
-    ShowPage(MusicConfiguration());
+    std::unique_ptr<WindowManager> manager;
+    if (WindowManager::Names().contains(hiding)) {
+        manager = std::make_unique<WindowManager>(hiding);
+        QVERIFY(manager->IsRunning());
+    }
+    ServedConfiguration configuration = MusicConfiguration();
+    configuration.SetTrackField(Music, 2, "liked", false);
+    ShowPage(configuration);
     QVERIFY(PlayFirstTrack());
     QTest::mouseMove(QuickWidgetOf(page), QPoint(page->width() - 2, page->height() - 2));
-    if (hiding == "minimized")
+    if (manager) {
+        QVERIFY(WindowManager::Minimize(window->winId()));
+        QTRY_COMPARE(WindowManager::State(window->winId()), QString("Iconic"));
+    } else if (hiding == "minimized") {
         window->showMinimized();
-    else if (hiding == "unmapped")
+    } else if (hiding == "unmapped") {
         QVERIFY(XDisplay::Unmap(window->winId()));
-    else
+    } else {
         ClickSideBar(shell, "Настройки");
+    }
     // Hidden, the window may draw once more what it showed.
     QTest::qWait(300);
     const QString elapsed = Elapsed();
@@ -179,7 +196,9 @@ void MusicPanelTest::unseenPageCatchesUp()
     QCOMPARE(Title(), QString("track 1"));
     QCOMPARE(Elapsed(), elapsed);
 
-    if (hiding == "minimized")
+    if (manager)
+        QVERIFY(WindowManager::Restore(window->winId(), "wmctrl"));
+    else if (hiding == "minimized")
         window->showNormal();
     else if (hiding == "unmapped")
         QVERIFY(XDisplay::Map(window->winId()));
@@ -192,6 +211,7 @@ void MusicPanelTest::unseenPageCatchesUp()
     QVERIFY2(elapsedDrawn == ElapsedPlaying(*Player()) || elapsedDrawn == ElapsedPlaying(*Player(), 1),
              qPrintable(elapsedDrawn + " against " + ElapsedPlaying(*Player())));
     QCOMPARE(SelectedRow(), 1);
+    QCOMPARE(LikeStatusShown(Item("playerControlView")), 0);
 }
 
 void MusicPanelTest::controls_data()

@@ -269,6 +269,75 @@ void PageTest::slowLoadPlaysTheStored()
     QVERIFY(Playing());
 }
 
+void PageTest::failedUpdateSaysSo_data()
+{
+    QTest::addColumn<QString>("failing"); // path suffix of the failing request
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QString>("reason");  // empty: whatever the reply gave, as long as it gave one
+    QTest::addColumn<QString>("then");    // what takes the notice away: time, or a good update
+    const QString version = "/playback/version";
+    const QString configuration = "/playback/configuration_v2";
+    QTest::newRow("version: connection dropped")
+        << version << QJsonObject{{"close", true}} << "Отсутствует связь с сервером" << "time";
+    QTest::newRow("version: the service's error")
+        << version << QJsonObject{{"api_error", 500000}} << "Ошибка на сервере" << "update button";
+    QTest::newRow("version: HTTP error") << version << QJsonObject{{"status", 502}, {"body", ""}} << ""
+                                         << "update button";
+    QTest::newRow("version: garbage") << version << QJsonObject{{"body", "<html><body>Bad gateway</body></html>"}}
+                                      << "" << "time";
+    QTest::newRow("newer configuration: garbage")
+        << configuration << QJsonObject{{"body", "<html><body>Bad gateway</body></html>"}} << "" << "update button";
+}
+
+// "Обновить расписание" that cannot reach the service, or gets nothing it can read, says so in a
+// notice with the reason, while the stored schedule plays on; the notice goes after a few seconds
+// or at the next update by the button that succeeds.
+void PageTest::failedUpdateSaysSo()
+{
+    QFETCH(QString, failing);
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, reason);
+    QFETCH(QString, then);
+    Core::Settings::SetAutoPlayOnAppStart(true);
+    ShowPage(MusicConfiguration());
+    QVERIFY(WaitForLoad());
+    QTRY_COMPARE(Title(), QString("track 1"));
+    QQuickItem* notice = Item("updateFailedNotice");
+    QVERIFY(!notice->isVisible());
+    if (failing.endsWith("configuration_v2"))
+        Serve(NewerConfiguration(), {{failing, fault}});
+    else
+        service->SetFaults({{failing, fault}});
+    QQuickItem* update = Item("updateScheduleButton");
+    Click("updateScheduleButton");
+    QTRY_VERIFY(!update->property("updating").toBool());
+    QVERIFY(notice->isVisible());
+    QVERIFY(TextShown(page, "Не удалось обновить расписание"));
+    QVERIFY(TextShown(page, "Играет сохранённое расписание"));
+    const QString shownReason = Item("updateFailedReason")->property("text").toString();
+    if (reason.isEmpty())
+        QVERIFY(!shownReason.isEmpty());
+    else
+        QCOMPARE(shownReason, reason);
+    QVERIFY(TextShown(page, shownReason));
+    QVERIFY(Item("adsListButton")->isEnabled());
+    QCOMPARE(LiveScreens<LoadingConfigurationErrorWidgetDesktop>(), 0);
+    QCOMPARE(Title(), QString("track 1"));
+    QVERIFY(Playing());
+    if (QTest::currentDataTag() == QString("version: the service's error"))
+        Screenshots("update-failed");
+
+    service->SetFaults({});
+    if (then == "time") {
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 10000);
+    } else {
+        Click("updateScheduleButton");
+        QTRY_VERIFY(!update->property("updating").toBool());
+        QVERIFY(!notice->isVisible());
+    }
+    QVERIFY(Playing());
+}
+
 void PageTest::tabs_data()
 {
     QTest::addColumn<int>("tab");

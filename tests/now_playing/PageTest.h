@@ -3,7 +3,7 @@
 #include "PageFixture.h"
 
 // The page's own work against the real player and the stand-in, by the real clock: the
-// configuration loads with automatic play, the content tabs with their popups and the
+// configuration loads with automatic play, a failed update by the button, the content tabs with their popups and the
 // full-screen window, the local-time banner, and callbacks that come back to a page that is gone.
 // The failed loads and their retry screens are tested with those screens.
 class PageTest : public PageFixture {
@@ -18,6 +18,8 @@ private slots:
     void failedLoadPlaysTheStored();
     void slowLoadPlaysTheStored_data();
     void slowLoadPlaysTheStored();
+    void failedUpdateSaysSo_data();
+    void failedUpdateSaysSo();
     void tabs_data();
     void tabs();
     void waitingPopupCancelled();

@@ -135,6 +135,8 @@ private slots:
     void blackoutHidesOnOneClick_data();
     void blackoutHidesOnOneClick();
     void schedulePages();
+    void highlightComesBackAtItsRow_data();
+    void highlightComesBackAtItsRow();
     void anotherPageRemovesTheSchedule();
     void objectChangeStartsOverAtPlayer();
     void registrationThroughToTheEnd_data();
@@ -311,36 +313,77 @@ void PlayerShellTest::blackoutHidesOnOneClick()
     QVERIFY(!blackout->isVisible());
 }
 
-// Every opening makes a page; closing removes them all and shows the now-playing page.
+// Every opening makes a page. "Плеер" leads back from it and releases it, as closing it does:
+// however often the schedule is looked at, no page of it stays behind.
 void PlayerShellTest::schedulePages()
 {
     PlayerWidgetDesktop* shell = SignIn();
     QVERIFY(shell);
     QStackedWidget* pages = PageStack(shell);
     auto* nowPlaying = qobject_cast<NowPlayingWidgetDesktop*>(pages->widget(0));
-    emit nowPlaying->OpenScheduleWidget(std::vector<UserFacingSchedule>(2));
-    QPointer<ScheduleWidgetDesktop> first = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
-    QVERIFY(first);
-    QCOMPARE(first->objectName(), QString("ScheduleWidgetTablet"));
-    // The schedule is none of the side bar's pages: "Плеер" leads back from it, and the page
-    // stays behind, hidden.
-    QCOMPARE(SideBarCurrentItem(shell), -1);
-    ClickSideBar(shell, "Плеер");
-    QCOMPARE(pages->currentIndex(), 0);
-    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
-    QCOMPARE(SchedulePages(pages), 1);
-    emit nowPlaying->OpenScheduleWidget({});
-    QPointer<ScheduleWidgetDesktop> second = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
-    QVERIFY(second && second != first);
-    QCOMPARE(SchedulePages(pages), 2);
-    QVERIFY(WaitForRendering(second));
-
-    emit second->Close();
-    QCOMPARE(pages->currentWidget(), nowPlaying);
-    QCOMPARE(SchedulePages(pages), 0);
+    QList<QPointer<ScheduleWidgetDesktop>> opened;
+    for (int round = 0; round < 25; ++round) {
+        emit nowPlaying->OpenScheduleWidget(std::vector<UserFacingSchedule>(2));
+        QPointer<ScheduleWidgetDesktop> page = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
+        QVERIFY(page);
+        QVERIFY(!opened.contains(page));
+        QCOMPARE(page->objectName(), QString("ScheduleWidgetTablet"));
+        QCOMPARE(SchedulePages(pages), 1);
+        // The schedule is none of the side bar's pages.
+        QCOMPARE(SideBarCurrentItem(shell), -1);
+        opened << page;
+        ClickSideBar(shell, "Плеер");
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
+    }
     QCOMPARE(pages->count(), 1);
     ReleasePoppedScreens();
-    QVERIFY(!first && !second);
+    for (const QPointer<ScheduleWidgetDesktop>& page : opened)
+        QVERIFY(!page);
+
+    emit nowPlaying->OpenScheduleWidget({});
+    QPointer<ScheduleWidgetDesktop> closed = qobject_cast<ScheduleWidgetDesktop*>(pages->currentWidget());
+    QVERIFY(closed);
+    QVERIFY(WaitForRendering(closed));
+    emit closed->Close();
+    QCOMPARE(pages->currentWidget(), nowPlaying);
+    QCOMPARE(pages->count(), 1);
+    QCOMPARE(SideBarCurrentItem(shell), int(SideBar::PLAYER));
+    ReleasePoppedScreens();
+    QVERIFY(!closed);
+}
+
+void PlayerShellTest::highlightComesBackAtItsRow_data()
+{
+    QTest::addColumn<QString>("label");
+    for (const char* label : {"Плеер", "Музыка", "Настройки"})
+        QTest::newRow(label) << QString(label);
+}
+
+// The schedule is none of the side bar's pages: the highlight hides while it shows, and comes back
+// at the row clicked, rather than sliding in from another one.
+void PlayerShellTest::highlightComesBackAtItsRow()
+{
+    QFETCH(QString, label);
+    PlayerWidgetDesktop* shell = SignIn();
+    QVERIFY(shell);
+    QStackedWidget* pages = PageStack(shell);
+    QQuickItem* highlight = FindItem(SideBarOf(shell), "highlightBackground");
+    QVERIFY(highlight);
+    emit qobject_cast<NowPlayingWidgetDesktop*>(pages->widget(0))->OpenScheduleWidget({});
+    QVERIFY(WaitForRendering(pages->currentWidget()));
+    QVERIFY(!highlight->isVisible());
+    // The schedule is looked at for a while: whatever the hidden highlight does has ended.
+    qreal lastY = -1;
+    QTRY_VERIFY([&] {
+        const qreal y = highlight->mapToScene(QPointF()).y();
+        const bool still = y == lastY;
+        lastY = y;
+        return still;
+    }());
+    ClickSideBar(shell, label);
+    QVERIFY(highlight->isVisible());
+    QCOMPARE(highlight->mapToScene(QPointF()).y(), SideBarRow(shell, label)->mapToScene(QPointF()).y());
 }
 
 void PlayerShellTest::anotherPageRemovesTheSchedule()

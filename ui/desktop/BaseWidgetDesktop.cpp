@@ -127,23 +127,52 @@ void BaseWidgetDesktop::hideEvent(QHideEvent* event)
 
 bool BaseWidgetDesktop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == quickWidget ? event->type() == QEvent::Show : event->type() == QEvent::Expose)
+    if (watched == quickWidget && event->type() == QEvent::Show) {
         ShownOrExposed();
+    } else if (watched == watchedWindow && event->type() == QEvent::Expose) {
+        // Taken off the screen and put back: a window manager has restored it. A window that
+        // stays on the screen is exposed at every damage to it, which restores nothing.
+        const bool exposed = watchedWindow->isExposed();
+        if (!exposed && windowExposed)
+            windowUnmapped = true;
+        if (exposed && windowUnmapped)
+            windowUnmapped = windowMinimized = false;
+        windowExposed = exposed;
+        ShownOrExposed();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
+// A window mapped again, without the screen being shown again, is exposed; one restored may say
+// so only in its state, after its exposure and the screen's show.
 void BaseWidgetDesktop::ShownOrExposed()
 {
-    // A window mapped again, without the screen being shown again, is exposed.
-    if (QWindow* handle = window()->windowHandle())
+    QWindow* handle = window()->windowHandle();
+    if (handle && handle != watchedWindow) {
+        if (watchedWindow) {
+            watchedWindow->removeEventFilter(this);
+            disconnect(watchedWindow, nullptr, this, nullptr);
+        }
+        watchedWindow = handle;
+        windowMinimized = window()->isMinimized();
+        windowExposed = handle->isExposed();
+        windowUnmapped = false;
         handle->installEventFilter(this);
+        connect(handle, &QWindow::windowStateChanged, this, &BaseWidgetDesktop::WindowStateChanged);
+    }
+    MaybeSeenAgain();
+}
+
+void BaseWidgetDesktop::WindowStateChanged(Qt::WindowState state)
+{
+    windowMinimized = state == Qt::WindowMinimized;
     MaybeSeenAgain();
 }
 
 bool BaseWidgetDesktop::Seen() const
 {
     const QWindow* handle = window()->windowHandle();
-    return isVisible() && handle && handle->isExposed() && !window()->isMinimized();
+    return isVisible() && handle && handle == watchedWindow && handle->isExposed() && !windowMinimized;
 }
 
 void BaseWidgetDesktop::MaybeSeenAgain()

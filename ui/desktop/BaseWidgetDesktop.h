@@ -2,6 +2,7 @@
 
 #include <QGenericArgument>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -11,6 +12,7 @@
 
 class QQuickWidget;
 class QVBoxLayout;
+class QWindow;
 
 namespace UI {
 class UiKit;
@@ -59,7 +61,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Whether the screen can be seen: shown, in a window that is neither minimized nor unmapped.
+    // Whether the screen can be seen: shown, in a window that is neither minimized nor unmapped,
+    // as the window system said last.
     bool Seen() const;
     // The screen may just have become seen: shown, or its window restored or mapped again. Called
     // before the document draws its first frame since, so that it draws what is current.
@@ -68,9 +71,20 @@ protected:
 private:
     QObject* Root() const;
     void ShownOrExposed();
+    void WindowStateChanged(Qt::WindowState state);
 
     std::function<void(bool)> blackoutHandler;
     bool blackout = false;
+    // The screen's window, watched for its exposure and its state.
+    QPointer<QWindow> watchedWindow;
+    // Whether the last word on that window was that it is minimized. A window manager restoring
+    // it may put it back on the screen before it says it is no longer minimized, or, for a window
+    // the program minimized itself, never say so to Qt at all: put back, it is restored too.
+    bool windowMinimized = false;
+    // Whether it was exposed at the last word on that, and whether it has been taken off the
+    // screen since it was.
+    bool windowExposed = false;
+    bool windowUnmapped = false;
 
     QVBoxLayout* layout;
     QQuickWidget* quickWidget;

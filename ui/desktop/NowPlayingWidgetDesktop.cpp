@@ -38,6 +38,7 @@ using Core::DataTypes::Playback::Track;
 using Core::DataTypes::Playback::UserFacingSchedule;
 using Core::DataTypes::Playback::Video;
 using Core::Utilities::StringUtils;
+using VersionFailure = Core::Utilities::PlaybackConfigurationLoader::VersionFailure;
 
 namespace {
 
@@ -159,7 +160,9 @@ void NowPlayingWidgetDesktop::CallQml(const QString& function, const QVariant& f
 
 // A stored configuration plays at once, whatever the load then brings: a newer configuration
 // reaches the player through the user environment, a failed load leaves the stored one in use.
-// Only with nothing stored does the page wait for the load.
+// Only with nothing stored does the page wait for the load. The update button's load
+// (`skipAutoPlay`) fails also when the service cannot be asked for its version: the user hears of
+// it.
 void NowPlayingWidgetDesktop::LoadPlaybackConfiguration(bool skipAutoPlay)
 {
     CallQmlFunction("disableAdsButton");
@@ -179,7 +182,8 @@ void NowPlayingWidgetDesktop::LoadPlaybackConfiguration(bool skipAutoPlay)
             [screen, skipAutoPlay, stored](std::shared_ptr<Error> error) {
                 if (screen)
                     screen->LoadEnded(skipAutoPlay, stored, error);
-            });
+            },
+            skipAutoPlay ? VersionFailure::Error : VersionFailure::Unchanged);
     });
 }
 
@@ -194,6 +198,10 @@ void NowPlayingWidgetDesktop::LoadEnded(bool skipAutoPlay, bool playedStored, st
     CallQmlFunction("enableAdsButton");
     if (!playedStored)
         ConfigurationLoaded(skipAutoPlay);
+    if (!error)
+        CallQmlFunction("hideUpdateFailedNotice");
+    else if (skipAutoPlay)
+        CallQml("showUpdateFailedNotice", Text(error->message));
 }
 
 void NowPlayingWidgetDesktop::ConfigurationLoaded(bool skipAutoPlay)

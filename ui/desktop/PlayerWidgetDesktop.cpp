@@ -134,9 +134,11 @@ void PlayerWidgetDesktop::resizeEvent(QResizeEvent*)
     sideBar->setFixedWidth(int(float(width()) * UI::UiKit::GetInstance()->SideBarScreenWidthPercent()));
 }
 
+// A schedule page left behind would keep its document and engine until some other page is chosen.
 void PlayerWidgetDesktop::PlayerButtonClicked()
 {
     stackedWidget->setCurrentIndex(0);
+    RemoveScheduleWidgetIfExist();
 }
 
 void PlayerWidgetDesktop::MusicButtonClicked()

@@ -24,7 +24,7 @@ class SideBarWidgetDesktop;
 // The screen of the signed-in state: the side bar on the left, the pages on the right. The
 // now-playing page is page 0 for the shell's life; the pages of the side-bar items are made on
 // their first click and kept until the playback object changes; a schedule page is made for
-// every opening. The shell answers the account errors of the user environment with a dialog
+// every opening and released however it is left. The shell answers the account errors of the user environment with a dialog
 // that ends at the sign-in screen, one dialog at a time. While the user environment waits for
 // the credential store, a notice above the pages says so. Pages the shell drops are released, as
 // the main window releases popped screens; whatever may call back later holds a QPointer.

@@ -23,6 +23,16 @@ Rectangle {
     // The switch flips itself on a click; a theme set from outside is followed all the same.
     onIsDarkThemeChanged: themeSwitch.isSelected = isDarkTheme
 
+    // The highlight slides from row to row. Without a current item it hides where it stands, and
+    // it comes back at its row rather than sliding in from another one.
+    onCurrentItemChanged: {
+        const shown = currentItem >= SideBarItems.PLAYER && currentItem <= SideBarItems.SETTINGS
+        highlightSlide.enabled = shown && highlight.shown
+        highlight.shown = shown
+        if (shown)
+            highlight.row = currentItem
+    }
+
     Rectangle {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
@@ -80,12 +90,19 @@ Rectangle {
         Item {
             id: highlight
 
+            // Set as the current item changes, in the order the slide needs; at first as the
+            // current item's default.
+            property bool shown: true
+            property int row: SideBarItems.PLAYER
+
             width: parent.width
             height: 48 * root.heightRatio
-            y: root.currentItem * (height + items.spacing)
-            visible: root.currentItem >= SideBarItems.PLAYER && root.currentItem <= SideBarItems.SETTINGS
+            y: row * (height + items.spacing)
+            visible: shown
 
             Behavior on y {
+                id: highlightSlide
+
                 NumberAnimation { duration: root.animationDuration; easing.type: Easing.InOutQuad }
             }
 

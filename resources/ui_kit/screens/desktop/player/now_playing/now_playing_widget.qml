@@ -85,6 +85,18 @@ Rectangle {
         playerBottomButtonsView.hideUpdateScheduleThrobber()
     }
 
+    // The reason as the service or the connection gives it; empty when there is none.
+    function showUpdateFailedNotice(reason) {
+        updateFailedReason.text = reason
+        updateFailedNotice.visible = true
+        updateFailedNoticeTimer.restart()
+    }
+
+    function hideUpdateFailedNotice() {
+        updateFailedNoticeTimer.stop()
+        updateFailedNotice.visible = false
+    }
+
     function setLikeStatus(status) {
         musicPlayer.setLikeStatus(status)
     }
@@ -133,6 +145,63 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             height: 65
+        }
+
+        // A failed update by the button, for a few seconds, in the look of the page's banner; the
+        // stored schedule plays on meanwhile.
+        Rectangle {
+            id: updateFailedNotice
+            objectName: "updateFailedNotice"
+            anchors.top: contentTabsView.bottom
+            anchors.topMargin: Window.height * 16 / 800
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: Window.width * 16 / 360
+            anchors.rightMargin: Window.width * 16 / 360
+            height: updateFailedTexts.height + 2 * Window.height * 14 / 800
+            radius: 20
+            color: UiKit.localTimeWarningViewBackgroundColor
+            visible: false
+
+            Column {
+                id: updateFailedTexts
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: Window.width * 16 / 360
+                anchors.rightMargin: Window.width * 16 / 360
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                SubtitleText {
+                    width: parent.width
+                    text: "Не удалось обновить расписание"
+                    color: UiKit.localTimeWarningViewTextColor
+                    font.pointSize: UiKit.localTimeWarningViewTextPointSize
+                    wrapMode: Text.WordWrap
+                }
+
+                TextBodyMedium {
+                    id: updateFailedReason
+                    objectName: "updateFailedReason"
+                    width: parent.width
+                    visible: text.length > 0
+                    color: UiKit.localTimeWarningViewTextColor
+                    wrapMode: Text.WordWrap
+                }
+
+                TextBodyMedium {
+                    width: parent.width
+                    text: "Играет сохранённое расписание"
+                    color: UiKit.localTimeWarningViewTextColor
+                    wrapMode: Text.WordWrap
+                }
+            }
+
+            Timer {
+                id: updateFailedNoticeTimer
+                interval: 6000
+                onTriggered: updateFailedNotice.visible = false
+            }
         }
 
         LocalTimeWarningView {
