@@ -78,12 +78,14 @@ private:
     };
 
     void DetachVideoOutput();
+    bool ApplyScaleForVideo();
     void KeepAudioDevice();
 
     static libvlc_instance_t* sInstance;
 
     int pollInterval;
     VlcStatus lastStatus = NothingSpecial;
+    unsigned lastVideoOutputs = 0;
     QTimer pollTimer;
     std::unique_ptr<libvlc_media_player_t, Release> mediaPlayer;
     std::unique_ptr<libvlc_media_t, Release> media;
