@@ -199,6 +199,7 @@ void VlcWrapper::Play()
     pollTimer.disconnect();
     pollTimer.stop();
     lastStatus = NothingSpecial;
+    lastVideoOutputs = 0;
     connect(&pollTimer, &QTimer::timeout, this, &VlcWrapper::TimerTimeOut);
     if (mediaPlayer)
         libvlc_media_player_play(mediaPlayer.get());
@@ -294,22 +295,10 @@ void VlcWrapper::DetachVideoOutput()
 
 void VlcWrapper::SetScaleForVideo()
 {
-    if (!mediaPlayer || !videoWidget)
+    if (!ApplyScaleForVideo())
         return;
-    unsigned videoWidth = 0;
-    unsigned videoHeight = 0;
-    if (libvlc_video_get_size(mediaPlayer.get(), 0, &videoWidth, &videoHeight) != 0
-        || videoWidth == 0 || videoHeight == 0)
-        return;
-    QWidget* widget = videoWidget;
-    const double ratio = widget->devicePixelRatioF();
-    const int width = static_cast<int>(widget->width() * ratio);
-    const int height = static_cast<int>(widget->height() * ratio);
-    // The larger factor covers the whole widget; the overflowing side is cut off.
-    const double scale = std::max(static_cast<double>(width) / videoWidth,
-                                  static_cast<double>(height) / videoHeight);
-    libvlc_video_set_scale(mediaPlayer.get(), static_cast<float>(scale));
     // A size change makes the native view lay itself out again with the new scale.
+    QWidget* widget = videoWidget;
     QMetaObject::invokeMethod(
         widget,
         [widget] {
@@ -318,6 +307,25 @@ void VlcWrapper::SetScaleForVideo()
             widget->resize(size);
         },
         Qt::QueuedConnection);
+}
+
+bool VlcWrapper::ApplyScaleForVideo()
+{
+    if (!mediaPlayer || !videoWidget)
+        return false;
+    unsigned videoWidth = 0;
+    unsigned videoHeight = 0;
+    if (libvlc_video_get_size(mediaPlayer.get(), 0, &videoWidth, &videoHeight) != 0
+        || videoWidth == 0 || videoHeight == 0)
+        return false;
+    const double ratio = videoWidget->devicePixelRatioF();
+    const int width = static_cast<int>(videoWidget->width() * ratio);
+    const int height = static_cast<int>(videoWidget->height() * ratio);
+    // The larger factor covers the whole widget; the overflowing side is cut off.
+    const double scale = std::max(static_cast<double>(width) / videoWidth,
+                                  static_cast<double>(height) / videoHeight);
+    libvlc_video_set_scale(mediaPlayer.get(), static_cast<float>(scale));
+    return true;
 }
 
 void VlcWrapper::SetEqualizerBands(std::vector<double> bands)
@@ -399,6 +407,16 @@ void VlcWrapper::TimerTimeOut()
     emit positionChanged(Position());
     if (mediaPlayer)
         KeepAudioDevice();
+    // libVLC opens the video output some time after it plays (seconds later on a slow machine)
+    // and may set it up again then, losing a scale given before. The poll that first sees the
+    // output scales it, and every later one gives the scale again, which changes nothing while
+    // it holds.
+    const unsigned videoOutputs = mediaPlayer ? libvlc_media_player_has_vout(mediaPlayer.get()) : 0;
+    if (videoOutputs > lastVideoOutputs)
+        SetScaleForVideo();
+    else if (videoOutputs > 0)
+        ApplyScaleForVideo();
+    lastVideoOutputs = videoOutputs;
     // The status is taken before it is told: a receiver may start the next media right away,
     // and the status Play resets then must stay reset for that media's first poll.
     const VlcStatus status = GetStatus();

@@ -83,6 +83,7 @@ private:
 
     void CreateMediaPlayer();
     void DetachVideoOutput();
+    bool ApplyScaleForVideo();
     void KeepAudioDevice();
     // Called with startMutex held.
     static void LogStartFailure(const char* text);
@@ -94,6 +95,7 @@ private:
 
     int pollInterval;
     VlcStatus lastStatus = NothingSpecial;
+    unsigned lastVideoOutputs = 0;
     QTimer pollTimer;
     std::unique_ptr<libvlc_media_player_t, Release> mediaPlayer;
     std::unique_ptr<libvlc_media_t, Release> media;

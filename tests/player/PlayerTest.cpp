@@ -425,7 +425,7 @@ private slots:
 
     // An observer stops or restarts the player from inside the engine's notifications; the chain
     // whose code is still on the call stack must stay alive until it has returned (run under
-    // AddressSanitizer once: cmake -DPLAYER_ASAN=ON).
+    // AddressSanitizer once: cmake -DPLAYER_SANITIZERS=ON).
     void stopOrRestartFromInsideANotification_data()
     {
         QTest::addColumn<QString>("on");

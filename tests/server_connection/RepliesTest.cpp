@@ -53,8 +53,8 @@ QString RefusingBaseUrl()
 // Counts the network managers handed to deleteLater.
 class ManagerDeletions : public QObject {
 public:
-    ManagerDeletions() { qApp->installEventFilter(this); }
-    ~ManagerDeletions() override { qApp->removeEventFilter(this); }
+    ManagerDeletions() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ManagerDeletions() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

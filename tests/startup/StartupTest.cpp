@@ -33,7 +33,9 @@ ProgramRun RunProgram(const QProcessEnvironment& environment, const QStringList&
 {
     QProcessEnvironment probed = environment;
     probed.insert("LD_PRELOAD", STARTUP_PROBE);
-    probed.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+    // The probe comes ahead of AddressSanitizer's runtime, which a sanitized build would refuse.
+    const QString sanitizer = probed.value("ASAN_OPTIONS");
+    probed.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
     probed.insert("STARTUP_PROBE_TONE", AppDir() + "/tone.wav");
     QProcess process;
     process.setProcessEnvironment(probed);

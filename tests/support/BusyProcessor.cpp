@@ -2,32 +2,33 @@
 
 #include <QDir>
 
-#include <sched.h>
-
 namespace TestSupport {
 
 namespace {
 
-// Moves every thread of the process to the processor; threads inherit it from the one that
+// Gives every thread of the process the processors; threads inherit them from the one that
 // starts them.
-bool PinProcess(int processor)
+bool SetProcessAffinity(const cpu_set_t& set)
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(processor, &set);
     const QStringList tasks = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    bool pinned = !tasks.isEmpty();
+    bool done = !tasks.isEmpty();
     for (const QString& task : tasks)
-        pinned = sched_setaffinity(task.toInt(), sizeof(set), &set) == 0 && pinned;
-    return pinned;
+        done = sched_setaffinity(task.toInt(), sizeof(set), &set) == 0 && done;
+    return done;
 }
 
 } // namespace
 
 BusyProcessor::BusyProcessor(int busyThreads)
 {
+    sched_getaffinity(0, sizeof(before), &before);
     const int processor = sched_getcpu();
-    pinned = processor >= 0 && PinProcess(processor);
+    if (processor >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        pinned = SetProcessAffinity(one);
+    }
     for (int i = 0; i < busyThreads; ++i)
         threads.emplace_back([this] {
             while (!stopping.load(std::memory_order_relaxed)) {
@@ -40,6 +41,7 @@ BusyProcessor::~BusyProcessor()
     stopping = true;
     for (std::thread& thread : threads)
         thread.join();
+    SetProcessAffinity(before);
 }
 
 bool BusyProcessor::IsPinned() const

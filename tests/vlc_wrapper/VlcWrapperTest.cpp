@@ -1,4 +1,5 @@
 #include "core/vendor/VlcWrapper.h"
+#include "support/BusyProcessor.h"
 #include "support/PrivateSink.h"
 #include "support/ToneFiles.h"
 
@@ -13,11 +14,13 @@
 #include <QWidget>
 
 #include <limits>
+#include <optional>
 
 Q_DECLARE_METATYPE(std::vector<double>)
 
 using Core::Vendor::VlcStatus;
 using Core::Vendor::VlcWrapper;
+using TestSupport::BusyProcessor;
 using TestSupport::PrivateSink;
 using TestSupport::ToneFiles;
 
@@ -156,6 +159,7 @@ private slots:
     void devicesIncludeTheSessionSinks();
     void chosenDeviceReceivesTheSound();
 
+    void videoCoversTheWidget_data();
     void videoCoversTheWidget();
     void resumedVideoIsScaledAgain();
     void detachedVideoStaysOffScreen();
@@ -579,8 +583,17 @@ void VlcWrapperTest::chosenDeviceReceivesTheSound()
     wrapper.Stop();
 }
 
+void VlcWrapperTest::videoCoversTheWidget_data()
+{
+    QTest::addColumn<bool>("slowMachine");
+    QTest::newRow("as it comes") << false;
+    // libVLC opens the video output well after it reports playing.
+    QTest::newRow("slow machine") << true;
+}
+
 void VlcWrapperTest::videoCoversTheWidget()
 {
+    QFETCH(bool, slowMachine);
     const QString clip = ToneFiles::VideoClip(mediaDir, "cover.mp4", 10.0);
     QVERIFY(!clip.isEmpty());
     QWidget widget;
@@ -592,6 +605,11 @@ void VlcWrapperTest::videoCoversTheWidget()
     Emissions emissions(wrapper);
     wrapper.SetVideoOutput(&widget);
     wrapper.SetMedia(FileUrl(clip));
+    std::optional<BusyProcessor> busy;
+    if (slowMachine) {
+        busy.emplace(4);
+        QVERIFY(busy->IsPinned());
+    }
     wrapper.Play();
     QVERIFY(emissions.WaitFor(Core::Vendor::Playing));
 
