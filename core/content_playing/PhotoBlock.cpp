@@ -3,13 +3,38 @@
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/settings/Settings.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
+#include <QtConcurrent>
 
 namespace Core::ContentPlaying {
 
 using namespace Core::DataTypes::Playback;
+
+namespace {
+
+// The picture at the size at which it covers `area`; the label cuts off what overflows. A camera's
+// photo is never decoded whole. Runs off the GUI thread.
+QImage DecodeToCover(const QString& file, const QSize& area)
+{
+    const QSize cover = area.expandedTo(QSize(1, 1));
+    QImageReader reader(file);
+    const QSize full = reader.size();
+    if (full.isValid())
+        reader.setScaledSize(full.scaled(cover, Qt::KeepAspectRatioByExpanding));
+    QImage picture = reader.read();
+    // A format that cannot tell its size before decoding is scaled once it is read.
+    if (!full.isValid() && !picture.isNull())
+        picture = picture.scaled(cover, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return picture;
+}
+
+} // namespace
 
 PhotoBlock::PhotoBlock(const std::vector<Track>& tracks)
     : tracks(tracks)
@@ -53,6 +78,10 @@ void PhotoBlock::Stop()
         return;
     started = false;
     timer.stop();
+    DropPictureUnderWay();
+    // A stopped block holds no picture, and its label shows none.
+    if (QLabel* label = PictureLabel())
+        label->clear();
 }
 
 void PhotoBlock::GoToPreviousTrack()
@@ -113,7 +142,7 @@ void PhotoBlock::SetPhotoWidget(QWidget* widget)
 {
     photoWidget = widget;
     if (started)
-        ShowPhotoAtIndex(currentIndex);
+        StartPlayingCurrentTrack();
 }
 
 void PhotoBlock::SetProgress(double)
@@ -136,7 +165,7 @@ bool PhotoBlock::CurrentTrackIsVideo() const
 void PhotoBlock::RefreshPhoto()
 {
     if (started && photoWidget)
-        ShowPicture();
+        DecodeCurrentPhoto();
 }
 
 void PhotoBlock::PlayTrack(long trackId)
@@ -177,39 +206,70 @@ int PhotoBlock::FindPreviousIndex(int from) const
 
 void PhotoBlock::ShowPhotoAtIndex(int index)
 {
-    timer.stop();
     currentIndex = index;
+    // A new showing, told once its picture appears in a widget.
+    reported = false;
+    failed = false;
     StartPlayingCurrentTrack();
 }
 
+// The current photo in the present widget; without one the show waits for a widget (no picture,
+// no timer).
 void PhotoBlock::StartPlayingCurrentTrack()
 {
-    const Track track = tracks[currentIndex];
-    failed = false;
+    timer.stop();
     if (!photoWidget) {
-        NotifyObserverPlayingTrackStarted(track, false);
+        DropPictureUnderWay();
         return;
     }
-    ShowPicture();
-    timer.stop();
+    DecodeCurrentPhoto();
     timer.start(static_cast<int>(Core::Settings::GetPhotosDurationSeconds() * 1000));
+}
+
+void PhotoBlock::DecodeCurrentPhoto()
+{
+    const std::uint64_t request = ++pictureRequest;
+    const QString file = QString::fromStdString(ContentFilesHelper::FilenameForTrack(tracks[currentIndex]));
+    // The watcher deletes itself when its decode ends: a block that has gone by then hears
+    // nothing, and a block may go while it tells of its photo.
+    auto* decode = new QFutureWatcher<QImage>;
+    QObject::connect(decode, &QFutureWatcherBase::finished, decode, &QObject::deleteLater);
+    QObject::connect(decode, &QFutureWatcherBase::finished, &decodes, [this, decode, request] {
+        if (request == pictureRequest)
+            PictureDecoded(decode->result());
+    });
+    decode->setFuture(QtConcurrent::run(DecodeToCover, file, photoWidget->size()));
+}
+
+// A picture still being decoded is not shown.
+void PhotoBlock::DropPictureUnderWay()
+{
+    ++pictureRequest;
+}
+
+void PhotoBlock::PictureDecoded(const QImage& picture)
+{
+    ShowPicture(picture);
+    if (reported)
+        return;
+    reported = true;
     // Told once the picture is up: a file that gives no picture is no photo shown, and its
     // empty label stays for one photo duration.
-    failed = pixmap.isNull();
+    failed = picture.isNull();
+    const Track track = tracks[currentIndex];
     if (failed)
         NotifyObserverTrackFailed(track);
     else
         NotifyObserverPlayingTrackStarted(track, false);
 }
 
-void PhotoBlock::ShowPicture()
+void PhotoBlock::ShowPicture(const QImage& picture)
 {
-    const std::string file = ContentFilesHelper::FilenameForTrack(tracks[currentIndex]);
-    pixmap = QPixmap(QString::fromStdString(file));
     if (QLayout* layout = photoWidget->layout()) {
-        QLayoutItem* item = layout->itemAt(0);
-        if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr)
-            ShowPixmapIn(label, layout);
+        if (QLabel* label = PictureLabel()) {
+            label->setGeometry(0, 0, layout->geometry().width(), layout->geometry().height());
+            label->setPixmap(QPixmap::fromImage(picture));
+        }
         return;
     }
     auto* layout = new QHBoxLayout;
@@ -218,21 +278,17 @@ void PhotoBlock::ShowPicture()
     layout->addWidget(label);
     label->setAttribute(Qt::WA_MouseTracking);
     // The picture is larger than the widget in one direction; it must not make the widget grow
-    // (each resize shows the photo again, scaled to the new size).
+    // (each resize shows the photo again, decoded for the new size).
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    ShowPixmapIn(label, layout);
+    label->setPixmap(QPixmap::fromImage(picture));
     photoWidget->setLayout(layout);
 }
 
-void PhotoBlock::ShowPixmapIn(QLabel* label, QLayout* layout)
+QLabel* PhotoBlock::PictureLabel() const
 {
-    label->setGeometry(0, 0, layout->geometry().width(), layout->geometry().height());
-    // Covers the widget; the label cuts off what overflows. An unreadable file shows nothing.
-    if (pixmap.isNull())
-        label->setPixmap(pixmap);
-    else
-        label->setPixmap(pixmap.scaled(photoWidget->size(), Qt::KeepAspectRatioByExpanding,
-                                       Qt::FastTransformation));
+    QLayout* layout = photoWidget ? photoWidget->layout() : nullptr;
+    QLayoutItem* item = layout ? layout->itemAt(0) : nullptr;
+    return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
 }
 
 } // namespace Core::ContentPlaying

@@ -2,18 +2,20 @@
 
 #include "core/content_playing/AbstractContentBlock.h"
 
-#include <QPixmap>
+#include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <vector>
 
+class QImage;
 class QLabel;
-class QLayout;
 
 namespace Core::ContentPlaying {
 
 // A slideshow: one photo at a time in a label on the photo widget, the next one when the
-// photo duration has passed.
+// photo duration has passed. A photo is decoded off the GUI thread, at the size it covers the
+// widget, and counts as started once per showing, when its picture first appears in a widget.
 class PhotoBlock : public AbstractContentBlock {
 public:
     explicit PhotoBlock(const std::vector<Core::DataTypes::Playback::Track>& tracks);
@@ -29,12 +31,13 @@ public:
     // The photo on screen could not be shown and no other one came since.
     bool HasGivenUp() const override;
     void SetVideoWidget(QWidget* widget) override;
+    // The photo on screen goes on in this widget, as the same showing; without one the show waits.
     void SetPhotoWidget(QWidget* widget) override;
     void SetProgress(double progress) override;
     void SetDontPlayNextTrack(bool value) override;
     void SetMuted(bool muted) override;
     bool CurrentTrackIsVideo() const override;
-    // Lays the photo out again for a new widget size; the same photo goes on, it is no new start.
+    // Decodes the photo again for a new widget size; the same photo goes on, it is no new start.
     void RefreshPhoto() override;
     void PlayTrack(long trackId) override;
     void RefreshTrackLikeStatusById(long trackId,
@@ -50,17 +53,25 @@ private:
     void ShowNextPhotoWhenDue();
     void ShowPhotoAtIndex(int index);
     void StartPlayingCurrentTrack();
-    void ShowPicture();
-    void ShowPixmapIn(QLabel* label, QLayout* layout);
+    void DecodeCurrentPhoto();
+    void DropPictureUnderWay();
+    void PictureDecoded(const QImage& picture);
+    void ShowPicture(const QImage& picture);
+    QLabel* PictureLabel() const;
 
     std::vector<Core::DataTypes::Playback::Track> tracks;
     QTimer timer;
     QWidget* photoWidget = nullptr;
-    QPixmap pixmap;
     bool started = false;
     int currentIndex = 0;
     // The photo on screen gave no picture.
     bool failed = false;
+    // The current photo's showing has been told to the observer, as started or as failed.
+    bool reported = false;
+    // The number of the latest decode; a picture of an earlier one is no longer wanted.
+    std::uint64_t pictureRequest = 0;
+    // Hears of the decoded pictures while the block lives.
+    QObject decodes;
 };
 
 } // namespace Core::ContentPlaying

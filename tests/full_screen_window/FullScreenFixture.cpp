@@ -122,8 +122,13 @@ void FullScreenFixture::Play(const ServedConfiguration& configuration, ContentTy
     QVERIFY(player);
     player->AddObserver(events.get());
     player->Start();
-    const QString kind = QString::fromStdString(ContentTypeToString(first));
-    QTRY_VERIFY2_WITH_TIMEOUT(!events->TextsStartingWith("track " + kind + " ").isEmpty(),
+    const auto playing = [&] {
+        const Core::ContentPlaying::PlayerState state = player->CurrentState();
+        if (first == Photo)
+            return state.playbackStates.at(Photo).playing && !state.downloadsInfos.at(Photo).waitingDownload;
+        return !events->TextsStartingWith("track " + QString::fromStdString(ContentTypeToString(first)) + " ").isEmpty();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(playing(),
                               qPrintable(events->Texts().join(", ") + QString::fromStdString(player->CurrentState().ToString())), 10000);
 }
 

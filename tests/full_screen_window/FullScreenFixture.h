@@ -39,7 +39,8 @@ protected:
     // The tracks above, the video playlist 2 (31, 32) and the photo playlist 3 (41, 42).
     TestSupport::ServedConfiguration Configuration() const;
     // Serves the configuration (with the tracks of `uploaded` marked as uploaded by a user),
-    // loads it, starts the player and waits for its first track of `first`.
+    // loads it, starts the player and waits for its first track of `first`; for photos, which
+    // start only when a widget shows them, until one of them is on disk.
     void Play(const TestSupport::ServedConfiguration& configuration,
               Core::DataTypes::Playback::ContentType first, const QList<int>& uploaded = {});
     std::shared_ptr<Core::ContentPlaying::Player> Player() const;

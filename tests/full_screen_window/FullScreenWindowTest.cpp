@@ -2,6 +2,7 @@
 
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
+#include "support/PlayReports.h"
 #include "support/SelfProbe.h"
 #include "support/ToneFiles.h"
 #include "ui/desktop/FullScreenWidgetDesktop.h"
@@ -11,6 +12,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -58,6 +62,38 @@ bool ShowsOneColour(const QImage& screen, const QColor& colour)
 bool ShowsAPhoto(const QImage& screen)
 {
     return ShowsOneColour(screen, Qt::yellow) || ShowsOneColour(screen, Qt::cyan);
+}
+
+// The photo that the window's picture label shows (41 yellow, 42 cyan); 0 for none.
+int PhotoShownIn(const FullScreenWidgetDesktop* window)
+{
+    if (!window)
+        return 0;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        // The badge is a label as well, the window's own child.
+        const QPixmap picture = label->parentWidget() == window ? QPixmap() : label->pixmap(Qt::ReturnByValue);
+        if (picture.isNull())
+            continue;
+        const QColor colour = picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2);
+        if (FullScreenFixture::IsColour(colour, Qt::yellow))
+            return 41;
+        if (FullScreenFixture::IsColour(colour, Qt::cyan))
+            return 42;
+    }
+    return 0;
+}
+
+// The photos of the play reports that the stand-in received, in order.
+QString PhotoReportsReceived(const StandInService& service)
+{
+    QStringList photos;
+    for (const QJsonArray& batch : StatisticsBatches(service)) {
+        for (const auto& report : batch) {
+            if (report["type"].toString() == "photo")
+                photos << QString::number(report["track_id"].toInt());
+        }
+    }
+    return photos.join(' ');
 }
 
 } // namespace
@@ -256,16 +292,17 @@ void FullScreenWindowTest::everyCloseDetaches()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
 
-    // Video plays on without an output, through its next tracks; photos wait without one. A new
-    // chain of periods, which takes the player's outputs, starts both again.
+    // Video plays on without an output, through its next tracks; photos wait without one, seen by
+    // nobody and so not reported. A new chain of periods, which takes the player's outputs, starts
+    // both again.
     const int videos = events->TextsStartingWith("track video").size();
+    const int photos = events->TextsStartingWith("track photo").size();
     QTRY_VERIFY_WITH_TIMEOUT(events->TextsStartingWith("track video").size() >= videos + 2, 8000);
     QVERIFY(player->CurrentState().playingNow);
     player->Stop(true);
-    const int photos = events->TextsStartingWith("track photo").size();
     player->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(events->TextsStartingWith("track photo").size() > photos, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(events->TextsStartingWith("track video").size() >= videos + 4, 8000);
+    QCOMPARE(events->TextsStartingWith("track photo").size(), photos);
     const QImage after = ScreenOfX("full_screen_after_close");
     QVERIFY(!ShowsTheClip(after) && !ShowsAPhoto(after));
 }
@@ -342,13 +379,24 @@ private slots:
     }
 
     // The window shows photos; a video advertisement takes its surface as video output, and after
-    // it the photos come back into the window, which stays.
+    // it the photos come back into the window, which stays. The service hears of each photo once
+    // per showing: the photo that comes back after the advertisement is the same showing.
     void advertisingOverPhotos()
     {
         ServedConfiguration configuration = Configuration();
         configuration.AddPeriod(Today(), "P", "10:00", "10:05", ServedConfiguration::Playlists{0, 0, 3, true});
         configuration.AddAdBlock("Реклама", "10:01", true, {22}, Today());
         Play(configuration, Photo);
+        // The showings as the window shows them: each new photo changes its picture. A photo stays
+        // a second; the window is looked at far more often.
+        QStringList shown;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            const QString photo = QString::number(PhotoShownIn(window));
+            if (photo != "0" && (shown.isEmpty() || shown.last() != photo))
+                shown << photo;
+        });
+        look.start(20);
         window = OpenWindow(Photo, VideoScreen());
         QTRY_COMPARE(window->geometry(), VideoScreen()->geometry());
         QTRY_VERIFY_WITH_TIMEOUT(ShowsAPhoto(ScreenOfX("full_screen_photo_before_advertisement")), 5000);
@@ -365,6 +413,10 @@ private slots:
                                  3000);
         QVERIFY(window);
         QVERIFY(window->isVisible());
+
+        Player()->Stop(true);
+        look.stop();
+        QTRY_COMPARE(PhotoReportsReceived(*service), shown.join(' '));
     }
 
     // The window covers exactly the screen of the video output, the first of the two, since the

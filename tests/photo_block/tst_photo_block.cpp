@@ -1,6 +1,7 @@
 #include "core/content_playing/AbstractContentBlock.h"
 #include "core/content_playing/PhotoBlock.h"
 #include "core/settings/Settings.h"
+#include "support/ResidentMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,13 +9,28 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QThreadPool>
 #include <QWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Core::ContentPlaying;
 using namespace Core::DataTypes::Playback;
+using TestSupport::ResidentMb;
+
+// Lists of photo ids print in the messages of failed comparisons.
+namespace QTest {
+template <>
+char* toString(const std::vector<int64_t>& ids)
+{
+    QStringList texts;
+    for (int64_t id : ids)
+        texts << QString::number(id);
+    return qstrdup(qPrintable("{" + texts.join(", ") + "}"));
+}
+} // namespace QTest
 
 namespace {
 
@@ -31,6 +47,8 @@ public:
     {
         QVERIFY(!resumed);
         starts.push_back({track.id, clock.elapsed()});
+        if (reaction)
+            reaction();
     }
     void BlockDidChangeProgress(AbstractContentBlock&, double, double) override {}
     void BlockDoesntPlayNextTrack(AbstractContentBlock&) override {}
@@ -44,9 +62,17 @@ public:
         return ids;
     }
 
+    // Runs the event loop until `count` photos have been told as started.
+    bool WaitForStarts(size_t count) const
+    {
+        return QTest::qWaitFor([&] { return starts.size() >= count; }, 5000) && starts.size() == count;
+    }
+
     QElapsedTimer clock;
     std::vector<Start> starts;
     std::vector<int64_t> failed;
+    // Runs after a start has been recorded.
+    std::function<void()> reaction;
 };
 
 Track MakePhoto(int64_t id, const std::string& file)
@@ -58,9 +84,9 @@ Track MakePhoto(int64_t id, const std::string& file)
     return track;
 }
 
-void WritePicture(const QString& name, QColor color)
+void WritePicture(const QString& name, QColor color, QSize size = QSize(64, 48))
 {
-    QImage image(64, 48, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QVERIFY(image.save(QCoreApplication::applicationDirPath() + "/photo/" + name));
 }
@@ -72,6 +98,13 @@ QColor ShownColor(QWidget& widget)
         return QColor();
     const QImage image = label->pixmap(Qt::ReturnByValue).toImage();
     return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// Within what JPEG's compression changes of a plain colour.
+bool IsNear(const QColor& shown, const QColor& expected)
+{
+    return qAbs(shown.red() - expected.red()) < 8 && qAbs(shown.green() - expected.green()) < 8
+        && qAbs(shown.blue() - expected.blue()) < 8;
 }
 
 constexpr qint64 kToleranceMs = 300;
@@ -92,6 +125,12 @@ private slots:
     void playTrackShowsPhotoAgain();
     void withoutWidgetTheShowWaits();
     void resizeIsNoNewStart();
+    void aShowingIsToldOnce_data();
+    void aShowingIsToldOnce();
+    void cameraPhotoDecodedAtTheSizeShown();
+    void stoppedBlocksHoldNoPicture();
+    void blockGoneWhileItsPhotoIsDecoded_data();
+    void blockGoneWhileItsPhotoIsDecoded();
     void navigationSkipsMissingFiles();
     void unreadablePhotoShowsEmptyLabel();
     void unreadablePhotoIsShownOnceItsFileIsBack();
@@ -131,6 +170,7 @@ void PhotoBlockTest::slideshowAdvancesWithPhotoDuration()
     block.SetPhotoWidget(widget.get());
     block.Start();
 
+    QVERIFY(observer.WaitForStarts(1));
     QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
     QCOMPARE(ShownColor(*widget), QColor(Qt::red));
     QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 4; }, 5000));
@@ -218,6 +258,7 @@ void PhotoBlockTest::playTrackShowsPhotoAgain()
     block.PlayTrack(99);
     QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
     block.PlayTrack(1);
+    QVERIFY(observer.WaitForStarts(2));
     QCOMPARE(observer.Ids(), (std::vector<int64_t> {1, 1}));
 
     // Showing it again gave the photo its whole duration anew.
@@ -232,20 +273,22 @@ void PhotoBlockTest::withoutWidgetTheShowWaits()
     PhotoBlock block({MakePhoto(1, "red.png"), MakePhoto(3, "green.png")});
     block.SetObserver(&observer);
     block.Start();
-    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
 
+    // Nobody sees the photo: it is not told as started.
     QTest::qWait(1300);
     // Pausing and going on without a widget must not set a photo timer running in a loop.
     block.Pause();
     block.Start();
     QTest::qWait(300);
-    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
+    QVERIFY(observer.starts.empty());
 
+    // Its showing begins when it first appears in a widget.
     block.SetPhotoWidget(widget.get());
-    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1, 1}));
+    QVERIFY(observer.WaitForStarts(1));
+    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
     QCOMPARE(ShownColor(*widget), QColor(Qt::red));
-    QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 3; }, 3000));
-    QCOMPARE(observer.starts[2].id, int64_t(3));
+    QVERIFY(observer.WaitForStarts(2));
+    QCOMPARE(observer.starts[1].id, int64_t(3));
     QCOMPARE(ShownColor(*widget), QColor(Qt::green));
 }
 
@@ -260,14 +303,134 @@ void PhotoBlockTest::resizeIsNoNewStart()
     widget->resize(300, 300);
     QCoreApplication::processEvents();
     block.RefreshPhoto();
-    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
     auto* label = widget->findChild<QLabel*>();
-    QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(400, 300));
+    QTRY_COMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(400, 300));
+    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
 
     // The photo keeps the time it had: the next one comes a duration after the first showing.
     QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 2; }, 3000));
     const qint64 interval = observer.starts[1].atMs - observer.starts[0].atMs;
     QVERIFY2(qAbs(interval - 1000) <= kToleranceMs, qPrintable(QString::number(interval)));
+}
+
+void PhotoBlockTest::aShowingIsToldOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    // The full-screen window gives the photo widget again, hands it to a video advertisement and
+    // takes it back, or is closed and opened anew.
+    for (const char* change : {"the same widget again", "another widget", "taken away and given back",
+                               "taken away, then another widget"})
+        QTest::newRow(change) << QString(change);
+}
+
+// The photo on screen goes on in the widget it is given; only the next photo is a new showing, a
+// photo duration later.
+void PhotoBlockTest::aShowingIsToldOnce()
+{
+    QFETCH(QString, change);
+    PhotoBlock block({MakePhoto(1, "red.png"), MakePhoto(3, "green.png")});
+    block.SetObserver(&observer);
+    block.SetPhotoWidget(widget.get());
+    block.Start();
+    QVERIFY(observer.WaitForStarts(1));
+
+    QWidget other;
+    other.resize(300, 300);
+    QWidget* shownIn = change.endsWith("another widget") ? &other : widget.get();
+    if (change.startsWith("taken away")) {
+        block.SetPhotoWidget(nullptr);
+        // Nobody sees the show meanwhile: it waits.
+        QTest::qWait(1300);
+        QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
+    }
+    const qint64 givenAt = observer.clock.elapsed();
+    block.SetPhotoWidget(shownIn);
+    QTRY_COMPARE(ShownColor(*shownIn), QColor(Qt::red));
+    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1}));
+
+    QVERIFY(observer.WaitForStarts(2));
+    QCOMPARE(observer.starts[1].id, int64_t(3));
+    QCOMPARE(ShownColor(*shownIn), QColor(Qt::green));
+    const qint64 shownAfter = observer.starts[1].atMs - givenAt;
+    QVERIFY2(qAbs(shownAfter - 1000) <= kToleranceMs, qPrintable(QString::number(shownAfter)));
+    block.Stop();
+}
+
+// The GUI thread does not wait for a large photo: the call that shows it returns before its
+// picture is there, and the photo is told as started once it is. It covers the widget at the
+// widget's size.
+void PhotoBlockTest::cameraPhotoDecodedAtTheSizeShown()
+{
+    WritePicture("camera.jpg", Qt::blue, QSize(4000, 3000));
+    PhotoBlock block({MakePhoto(8, "camera.jpg")});
+    block.SetObserver(&observer);
+    block.SetPhotoWidget(widget.get());
+    block.Start();
+    QVERIFY(observer.starts.empty());
+    QCOMPARE(ShownColor(*widget), QColor());
+
+    QVERIFY(observer.WaitForStarts(1));
+    QVERIFY(IsNear(ShownColor(*widget), Qt::blue));
+    QCOMPARE(widget->findChild<QLabel*>()->pixmap(Qt::ReturnByValue).size(), QSize(200, 150));
+    block.Stop();
+}
+
+// Blocks stay alive after they stop (a chain of periods keeps those of its ended periods): what
+// they decoded must not. One camera photo decoded whole is 48 MB.
+void PhotoBlockTest::stoppedBlocksHoldNoPicture()
+{
+    WritePicture("camera.jpg", Qt::blue, QSize(4000, 3000));
+    std::vector<std::unique_ptr<PhotoBlock>> stopped;
+    const auto playOnce = [&] {
+        auto block = std::make_unique<PhotoBlock>(std::vector<Track> {MakePhoto(8, "camera.jpg")});
+        block->SetObserver(&observer);
+        block->SetPhotoWidget(widget.get());
+        const size_t shown = observer.starts.size();
+        block->Start();
+        QVERIFY(observer.WaitForStarts(shown + 1));
+        block->Stop();
+        stopped.push_back(std::move(block));
+    };
+    // The first ones leave the allocator's pools and Qt's caches grown.
+    playOnce();
+    playOnce();
+    const double before = ResidentMb();
+    for (int round = 0; round < 6; ++round)
+        playOnce();
+    const double grown = ResidentMb() - before;
+    QVERIFY2(grown < 30, qPrintable(QString("%1 MB more resident after 6 blocks").arg(grown)));
+    // The label shows nothing after the stop, and holds no picture either.
+    QCOMPARE(ShownColor(*widget), QColor());
+}
+
+void PhotoBlockTest::blockGoneWhileItsPhotoIsDecoded_data()
+{
+    QTest::addColumn<bool>("whileTelling");
+    QTest::newRow("before its picture is there") << false;
+    QTest::newRow("while it tells of its photo") << true;
+}
+
+// A period that goes drops its blocks whenever it goes; a picture decoded for a block that has
+// gone reaches nothing (AddressSanitizer tells of it otherwise).
+void PhotoBlockTest::blockGoneWhileItsPhotoIsDecoded()
+{
+    QFETCH(bool, whileTelling);
+    WritePicture("camera.jpg", Qt::blue, QSize(4000, 3000));
+    auto block = std::make_unique<PhotoBlock>(std::vector<Track> {MakePhoto(8, "camera.jpg"), MakePhoto(1, "red.png")});
+    block->SetObserver(&observer);
+    block->SetPhotoWidget(widget.get());
+    observer.reaction = [&] { block.reset(); };
+    block->Start();
+    if (whileTelling) {
+        QVERIFY(observer.WaitForStarts(1));
+        QVERIFY(!block);
+    } else {
+        block.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(observer.starts.size(), size_t(whileTelling ? 1 : 0));
 }
 
 void PhotoBlockTest::navigationSkipsMissingFiles()
@@ -279,20 +442,27 @@ void PhotoBlockTest::navigationSkipsMissingFiles()
     block.GoToPreviousTrack();
     QVERIFY(observer.starts.empty());
 
+    // Each step waits for its photo to show: one skipped before its picture appeared was not seen.
     block.Start();
-    block.GoToNextTrack();
-    block.GoToNextTrack();
-    block.GoToPreviousTrack();
-    block.GoToPreviousTrack();
-    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1, 3, 1, 3, 1}));
-    QCOMPARE(ShownColor(*widget), QColor(Qt::red));
+    QVERIFY(observer.WaitForStarts(1));
+    const std::vector<void (PhotoBlock::*)()> steps {&PhotoBlock::GoToNextTrack, &PhotoBlock::GoToNextTrack,
+                                                     &PhotoBlock::GoToPreviousTrack, &PhotoBlock::GoToPreviousTrack,
+                                                     &PhotoBlock::GoToNextTrack};
+    for (const auto step : steps) {
+        const size_t shown = observer.starts.size();
+        (block.*step)();
+        QVERIFY(observer.WaitForStarts(shown + 1));
+    }
+    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1, 3, 1, 3, 1, 3}));
+    QCOMPARE(ShownColor(*widget), QColor(Qt::green));
 
-    block.GoToNextTrack();
+    // A stopped show starts again at the first photo on disk.
     block.Stop();
     block.GoToNextTrack();
     block.Start();
+    QVERIFY(observer.WaitForStarts(7));
     QCOMPARE(observer.Ids(), (std::vector<int64_t> {1, 3, 1, 3, 1, 3, 1}));
-    QTest::qWait(1300);
+    QVERIFY(observer.WaitForStarts(8));
     QCOMPARE(observer.starts.back().id, int64_t(3));
 }
 
@@ -304,8 +474,8 @@ void PhotoBlockTest::unreadablePhotoShowsEmptyLabel()
     block.Start();
 
     // A photo that was not shown did not start: it is named as failed.
+    QTRY_COMPARE(observer.failed, std::vector<int64_t> {5});
     QCOMPARE(ShownColor(*widget), QColor());
-    QCOMPARE(observer.failed, std::vector<int64_t> {5});
     QVERIFY(observer.starts.empty());
     QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 1; }, 3000));
     QCOMPARE(observer.Ids(), std::vector<int64_t> {1});
@@ -323,7 +493,7 @@ void PhotoBlockTest::unreadablePhotoIsShownOnceItsFileIsBack()
     block.SetObserver(&observer);
     block.SetPhotoWidget(widget.get());
     block.Start();
-    QCOMPARE(observer.failed, std::vector<int64_t> {7});
+    QTRY_COMPARE(observer.failed, std::vector<int64_t> {7});
     QVERIFY(block.HasGivenUp());
     QTest::qWait(1300);
     QCOMPARE(observer.failed, std::vector<int64_t> {7});
@@ -331,6 +501,7 @@ void PhotoBlockTest::unreadablePhotoIsShownOnceItsFileIsBack()
     QVERIFY(QFile::remove(file));
     WritePicture("fetched.png", Qt::green);
     block.Start();
+    QVERIFY(observer.WaitForStarts(1));
     QCOMPARE(observer.Ids(), std::vector<int64_t> {7});
     QCOMPARE(ShownColor(*widget), QColor(Qt::green));
     QVERIFY(!block.HasGivenUp());

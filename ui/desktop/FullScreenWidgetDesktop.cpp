@@ -171,11 +171,9 @@ void FullScreenWidgetDesktop::PlayerDidStartPlayingTrack(const Player& player, C
 {
     if (type == contentType || type == Music)
         return;
-    const PlaybackState ads = EntryOf(player.CurrentState(), Ads);
-    if (type == Ads && !ads.isVideo)
-        return;
-    // The photo show goes on beneath a video advertisement, which keeps the surface meanwhile.
-    if (type == Photo && contentType == Ads && ads.playing && ads.isVideo)
+    // An audio advertisement leaves the surface where it is. Beneath a video advertisement no
+    // photo starts: the photo show waits without a surface.
+    if (type == Ads && !EntryOf(player.CurrentState(), Ads).isVideo)
         return;
     MoveSurfaceTo(type);
 }
