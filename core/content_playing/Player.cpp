@@ -205,6 +205,9 @@ void Player::RefreshTrackLikeStatus(ContentType type, int trackId, LikeStatus st
 
 void Player::PeriodStarted(std::shared_ptr<PlayablePeriod> period)
 {
+    // Nothing goes back along the chain: the periods before this one have played, and they go
+    // with the blocks they did not hand on, once their code on the stack has returned.
+    firstPeriod = period;
     currentPeriod = period;
     // A pending configuration waits for the end of a music or video track; a period without one
     // would never get there.

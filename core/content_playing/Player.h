@@ -107,6 +107,8 @@ private:
     Core::DataTypes::Playback::PlaybackConfiguration configuration;
     PlayerState state;
     bool needsRestart = false;
+    // Owns the part of the chain still to play: from the period that started last, or from the
+    // chain's first one until a period starts.
     std::shared_ptr<PlayablePeriod> firstPeriod;
     std::shared_ptr<PlayablePeriod> currentPeriod;
     QWidget* videoWidget = nullptr;

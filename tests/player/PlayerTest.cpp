@@ -1,4 +1,6 @@
+#include "core/content_playing/AbstractContentBlock.h"
 #include "core/content_playing/ContentFilesHelper.h"
+#include "core/content_playing/PlayablePeriod.h"
 #include "core/content_playing/Player.h"
 #include "core/settings/Settings.h"
 #include "core/utilities/FileUtilities.h"
@@ -23,7 +25,9 @@
 
 #include <memory>
 
+using Core::ContentPlaying::AbstractContentBlock;
 using Core::ContentPlaying::ContentFilesHelper;
+using Core::ContentPlaying::PlayablePeriod;
 using Core::ContentPlaying::Player;
 using Core::ContentPlaying::PlayerState;
 using Core::DataTypes::Playback::Ads;
@@ -592,6 +596,9 @@ private slots:
             << "advertisingCutOffByThePeriodEnd" << "2026-03-05 23:58:00" << 10 << false;
         QTest::newRow("advertising cut off by the wait for the next day")
             << "advertisingCutOffByThePeriodEnd" << "2026-03-05 23:58:00" << 10 << true;
+        QTest::newRow("played period goes at a hand-over") << "playedPeriodGoes" << kProbeClock << 1 << false;
+        QTest::newRow("played period goes after the wait for the next day")
+            << "playedPeriodGoes" << "2026-03-05 23:59:30" << 10 << true;
     }
 
     void clockedProbes()
@@ -803,6 +810,50 @@ private slots:
             QVERIFY(!state.playbackStates.at(Ads).playing);
             QCOMPARE(state.playbackStates.at(Ads).trackTitle, std::string());
         }
+        player.Stop(true);
+    }
+
+    // Once the next period has started, the one before it goes with the blocks it did not hand
+    // on (their players, the photo): over a week of periods nothing that has played stays.
+    void playedPeriodGoes()
+    {
+        const bool nextDay = qEnvironmentVariableIntValue("NEXT_DAY") == 1;
+        QVERIFY(WriteMusic({1}, 20));
+        QVERIFY(WriteMediaFile(Photo, "p7.png", 0));
+        PlaybackConfiguration configuration = MakeConfiguration();
+        AddMusicTracks(configuration);
+        configuration.content[Photo].push_back(MakeTrack(7, Photo, "p7.png"));
+        configuration.playlists = {MakePlaylist(1, Music, {1}), MakePlaylist(3, Photo, {7})};
+        if (nextDay) {
+            configuration.schedule = {MakeDay(kProbeDate, {MakePeriod("first", "23:59", "00:00", 1, 0, 3)}),
+                                      MakeDay("06.03.2026", {MakePeriod("second", "00:01", "00:05", 1)})};
+        } else {
+            configuration.schedule = {MakeDay(kProbeDate, {MakePeriod("first", "10:00", "10:01", 1, 0, 3),
+                                                           MakePeriod("second", "10:01", "10:05", 1)})};
+        }
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        QWidget surface;
+        player.SetPhotoWidget(&surface);
+        player.Start();
+        QVERIFY(events.WaitFor(Started("photo", 7), 20000));
+        std::weak_ptr<const PlayablePeriod> first = player.CurrentPeriod();
+        std::weak_ptr<AbstractContentBlock> music;
+        std::weak_ptr<AbstractContentBlock> photo;
+        {
+            // Const for the screens; the test only looks at its blocks.
+            const auto period = std::const_pointer_cast<PlayablePeriod>(first.lock());
+            music = period->GetBlock(Music);
+            photo = period->GetBlock(Photo);
+        }
+        QVERIFY(!music.expired() && !photo.expired());
+
+        QVERIFY(events.WaitFor("period second", 90000));
+        QTRY_VERIFY(first.expired());
+        QVERIFY(photo.expired());
+        // The music of the same playlist goes on over a hand-over; after the night it starts anew.
+        QCOMPARE(music.expired(), nextDay);
         player.Stop(true);
     }
 };

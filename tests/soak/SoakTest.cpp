@@ -27,10 +27,11 @@ namespace {
 // SOAK_MINUTES shortens the run while the test itself is worked on; the soak is ten minutes.
 const int kSoakMs = (qEnvironmentVariableIsSet("SOAK_MINUTES") ? qEnvironmentVariableIntValue("SOAK_MINUTES") : 10)
     * 60 * 1000;
+// Every kind of period has played once by then.
 const int kWarmUpMs = 2 * 60 * 1000;
-const int kSampleEveryMs = 10 * 1000;
+const int kSampleEveryMs = 5 * 1000;
 const int kChunkMs = 200;
-const qint64 kMaxGrowthKb = 20 * 1024;
+const qint64 kMaxGrowthKb = 5 * 1024;
 const qint64 kMaxSilenceMs = 2000;
 // Around a period change the old period's sound ends and the new one's starts.
 const qint64 kPeriodChangeBeforeMs = 1000;
@@ -68,9 +69,10 @@ std::vector<Start> StartsInLog(const QString& log)
     return starts;
 }
 
-// A period of the schedule: when it starts and what it is called.
+// A period of the schedule: when it starts and ends, and what it is called.
 struct Period {
     QDateTime start;
+    QDateTime end;
     QString name;
 };
 
@@ -93,15 +95,16 @@ struct Received {
 } // namespace
 
 // Ten minutes of the built program from a saved sign-in, started without a hand on it, against the
-// demo service with two-minute periods of music with crossfade, with photos and with video, and
-// advertising every minute; the clock is not sped up, libVLC plays in real time.
+// demo service with one-minute periods of music with crossfade, with photos and with video taking
+// turns, and advertising at every second period's start; the clock is not sped up, libVLC plays in
+// real time.
 class SoakTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        service = std::make_unique<DemoService>(AppDir() + "/demo", DemoService::Schedule{2, 1, 1});
+        service = std::make_unique<DemoService>(AppDir() + "/demo", DemoService::Schedule{1, 2, 1});
         QVERIFY(service->IsRunning());
         QVERIFY(sink.IsLoaded());
         QVERIFY(Core::DataBase::DbManager::GetInstance()->InitEmptyDataBase());
@@ -172,7 +175,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        qInfo("resident memory every 10 s (MB): %s", qPrintable(Megabytes(residentKb)));
+        qInfo("resident memory every %d s (MB): %s", kSampleEveryMs / 1000, qPrintable(Megabytes(residentKb)));
         // Which kind of period grows: each sample goes to the period that played when it was taken.
         std::vector<std::pair<QString, std::vector<qint64>>> byPeriod;
         for (size_t i = 0; i < residentKb.size(); ++i) {
@@ -190,28 +193,57 @@ private slots:
                   qPrintable(samples), kilobytes.front() / 1024, kilobytes[kilobytes.size() / 2] / 1024,
                   kilobytes.back() / 1024);
         }
-        // A period change holds the players of both periods for a moment: what grows is the level
-        // between such moments, the lowest sample of a minute.
-        const int warmUpSamples = kWarmUpMs / kSampleEveryMs;
-        const int minuteSamples = 60 * 1000 / kSampleEveryMs;
-        QVERIFY(int(residentKb.size()) >= warmUpSamples + 2 * minuteSamples);
-        const auto first = residentKb.begin() + warmUpSamples;
-        const qint64 afterWarmUp = *std::min_element(first, first + minuteSamples);
-        const qint64 atEnd = *std::min_element(residentKb.end() - minuteSamples, residentKb.end());
+        // A period change holds the players of both periods for a moment, and a kind of period holds
+        // more than another while it plays (video more than music): what must not grow is each
+        // kind's level, the lowest sample of a visit, from its first visit after the warm-up on.
+        const QDateTime warmedUp = sampledAt.front().addMSecs(kWarmUpMs);
+        std::vector<std::pair<QString, std::vector<qint64>>> lowestByKind;
+        for (const Period& period : periods) {
+            if (period.start < warmedUp || period.end > sampledAt.back())
+                continue;
+            qint64 lowest = -1;
+            for (size_t i = 0; i < residentKb.size(); ++i) {
+                if (period.start <= sampledAt[i] && sampledAt[i] < period.end && (lowest < 0 || residentKb[i] < lowest))
+                    lowest = residentKb[i];
+            }
+            if (lowest < 0)
+                continue;
+            auto kind = std::find_if(lowestByKind.begin(), lowestByKind.end(),
+                                     [&](const auto& entry) { return entry.first == period.name; });
+            if (kind == lowestByKind.end())
+                kind = lowestByKind.insert(lowestByKind.end(), {period.name, {}});
+            kind->second.push_back(lowest);
+        }
         QVERIFY(*std::min_element(residentKb.begin(), residentKb.end()) > 0);
-        QVERIFY2(atEnd - afterWarmUp < kMaxGrowthKb, qPrintable(QString("grew by %1 kB").arg(atEnd - afterWarmUp)));
+        QStringList grown;
+        int compared = 0;
+        for (const auto& [name, lowest] : lowestByKind) {
+            qInfo("lowest resident memory in \"%s\" at each visit (MB): %s", qPrintable(name),
+                  qPrintable(Megabytes(lowest)));
+            if (lowest.size() < 2)
+                continue;
+            ++compared;
+            const qint64 growth = *std::max_element(lowest.begin() + 1, lowest.end()) - lowest.front();
+            if (growth >= kMaxGrowthKb)
+                grown << QString("\"%1\" grew by %2 kB").arg(name).arg(growth);
+        }
+        QVERIFY2(compared > 0, "no kind of period played twice after the warm-up");
+        QVERIFY2(grown.isEmpty(), qPrintable(grown.join(", ")));
     }
 
 private:
-    // The periods of the demo in their order: every two minutes from the minute at which the
-    // service started, their kinds taking turns.
+    // The periods of the demo in their order: every minute from the minute at which the service
+    // started, their kinds taking turns.
     std::vector<Period> Periods() const
     {
         std::vector<Period> periods;
         for (const QJsonValue& day : service->Configuration()["schedule"].toArray()) {
             const QDate date = QDate::fromString(day["date"].toString(), "dd.MM.yyyy");
             for (const QJsonValue& period : day["periods"].toArray()) {
+                const QTime end = QTime::fromString(period["end_time_str"].toString(), "HH:mm");
                 periods.push_back({QDateTime(date, QTime::fromString(period["start_time_str"].toString(), "HH:mm")),
+                                   // "00:00" is the end of the day.
+                                   QDateTime(end == QTime(0, 0) ? date.addDays(1) : date, end),
                                    period["name"].toString()});
             }
         }
