@@ -261,7 +261,24 @@ int64_t VlcWrapper::Duration()
 
 VlcStatus VlcWrapper::GetStatus()
 {
-    return mediaPlayer ? StatusFromLibVlc(libvlc_media_player_get_state(mediaPlayer.get())) : Error;
+    if (!mediaPlayer)
+        return Error;
+    const VlcStatus status = StatusFromLibVlc(libvlc_media_player_get_state(mediaPlayer.get()));
+    // libVLC says it plays a file in which it found no sound or picture (junk, for a moment
+    // that a busy machine stretches) until it ends it: that file has not started to play.
+    if (status == Playing && !MediaHasStreams())
+        return Opening;
+    return status;
+}
+
+bool VlcWrapper::MediaHasStreams() const
+{
+    if (!media)
+        return false;
+    libvlc_media_track_t** streams = nullptr;
+    const unsigned count = libvlc_media_tracks_get(media.get(), &streams);
+    libvlc_media_tracks_release(streams, count);
+    return count > 0;
 }
 
 std::string VlcWrapper::GetError()

@@ -84,6 +84,7 @@ private:
     void CreateMediaPlayer();
     void DetachVideoOutput();
     bool ApplyScaleForVideo();
+    bool MediaHasStreams() const;
     void KeepAudioDevice();
     // Called with startMutex held.
     static void LogStartFailure(const char* text);

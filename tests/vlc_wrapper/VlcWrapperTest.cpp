@@ -15,6 +15,11 @@
 
 #include <limits>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::vector<double>)
 
@@ -268,6 +273,15 @@ void VlcWrapperTest::undecodableFileNeverPlays_data()
     QTest::newRow("empty") << "empty.mp3" << QByteArray();
     QTest::newRow("text") << "text.flac" << QByteArray("not a sound at all\n");
     QTest::newRow("missing") << "missing.mp3" << QByteArray();
+    // MPEG-TS packets of the null stream only, fed slowly through a pipe: libVLC says it plays
+    // them for as long as they come, with nothing to play in them, as it does for a moment with
+    // other junk (seen on a busy machine).
+    QByteArray nullPacket(188, '\xff');
+    nullPacket[0] = 0x47;
+    nullPacket[1] = 0x1f;
+    nullPacket[2] = static_cast<char>(0xff);
+    nullPacket[3] = 0x10;
+    QTest::newRow("nothing in a stream") << "nothing.ts" << nullPacket.repeated(20);
 }
 
 void VlcWrapperTest::undecodableFileNeverPlays()
@@ -275,7 +289,24 @@ void VlcWrapperTest::undecodableFileNeverPlays()
     QFETCH(QString, fileName);
     QFETCH(QByteArray, content);
     const QString path = mediaDir + "/" + fileName;
-    if (QTest::currentDataTag() != QLatin1String("missing")) {
+    const bool stream = fileName.endsWith(".ts");
+    std::thread feeder;
+    if (stream) {
+        QFile::remove(path);
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        // Opened for reading too, so that neither the open nor the writes (less than the pipe
+        // holds) wait for libVLC; closing it ends the stream.
+        const int fd = open(QFile::encodeName(path).constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        feeder = std::thread([fd, content] {
+            for (int i = 0; i < 15; ++i) {
+                if (write(fd, content.constData(), content.size()) != content.size())
+                    break;
+                usleep(100000);
+            }
+            close(fd);
+        });
+    } else if (QTest::currentDataTag() != QLatin1String("missing")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -286,9 +317,12 @@ void VlcWrapperTest::undecodableFileNeverPlays()
     wrapper.SetMedia(FileUrl(path));
     wrapper.Play();
     // libVLC 3 reports most broken files as Ended rather than Error.
-    QVERIFY(QTest::qWaitFor(
+    const bool over = QTest::qWaitFor(
         [&] { return emissions.Has(Core::Vendor::Ended) || emissions.Has(Core::Vendor::Error); },
-        5000));
+        10000);
+    if (feeder.joinable())
+        feeder.join();
+    QVERIFY(over);
     QVERIFY(!emissions.Has(Core::Vendor::Playing));
     QCOMPARE(wrapper.PositionMs() > 0, false);
 }
