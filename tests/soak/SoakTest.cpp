@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -193,37 +195,17 @@ private slots:
                   qPrintable(samples), kilobytes.front() / 1024, kilobytes[kilobytes.size() / 2] / 1024,
                   kilobytes.back() / 1024);
         }
-        // A period change holds the players of both periods for a moment, and a kind of period holds
-        // more than another while it plays (video more than music): what must not grow is each
-        // kind's level, the lowest sample of a visit, from its first visit after the warm-up on.
-        const QDateTime warmedUp = sampledAt.front().addMSecs(kWarmUpMs);
-        std::vector<std::pair<QString, std::vector<qint64>>> lowestByKind;
-        for (const Period& period : periods) {
-            if (period.start < warmedUp || period.end > sampledAt.back())
-                continue;
-            qint64 lowest = -1;
-            for (size_t i = 0; i < residentKb.size(); ++i) {
-                if (period.start <= sampledAt[i] && sampledAt[i] < period.end && (lowest < 0 || residentKb[i] < lowest))
-                    lowest = residentKb[i];
-            }
-            if (lowest < 0)
-                continue;
-            auto kind = std::find_if(lowestByKind.begin(), lowestByKind.end(),
-                                     [&](const auto& entry) { return entry.first == period.name; });
-            if (kind == lowestByKind.end())
-                kind = lowestByKind.insert(lowestByKind.end(), {period.name, {}});
-            kind->second.push_back(lowest);
-        }
+        const std::vector<std::pair<QString, std::vector<qint64>>> levels = LevelsByKind(residentKb, sampledAt);
         QVERIFY(*std::min_element(residentKb.begin(), residentKb.end()) > 0);
         QStringList grown;
         int compared = 0;
-        for (const auto& [name, lowest] : lowestByKind) {
-            qInfo("lowest resident memory in \"%s\" at each visit (MB): %s", qPrintable(name),
-                  qPrintable(Megabytes(lowest)));
-            if (lowest.size() < 2)
+        for (const auto& [name, level] : levels) {
+            qInfo("resident memory in \"%s\" at each visit after the warm-up (MB): %s", qPrintable(name),
+                  qPrintable(Megabytes(level)));
+            if (level.size() < 2)
                 continue;
             ++compared;
-            const qint64 growth = *std::max_element(lowest.begin() + 1, lowest.end()) - lowest.front();
+            const qint64 growth = *std::max_element(level.begin() + 1, level.end()) - level.front();
             if (growth >= kMaxGrowthKb)
                 grown << QString("\"%1\" grew by %2 kB").arg(name).arg(growth);
         }
@@ -233,21 +215,70 @@ private slots:
 
 private:
     // The periods of the demo in their order: every minute from the minute at which the service
-    // started, their kinds taking turns.
+    // started, their kinds taking turns. A period that a video advertisement starts is a kind of its
+    // own: the full-screen window that the advertisement opens stays for the period's photos.
     std::vector<Period> Periods() const
     {
+        const QJsonObject configuration = service->Configuration();
+        QSet<int> videoClips;
+        for (const QJsonValue& kind : configuration["content"].toArray()) {
+            for (const QJsonValue& track : kind["tracks"].toArray()) {
+                if (kind["type"] == "clip" && track["path"].toString().endsWith(".mp4"))
+                    videoClips << track["id"].toInt();
+            }
+        }
+        QSet<QString> videoAdvertisingStarts;
+        for (const QJsonValue& block : configuration["ads"].toArray()) {
+            for (const QJsonValue& entry : block["tracks"].toArray()) {
+                if (videoClips.contains(entry["track"].toInt()))
+                    videoAdvertisingStarts << entry["date"].toString() + " " + block["start_time_str"].toString();
+            }
+        }
         std::vector<Period> periods;
-        for (const QJsonValue& day : service->Configuration()["schedule"].toArray()) {
+        for (const QJsonValue& day : configuration["schedule"].toArray()) {
             const QDate date = QDate::fromString(day["date"].toString(), "dd.MM.yyyy");
             for (const QJsonValue& period : day["periods"].toArray()) {
+                const QString start = period["start_time_str"].toString();
                 const QTime end = QTime::fromString(period["end_time_str"].toString(), "HH:mm");
-                periods.push_back({QDateTime(date, QTime::fromString(period["start_time_str"].toString(), "HH:mm")),
+                const bool videoAdvertising = videoAdvertisingStarts.contains(day["date"].toString() + " " + start);
+                periods.push_back({QDateTime(date, QTime::fromString(start, "HH:mm")),
                                    // "00:00" is the end of the day.
                                    QDateTime(end == QTime(0, 0) ? date.addDays(1) : date, end),
-                                   period["name"].toString()});
+                                   period["name"].toString() + (videoAdvertising ? ", видеореклама в начале" : "")});
             }
         }
         return periods;
+    }
+
+    // What must not grow is each kind's level from one visit to the next, counted from its first
+    // visit after the warm-up: a period change holds the players of both periods for a moment, one
+    // kind holds more than another while it plays (video more than music), and one sample may catch
+    // a video between two clips, when its decoder is gone. A visit's level is the lower quartile of
+    // its samples away from its period changes; visits that the samples do not cover are left out.
+    std::vector<std::pair<QString, std::vector<qint64>>> LevelsByKind(const std::vector<qint64>& residentKb,
+                                                                      const std::vector<QDateTime>& sampledAt) const
+    {
+        const QDateTime warmedUp = sampledAt.front().addMSecs(kWarmUpMs);
+        std::vector<std::pair<QString, std::vector<qint64>>> levels;
+        for (const Period& period : periods) {
+            if (period.start < warmedUp || period.end > sampledAt.back())
+                continue;
+            std::vector<qint64> during;
+            for (size_t i = 0; i < residentKb.size(); ++i) {
+                if (period.start.addMSecs(kPeriodChangeAfterMs) <= sampledAt[i]
+                    && sampledAt[i] < period.end.addMSecs(-kPeriodChangeBeforeMs))
+                    during.push_back(residentKb[i]);
+            }
+            if (during.empty())
+                continue;
+            std::nth_element(during.begin(), during.begin() + during.size() / 4, during.end());
+            auto kind = std::find_if(levels.begin(), levels.end(),
+                                     [&](const auto& entry) { return entry.first == period.name; });
+            if (kind == levels.end())
+                kind = levels.insert(levels.end(), {period.name, {}});
+            kind->second.push_back(during[during.size() / 4]);
+        }
+        return levels;
     }
 
     QString PeriodAt(const QDateTime& at) const
