@@ -41,8 +41,8 @@ const QString kReportsTable = "reports";
 const QString kSourceConnection = "damaged file";
 const QString kTargetConnection = "salvaged file";
 
-// What reading a table gave: the values of the columns asked for, row by row in row-id order,
-// and whether every row read.
+// What reading a table gave: the row id and the values of the columns asked for, row by row in
+// row-id order, and whether every row read.
 struct TableRows {
     std::vector<QVariantList> rows;
     bool whole = true;
@@ -145,7 +145,7 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
         for (; step == Step::Row; step = NextRow(rows)) {
             lastRead = rows.value(0).toLongLong();
             QVariantList values;
-            for (int column = 1; column <= columns.size(); ++column)
+            for (int column = 0; column <= columns.size(); ++column)
                 values << rows.value(column);
             read.rows.push_back(values);
         }
@@ -215,7 +215,7 @@ std::vector<Row> RowsToKeep(std::map<QString, TableRows>& read, Salvaged& salvag
     if (present(kConfigurationTable)) {
         const TableRows& configurations = read[kConfigurationTable];
         const auto whole = std::find_if(configurations.rows.begin(), configurations.rows.end(),
-                                        [](const QVariantList& row) { return IsWholeConfiguration(row.first()); });
+                                        [](const QVariantList& row) { return IsWholeConfiguration(row.at(1)); });
         salvaged.configurationKept = whole != configurations.rows.end();
         salvaged.configurationLost = !salvaged.configurationKept && (!configurations.whole || !configurations.rows.empty());
         if (salvaged.configurationKept)
@@ -272,7 +272,8 @@ std::optional<Salvaged> Copy(const QSqlDatabase& source, QSqlDatabase& target,
     if (!target.transaction())
         return std::nullopt;
     for (const auto& [table, values] : RowsToKeep(read, salvaged)) {
-        if (!Insert(target, table, columns[table], values)) {
+        // Under their own row ids: the statistics remove the reports they sent by those.
+        if (!Insert(target, table, QStringList{"rowid"} + columns[table], values)) {
             target.rollback();
             return std::nullopt;
         }

@@ -194,10 +194,7 @@ bool DbManager::ReplaceDamagedFile()
     if (state == FileState::Sound)
         return false;
 
-    if (!DamagedFileSalvage::Replace(mDataBase.databaseName(), kTables))
-        return false;
-    ++mTablesGeneration;
-    return true;
+    return DamagedFileSalvage::Replace(mDataBase.databaseName(), kTables);
 }
 
 DbManager::FileState DbManager::CheckFile()

@@ -68,9 +68,9 @@ public:
     bool RemoveAllReports();
     bool RemoveReports(const std::vector<Core::Statistics::Report>& reports);
 
-    // Counts the times this process dropped the tables or replaced a damaged file. Rebuilt tables
-    // number their rows from 1 again, so a row id read under one count may name another report
-    // under the next.
+    // Counts the times this process dropped the tables. Rebuilt tables number their rows from 1
+    // again, so a row id read under one count may name another report under the next; a damaged
+    // file's salvage keeps the row ids.
     unsigned int TablesGeneration() const;
 
 private:
@@ -84,7 +84,7 @@ private:
     bool WithOpenConnection(const std::function<bool()>& statements);
     // Opens the connection, runs `statements` and closes it again, whatever they returned.
     bool RunOnOpenConnection(const std::function<bool()>& statements);
-    // True when the file was damaged and has been replaced. Its row ids are the new file's own.
+    // True when the file was damaged and has been replaced. The rows carried over keep their row ids.
     bool ReplaceDamagedFile();
     FileState CheckFile();
     // Commits what `statements` did only when they all succeeded.

@@ -795,19 +795,23 @@ private slots:
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("configurationKept");
         QTest::addColumn<QString>("lostReports");
+        QTest::addColumn<bool>("metByRemoval");
         QTest::newRow("last rows of the reports") << true << "reports" << TablePage::LastRows << true << true << true
-                                                  << "last";
+                                                  << "last" << false;
         QTest::newRow("last rows of the reports, while running")
-            << false << "reports" << TablePage::LastRows << true << true << true << "last";
+            << false << "reports" << TablePage::LastRows << true << true << true << "last" << false;
         QTest::newRow("first rows of the reports") << true << "reports" << TablePage::FirstRows << true << true << true
-                                                   << "first";
-        QTest::newRow("every report") << true << "reports" << TablePage::Root << true << true << true << "all";
+                                                   << "first" << false;
+        // The removal of sent reports meets the damage and runs again on the new file.
+        QTest::newRow("first rows of the reports, met by their removal")
+            << false << "reports" << TablePage::FirstRows << true << true << true << "first" << true;
+        QTest::newRow("every report") << true << "reports" << TablePage::Root << true << true << true << "all" << false;
         // The server and the object rows read, but a sign-in is kept only whole.
-        QTest::newRow("the user row") << true << "user" << TablePage::Root << true << false << true << "none";
+        QTest::newRow("the user row") << true << "user" << TablePage::Root << true << false << true << "none" << false;
         QTest::newRow("the configuration row")
-            << true << "playback_configuration" << TablePage::Root << true << true << false << "none";
+            << true << "playback_configuration" << TablePage::Root << true << true << false << "none" << false;
         QTest::newRow("a configuration that is no whole JSON")
-            << true << "reports" << TablePage::LastRows << false << true << false << "last";
+            << true << "reports" << TablePage::LastRows << false << true << false << "last" << false;
     }
 
     void damageCostsOnlyItsRows()
@@ -819,6 +823,7 @@ private slots:
         QFETCH(bool, signedIn);
         QFETCH(bool, configurationKept);
         QFETCH(QString, lostReports);
+        QFETCH(bool, metByRemoval);
         QVERIFY(WriteStoreWithRows());
         if (!configurationWhole)
             Sql("UPDATE playback_configuration SET configuration = substr(configuration, 1, 30000);");
@@ -832,6 +837,12 @@ private slots:
             qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
             const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
             QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+        } else if (metByRemoval) {
+            // The first ten reports were sent; their row ids are on the damaged page.
+            std::vector<Report> sent(10);
+            for (size_t i = 0; i < sent.size(); ++i)
+                sent[i].rowid = static_cast<long long>(i) + 1;
+            QVERIFY(Db()->RemoveReports(sent));
         } else {
             // The file was checked at this process's first operation; the reports meet the damage.
             std::vector<Report> reports;
@@ -852,9 +863,12 @@ private slots:
                  configurationKept ? configuration : QList<QVariantList>());
 
         // The reports were stored for the tracks 1 to 3000 in this order; a page holds a run of them.
+        // A report keeps its row id, which the statistics hold while they send it.
         QList<int> tracks;
-        for (const Report& report : TestSupport::StoredReports())
+        for (const Report& report : TestSupport::StoredReports()) {
+            QCOMPARE(report.rowid, static_cast<long long>(report.track_id));
             tracks << report.track_id;
+        }
         std::sort(tracks.begin(), tracks.end());
         const int first = tracks.isEmpty() ? 0 : tracks.first();
         const int last = tracks.isEmpty() ? 0 : tracks.last();
