@@ -166,8 +166,7 @@ void PageFixture::StartProgram(bool showLocalTimeWarning)
     if (showLocalTimeWarning) {
         // The keys of the sign-in go to the window's focus: a full-screen window before may have
         // taken it.
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(Activate(window.get()));
         SignIn();
     }
     else

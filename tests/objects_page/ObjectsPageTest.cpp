@@ -231,8 +231,7 @@ ObjectsWidgetDesktop* ObjectsPageTest::OpenObjects(bool waitForList)
         return nullptr;
     service->ClearRequests();
     // Keys reach the screens only in the active window.
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get()))
+    if (!Activate(window.get()))
         return nullptr;
     ClickSideBar(shell, "Ваши объекты");
     auto* page = qobject_cast<ObjectsWidgetDesktop*>(PageStack(shell)->currentWidget());

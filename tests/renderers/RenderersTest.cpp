@@ -223,8 +223,7 @@ protected:
         QStringList shots;
         auto shoot = [&](const QString& screen) { Shoot(screen + "-" + renderer, shots); };
         // Keys reach the screens only in the active window, which a probe's window may have been.
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!Activate(window.get()))
             return stopped("with the window inactive");
         Click(FindItem(Top(), "serversComboBox"));
         shoot("sign_in_servers");

@@ -51,10 +51,8 @@ void AuthScreensFixture::MakeWindow()
     window = std::make_unique<UI::Desktop::MainWindowDesktop>();
     window->setMinimumSize(1024, 708);
     window->resize(1280, 800);
-    window->show();
     // Keys reach the screens only in the active window.
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(Activate(window.get()));
 }
 
 void AuthScreensFixture::init()

@@ -233,6 +233,19 @@ void TypeText(QQuickItem* item, const QString& text)
     }
 }
 
+bool Activate(QWidget* window)
+{
+    if (!window->isVisible())
+        window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    for (int request = 0; request < 5 && !window->isActiveWindow(); ++request) {
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window, 3000);
+    }
+    return window->isActiveWindow();
+}
+
 bool WaitForRendering(QWidget* widget)
 {
     QWidget* window = widget->window();

@@ -79,6 +79,11 @@ void TypeText(QQuickItem* item, const QString& text);
 // rendered a frame; false after a time-out.
 bool WaitForRendering(QWidget* widget);
 
+// Shows `window` when hidden and makes it the active window, which keys reach; false after a
+// time-out. A window manager that has only just started, on a busy machine, may pass over a first
+// request, so it is asked again.
+bool Activate(QWidget* window);
+
 // Renders `widget` and saves it as "<name>-dark.png" or "<name>-light.png", after the current
 // theme, in the test's directory, which is kept when the test fails. Returns the image.
 QImage SaveScreenshot(QWidget* widget, const QString& name);

@@ -50,7 +50,7 @@ WindowManager::WindowManager(const QString& name) : name(name)
     process.start(name, Arguments(name));
     running = process.waitForStarted(10000)
         && QTest::qWaitFor([this] { return process.state() != QProcess::Running || Announced(); }, 20000)
-        && process.state() == QProcess::Running;
+        && process.state() == QProcess::Running && ManagesWindows();
 }
 
 WindowManager::~WindowManager()
@@ -75,6 +75,27 @@ bool WindowManager::Announced() const
 {
     QString output;
     return Run("wmctrl", {"-m"}, &output) && output.section('\n', 0, 0).contains(name, Qt::CaseInsensitive);
+}
+
+// It announces itself before it has read its settings and theme, which takes seconds on a busy
+// machine, and openbox passes over a window mapped in that time: a window of its own, mapped again
+// until it is framed, proves that it frames the windows shown from now on.
+bool WindowManager::ManagesWindows() const
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    bool managed = false;
+    for (int map = 0; map < 10 && !managed && process.state() == QProcess::Running; ++map) {
+        XUnmapWindow(display, probe);
+        XMapWindow(display, probe);
+        XFlush(display);
+        managed = QTest::qWaitFor([&] { return State(probe) == "Normal"; }, 3000);
+    }
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return managed && process.state() == QProcess::Running;
 }
 
 bool WindowManager::Minimize(qulonglong window)

@@ -14,7 +14,7 @@ public:
     // "xfwm4" (Xfce), "metacity" (the GNOME family's) and "openbox".
     static QStringList Names();
 
-    // Starts it and waits until it manages the display.
+    // Starts it and waits until it frames the windows shown on the display.
     explicit WindowManager(const QString& name);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
@@ -34,6 +34,7 @@ public:
 
 private:
     bool Announced() const;
+    bool ManagesWindows() const;
 
     const QString name;
     QProcess process;

@@ -182,8 +182,7 @@ void ControlsTest::Load()
     screen->resize(kGallerySize);
     screen->SetSource(QUrl("qrc:/ui_controls/gallery.qml"));
     QVERIFY(WaitForRendering(screen.get()));
-    screen->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    QVERIFY(Activate(screen.get()));
 }
 
 QQuickItem* ControlsTest::Item(const QString& name)

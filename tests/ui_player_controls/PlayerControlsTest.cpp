@@ -198,8 +198,7 @@ void PlayerControlsTest::Load(const QString& document, QSize size)
     view->setSource(QUrl("qrc:/ui_player_controls/" + document));
     QVERIFY2(view->status() == QQuickWidget::Ready, qPrintable(document));
     QVERIFY(WaitForRendering(view.get()));
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view.get()));
+    QVERIFY(Activate(view.get()));
 }
 
 QQuickItem* PlayerControlsTest::Item(const QString& name)
