@@ -308,6 +308,8 @@ void TrackListPlayer::SetProgress(double progress)
     // Once the next track is on its way, the current one plays to its end.
     if (!mainPlayer || crossfadePlayer)
         return;
+    // A position asked for replaces the one a resumed clip was still on its way back to.
+    pendingPosition = 0;
     mainPlayer->SetPosition(static_cast<float>(progress));
 }
 

@@ -638,6 +638,13 @@ void TrackListPlayerTest::pausedVideoKeepsItsPosition()
     QVERIFY2(resumedAt >= before && resumedAt < before + 0.35,
              qPrintable(QString("%1 %2").arg(before).arg(resumedAt)));
 
+    // A position asked for while the resumed clip opens is where it plays from.
+    list.Pause();
+    list.Start();
+    list.SetProgress(0.05);
+    const double soughtAt = recorder.NextProgress();
+    QVERIFY2(soughtAt >= 0 && soughtAt < 0.3, qPrintable(QString::number(soughtAt)));
+
     // The remembered position is the paused clip's: another clip, or a start after Stop,
     // begins at its beginning.
     list.Pause();
