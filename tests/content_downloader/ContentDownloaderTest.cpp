@@ -293,15 +293,18 @@ private slots:
         ContentDownloader downloader(&recorder);
         downloader.SetDomains({service->MediaUrl().toStdString()});
         downloader.DownloadFileForTrack(track, Music);
+        const bool sizeDiffers = size > 0 && size != onDisk.size();
         if (fetched)
             QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+        // The md5 check of a file of the wrong size ends in a line either way.
+        else if (sizeDiffers)
+            QTRY_VERIFY_WITH_TIMEOUT(LogText().contains(QString::fromUtf8("но md5 совпадает")), waitMs);
         QTest::qWait(settleMs);
         downloader.DownloadFileForTrack(track, Music);
         QTest::qWait(settleMs);
         QCOMPARE(int(service->Requests().size()), fetched ? 1 : 0);
         QCOMPARE(FileBytes(FinalName(track)), fetched ? tone : onDisk);
         QVERIFY(!QFileInfo::exists(TemporaryName(track)));
-        const bool sizeDiffers = size > 0 && size != onDisk.size();
         QCOMPARE(LogText().count(QString::fromUtf8("Размер файла не совпадает с ожидаемым")), sizeDiffers ? 1 : 0);
     }
 

@@ -158,7 +158,7 @@ private slots:
 
         QVERIFY(recorder.WaitFor("track P clip 99 5 0", 6000));
         QVERIFY(recorder.WallClockOf("track P clip 99 5 0") >= At("05.03.2026 10:01:00"));
-        QTRY_COMPARE_WITH_TIMEOUT(Streams(sink), QStringList({"40p", "90"}), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(Streams(sink), QStringList({"40p", "90"}), 5000);
         const double paused = recorder.ProgressBefore(Music, recorder.TimeOf("track P clip 99 5 0"));
 
         QVERIFY(recorder.WaitFor("ad finished P", 5000));

@@ -53,6 +53,10 @@ void PreloadFakeClock(const QString& clock, QProcessEnvironment& environment)
 
 ProbeRun Run(const QString& program, QProcessEnvironment environment, int timeoutSeconds = 30)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitized build is about twice as slow, and its tests have twice their time.
+    timeoutSeconds *= 2;
+#endif
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(program).absolutePath());

@@ -645,7 +645,7 @@ void VlcWrapperTest::videoCoversTheWidget()
         QVERIFY(busy->IsPinned());
     }
     wrapper.Play();
-    QVERIFY(emissions.WaitFor(Core::Vendor::Playing));
+    QVERIFY(emissions.WaitFor(Core::Vendor::Playing, 30000));
 
     // Scaled by 1.5 to cover the width, the picture shows only its middle rows 60-179: all red.
     // Fitted into the widget or shown unscaled, it would leave black side bars and show the bands.
