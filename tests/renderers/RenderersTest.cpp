@@ -452,7 +452,12 @@ protected:
             // The window has no theme; the screen is saved once under each name all the same.
             QTest::qWait(300);
             const QString name = "full_screen_photo-" + renderer + (round == 0 ? "-dark" : "-light");
-            fullScreen->screen()->grabWindow(0).save(QCoreApplication::applicationDirPath() + "/" + name + ".png");
+            QImage shot = fullScreen->screen()->grabWindow(0).toImage();
+            // The badge is a translucent widget window of its own, which no renderer draws: without
+            // a compositor each of its repaints, as many as the machine's timing gives, draws over
+            // the last.
+            QPainter(&shot).fillRect(fullScreen->findChild<UploadedByUserWidget*>()->geometry(), Qt::black);
+            shot.save(QCoreApplication::applicationDirPath() + "/" + name + ".png");
             shots << name;
         }
         QPointer<FullScreenWidgetDesktop> closed = fullScreen;
