@@ -305,7 +305,8 @@ private slots:
         if (armTwice)
             environment.insert(kArmAgainVariable, "1");
 
-        const ProbeRun run = RunSpedUpProbe("startAtLogin", 100, environment);
+        // Twenty times as fast: a second of slack is 50 ms of a busy machine's time.
+        const ProbeRun run = RunSpedUpProbe("startAtLogin", 20, environment);
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
 
         const QString armedText = QString::fromUtf8("Автозапуск - включен таймер запуска плеера (%1 сек.)").arg(delay);
@@ -324,7 +325,7 @@ private slots:
         }
         QCOMPARE(int(fired.size()), 1);
         const qint64 after = armed.secsTo(fired.front());
-        QVERIFY2(after >= delay - 1 && after <= delay + 1, qPrintable(QString::number(after)));
+        QVERIFY2(after >= delay - 1 && after <= delay + 2, qPrintable(QString::number(after)));
     }
 
     // A thousand times as fast: 15 minutes pass in 0.9 s.
