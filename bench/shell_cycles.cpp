@@ -156,5 +156,5 @@ int main(int argc, char** argv)
     printf("resident memory after %d warm-up schedule rounds through \"Плеер\" %.1f MB; growth over %d more %.2f MB, "
            "ratio %.3f (target under %.0f MB); %d pages left in the shell\n",
            kWarmUp, beforeRounds, kScheduleRounds, roundsGrowth, roundsGrowth / beforeRounds, kTargetMb, pages);
-    return growth < kTargetMb && signOuts == size_t(kWarmUp + kCycles) && roundsGrowth < kTargetMb ? 0 : 1;
+    return growth < kTargetMb && signOuts == size_t(kWarmUp + kCycles) && roundsGrowth < kTargetMb && pages == 1 ? 0 : 1;
 }

@@ -26,7 +26,7 @@ using namespace TestSupport;
 
 namespace {
 
-// SOAK_MINUTES shortens the run while the test itself is worked on; the soak is ten minutes.
+// SOAK_MINUTES sets the length of the run (an hour, say); the soak is ten minutes.
 const int kSoakMs = (qEnvironmentVariableIsSet("SOAK_MINUTES") ? qEnvironmentVariableIntValue("SOAK_MINUTES") : 10)
     * 60 * 1000;
 // Every kind of period has played once by then.
