@@ -18,6 +18,11 @@ int main(int argc, char** argv)
     // buffers of every new libVLC player stay in the arenas of its threads when freed, and the
     // resident memory grows with every period. A fixed threshold gives such blocks back at once.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Every new thread of a libVLC player may get an arena of its own, which its pictures swell
+    // and the trim cannot give back whole: a few small blocks left in it keep a page each. Over
+    // weeks of period changes that grew by about a megabyte at every video period; two arenas are
+    // reused instead.
+    mallopt(M_ARENA_MAX, 2);
     qInstallMessageHandler(UI::Desktop::CustomMessageHandler);
     QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
