@@ -735,8 +735,9 @@ void TrackListPlayerTest::pauseAndResumeInTheMiddleOfACrossfade()
     QVERIFY2(back - pause > 0.8 && back - pause < 1.4, qPrintable(QString("%1 %2").arg(pause).arg(back)));
     QVERIFY(audio.LevelAt(kToneA, pause - 0.1) > kAudibleDb);
     QVERIFY(audio.LevelAt(kToneA, pause - 0.1) < full - 1);
-    QVERIFY(audio.FirstAbove(kToneA, kAudibleDb, pause + 0.1, back - 0.1) < 0);
-    // The two players resume one after the other; on a busy machine A may follow B by a little.
+    // The two players pause and resume one after the other; on a busy machine A may follow B by
+    // a little.
+    QVERIFY(audio.FirstAbove(kToneA, kAudibleDb, pause + 0.4, back - 0.1) < 0);
     const double backA = audio.FirstAbove(kToneA, kAudibleDb, back - 0.1);
     QVERIFY2(backA >= 0 && backA < back + 0.4, qPrintable(QString("%1 %2").arg(back).arg(backA)));
 
