@@ -367,11 +367,13 @@ void PlayablePeriod::StartAdsBlock(std::shared_ptr<AdsBlock> block)
     Logger::Log("Начинаем воспроизведение рекламного блока " + block->GetName());
     currentAdBlock = block;
     block->SetVolume(info.adsVolume);
-    PauseOrMuteContentBlocksIfNeeded(block);
     block->SetVideoWidget(videoWidget);
     block->SetObserver(this);
     // Before the start: nothing can then end the block without this period hearing of it.
     block->SetFinishHandler(AdBlockFinishHandler());
+    // The content is paused or muted once the block's track is known (BlockDidStartPlayingTrack),
+    // before its file opens: until then a clip looks like sound, and the period's video would be
+    // started only to be paused at once.
     block->Start();
 }
 

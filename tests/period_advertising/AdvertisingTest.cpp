@@ -214,6 +214,8 @@ void AdvertisingTest::byTheClock_data()
         << "interruptingBlockWhilePoliteOneWaits" << "2026-03-05 10:00:57" << 1;
     QTest::newRow("audio advertisement over video") << "audioAdOverVideo" << "2026-03-05 10:00:57" << 1;
     QTest::newRow("video advertisement over video") << "videoAdOverVideo" << "2026-03-05 10:00:56" << 1;
+    QTest::newRow("video advertisement at the start of a video period")
+        << "videoAdAtThePeriodStart" << "2026-03-05 10:00:57" << 1;
     QTest::newRow("waiting block at the period's end")
         << "waitingBlockPlaysInTheNextPeriod" << "2026-03-05 10:00:45" << 10;
     QTest::newRow("block without files") << "blockWithoutFilesIsSkipped" << "2026-03-05 10:00:57" << 1;
@@ -425,6 +427,34 @@ void AdvertisingProbes::videoAdOverVideo()
     QTRY_VERIFY_WITH_TIMEOUT(IsRed(Screenshot(surface).pixelColor(160, 120)), 7000);
     QVERIFY(recorder.WaitFor("ad finished P", 12000));
     QCOMPARE(fake.video->TakeCalls(), QStringList({"SetMuted 0", "Start"}));
+}
+
+// The period's video does not open only to be paused by the clip at once: a file that libVLC is
+// stopped from opening makes it try every module it has, and they all stay loaded.
+void AdvertisingProbes::videoAdAtThePeriodStart()
+{
+    QWidget surface;
+    surface.setGeometry(100, 100, 320, 240);
+    surface.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    FakeChain chain({MakeFakePeriod("P1", kToday, "10:00", "10:01"), MakeFakePeriod("P2", kToday, "10:01", "10:02", 0, 20)});
+    PeriodEventRecorder& recorder = chain.recorder;
+    QStringList videoCallsBeforeTheClip;
+    recorder.reaction = [&](const QString& text) {
+        if (text == AdTrack("P2", 3))
+            videoCallsBeforeTheClip = chain[1].video->TakeCalls();
+    };
+    AddAds(chain, {{"Ролик", "10:01", false, {3}}});
+    chain[0].period->SetVideoWidgetForSequence(&surface);
+    chain.FindAndStartCurrent();
+
+    QVERIFY(recorder.WaitFor(AdTrack("P2", 3), 8000));
+    QVERIFY2(!videoCallsBeforeTheClip.contains("Start"), qPrintable(videoCallsBeforeTheClip.join(", ")));
+    QVERIFY(!chain[1].video->IsPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(IsRed(Screenshot(surface).pixelColor(160, 120)), 7000);
+    QVERIFY(recorder.WaitFor("ad finished P2", 12000));
+    QVERIFY(chain[1].video->TakeCalls().contains("Start"));
+    QVERIFY(chain[1].video->IsPlaying());
 }
 
 // Under a clock ten times as fast.

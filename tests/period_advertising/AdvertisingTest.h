@@ -36,6 +36,7 @@ private slots:
     void interruptingBlockWhilePoliteOneWaits();
     void audioAdOverVideo();
     void videoAdOverVideo();
+    void videoAdAtThePeriodStart();
     void waitingBlockPlaysInTheNextPeriod();
     void blockWithoutFilesIsSkipped();
     void startBlockWithoutFilesLeavesTheContent();
