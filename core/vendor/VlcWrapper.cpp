@@ -60,7 +60,9 @@ libvlc_instance_t* VlcWrapper::GetVlcInstance()
     if (!sInstance) {
         // The dummy video output keeps a player without a widget from opening a window of its
         // own; binding a player to a widget's window replaces it for that player.
-        const char* arguments[] = {"--quiet", "--vout", "dummy", "--no-stats", "--verbose=0"};
+        // OpenGL through EGL first: the GLX one opens a display connection of its own for every
+        // video, and each leaves memory behind in the GL libraries, a megabyte every few periods.
+        const char* arguments[] = {"--quiet", "--vout", "dummy", "--gl", "egl_x11,any", "--no-stats", "--verbose=0"};
         sInstance = libvlc_new(sizeof(arguments) / sizeof(arguments[0]), arguments);
         if (!sInstance)
             LogStartFailure("Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
