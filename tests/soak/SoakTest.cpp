@@ -205,7 +205,12 @@ private slots:
             if (level.size() < 2)
                 continue;
             ++compared;
-            const qint64 growth = *std::max_element(level.begin() + 1, level.end()) - level.front();
+            // A video visit's level moves by a few megabytes with the clips it happens to play, so
+            // one visit says little: what must not rise is the floor, the lowest level of the last
+            // third of the visits against that of the first third.
+            const size_t third = std::max<size_t>(1, level.size() / 3);
+            const qint64 growth = *std::min_element(level.end() - third, level.end())
+                - *std::min_element(level.begin(), level.begin() + third);
             if (growth >= kMaxGrowthKb)
                 grown << QString("\"%1\" grew by %2 kB").arg(name).arg(growth);
         }
@@ -250,8 +255,8 @@ private:
         return periods;
     }
 
-    // What must not grow is each kind's level from one visit to the next, counted from its first
-    // visit after the warm-up: a period change holds the players of both periods for a moment, one
+    // What must not grow is each kind's level over its visits after the warm-up: a period change
+    // holds the players of both periods for a moment, one
     // kind holds more than another while it plays (video more than music), and one sample may catch
     // a video between two clips, when its decoder is gone. A visit's level is the lower quartile of
     // its samples away from its period changes; visits that the samples do not cover are left out.
