@@ -256,10 +256,10 @@ private:
     }
 
     // What must not grow is each kind's level over its visits after the warm-up: a period change
-    // holds the players of both periods for a moment, one
-    // kind holds more than another while it plays (video more than music), and one sample may catch
-    // a video between two clips, when its decoder is gone. A visit's level is the lower quartile of
-    // its samples away from its period changes; visits that the samples do not cover are left out.
+    // holds the players of both periods for a moment, one kind holds more than another while it
+    // plays (video more than music), and one sample may catch a video between two clips, when its
+    // decoder is gone. A visit's level is the lower quartile of its samples away from its period
+    // changes; visits that the samples do not cover are left out.
     std::vector<std::pair<QString, std::vector<qint64>>> LevelsByKind(const std::vector<qint64>& residentKb,
                                                                       const std::vector<QDateTime>& sampledAt) const
     {
