@@ -163,8 +163,9 @@ private slots:
     {
         const qulonglong window = StartFirst();
         QVERIFY(window);
-        const int first = service->PlaylistTracks(service->CurrentPeriod()["music_playlist_id"].toInt()).value(0);
-        const int next = service->PlaylistTracks(service->CurrentPeriod()["music_playlist_id"].toInt()).value(1);
+        const QList<int> tracks = service->PlaylistTracks(service->CurrentPeriod()["music_playlist_id"].toInt());
+        const int first = tracks.value(0);
+        const int next = tracks.value(1);
         QVERIFY(first && next);
         const SecondStart second = StartAgain(environment);
         QVERIFY2(second.ended && second.exitCode == 0, qPrintable(Describe(second)));
