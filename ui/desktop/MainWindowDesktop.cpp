@@ -1,6 +1,8 @@
 #include "ui/desktop/MainWindowDesktop.h"
 
 #include "core/content_playing/Player.h"
+#include "core/settings/Settings.h"
+#include "core/utilities/Logger.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SignInWidgetDesktop.h"
@@ -67,6 +69,19 @@ void MainWindowDesktop::Release(QWidget* widget)
     sInstance->stackedWidget->removeWidget(widget);
     widget->setParent(nullptr);
     widget->deleteLater();
+}
+
+void MainWindowDesktop::StartedAgain(const QStringList& arguments)
+{
+    if (arguments.contains(QString::fromStdString(Core::Settings::AutoRunArgumentName()))) {
+        Core::Utilities::Logger::Log("Плеер запущен ещё раз при входе в систему: он уже работает");
+        return;
+    }
+    Core::Utilities::Logger::Log("Плеер запущен ещё раз: окно работающего плеера выведено вперёд");
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindowDesktop::resizeEvent(QResizeEvent*)

@@ -3,6 +3,7 @@
 #include "core/user_environment/UserEnvironment.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 class QStackedWidget;
 
@@ -27,6 +28,11 @@ public:
     static void RemoveWidget(QWidget* widget);
     // Removes every screen and shows a new sign-in screen.
     static void PopAllWidgetsAndShowIntro();
+
+    // The program was started again in this folder. Started by hand, this window comes forward
+    // (shown, restored and activated), as a running program does when it is started again; a
+    // start at login finds the player running and leaves the window as it is.
+    void StartedAgain(const QStringList& arguments);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/desktop/CustomMessageHandler.h"
 #include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/QuickRenderer.h"
+#include "ui/desktop/SingleInstanceGuard.h"
 #include "ui/ui_kit/UiKit.h"
 
 #include <QApplication>
@@ -29,6 +30,15 @@ int main(int argc, char** argv)
         qputenv("QT_FONT_DPI", "84");
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
+    // One player per folder: a second start hands over to the running one before it has opened
+    // anything that plays or writes.
+    UI::Desktop::SingleInstanceGuard guard(QCoreApplication::applicationDirPath());
+    if (!guard.TakeFolder()) {
+        if (guard.HandOver(QCoreApplication::arguments().mid(1)))
+            return 0;
+        qWarning("Плеер уже работает в этой папке, но не ответил на повторный запуск");
+        return 1;
+    }
     UI::Desktop::ChooseQuickRenderer();
     QCoreApplication::setApplicationVersion("3.13");
     // libVLC starts later, with the first media player or device list, and then takes the
@@ -53,5 +63,7 @@ int main(int argc, char** argv)
     auto* window = new UI::Desktop::MainWindowDesktop();
     window->setMinimumSize(1024, 708);
     window->show();
+    QObject::connect(&guard, &UI::Desktop::SingleInstanceGuard::StartedAgain, window,
+                     &UI::Desktop::MainWindowDesktop::StartedAgain);
     return app.exec();
 }
