@@ -1,12 +1,10 @@
 #include "ui/ui_kit/RoundedPicture.h"
 
+#include "ui/ui_kit/PictureDownloads.h"
+
 #include <QBuffer>
-#include <QCache>
-#include <QHash>
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -27,21 +25,6 @@ struct Decoded {
     QImage picture;
     QString error;
 };
-
-// The pictures that the rounded pictures of one engine (one screen) downloaded last, by address:
-// the tile and the details of one playlist, or a tile given a new size, decode the same cover
-// again without fetching it again. A few megabytes at most, so that a grid of large photos keeps
-// only some of them; gone with the screen.
-QCache<QUrl, QByteArray>& DownloadsOf(QQmlEngine* engine)
-{
-    static QHash<QQmlEngine*, QCache<QUrl, QByteArray>*> downloads;
-    QCache<QUrl, QByteArray>*& ofEngine = downloads[engine];
-    if (!ofEngine) {
-        ofEngine = new QCache<QUrl, QByteArray>(4 * 1024 * 1024);
-        QObject::connect(engine, &QObject::destroyed, [engine] { delete downloads.take(engine); });
-    }
-    return *ofEngine;
-}
 
 // The picture of `reader` scaled to cover `pixels` (or stretched over them), cut to them and
 // rounded with an antialiased edge.
@@ -226,6 +209,12 @@ void RoundedPicture::Load()
     wanted.crop = fillMode == kPreserveAspectCrop;
     if (wanted == request)
         return;
+    // The same picture at another size or corner: its download goes on for the new one, and a
+    // picture that failed is neither fetched nor told of again.
+    if (wanted.url == request.url && (status == Error || (downloads && !pixels.isEmpty()))) {
+        request = wanted;
+        return;
+    }
     Cancel();
     request = wanted;
     if (source.isEmpty())
@@ -252,24 +241,13 @@ void RoundedPicture::Load()
             Show({}, QStringLiteral("Cannot open: %1").arg(url.toString()));
             return;
         }
-        if (const QByteArray* downloaded = DownloadsOf(engine).object(url)) {
-            Decode({}, *downloaded);
-            return;
-        }
-        QNetworkRequest get(url);
-        get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        download = engine->networkAccessManager()->get(get);
-        connect(download, &QNetworkReply::finished, this, [this, engine] {
-            QNetworkReply* reply = download;
-            download = nullptr;
-            reply->deleteLater();
-            if (reply->error() != QNetworkReply::NoError) {
-                Show({}, reply->errorString());
-                return;
-            }
-            const QByteArray data = reply->readAll();
-            DownloadsOf(engine).insert(request.url, new QByteArray(data), data.size());
-            Decode({}, data);
+        downloads = PictureDownloads::Of(engine);
+        downloads->Fetch(url, this, [this](const QByteArray& data, const QString& error) {
+            downloads = nullptr;
+            if (error.isEmpty())
+                Decode({}, data);
+            else
+                Show({}, error);
         });
     } else {
         Show({}, QStringLiteral("Cannot open: %1").arg(url.toString()));
@@ -303,12 +281,9 @@ void RoundedPicture::Show(const QImage& newPicture, const QString& error)
 
 void RoundedPicture::Cancel()
 {
-    if (download) {
-        QNetworkReply* reply = download;
-        download = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
+    if (downloads) {
+        downloads->Withdraw(request.url, this);
+        downloads = nullptr;
     }
     if (decoding) {
         disconnect(decoding, nullptr, this, nullptr);
