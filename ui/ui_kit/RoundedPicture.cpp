@@ -26,17 +26,20 @@ struct Decoded {
     QString error;
 };
 
-// The picture of `reader` scaled to cover `pixels` (or stretched over them), cut to them and
-// rounded with an antialiased edge.
+// The picture of `reader`, turned upright as a phone's EXIF tag says, scaled to cover `pixels` (or
+// stretched over them), cut to them and rounded with an antialiased edge.
 Decoded Round(QImageReader& reader, const QUrl& url, const QSize& pixels, qreal radius, bool crop)
 {
-    const QSize full = reader.size();
+    reader.setAutoTransform(true);
+    // The decoder scales the picture as stored, before it turns it.
+    const bool onItsSide = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize full = onItsSide ? reader.size().transposed() : reader.size();
     QSize scaled = crop && !full.isEmpty() ? full.scaled(pixels, Qt::KeepAspectRatioByExpanding) : pixels;
     // Shrinking as they read, the decoders of JPEG and PNG never hold the photo at full size; a
     // drawing renders at the size asked for.
     const bool vector = reader.format().startsWith("svg");
     if (!full.isEmpty() && (vector || scaled.width() < full.width() || scaled.height() < full.height()))
-        reader.setScaledSize(scaled);
+        reader.setScaledSize(onItsSide ? scaled.transposed() : scaled);
     QImage image = reader.read();
     if (image.isNull()) {
         if (reader.error() == QImageReader::FileNotFoundError)
