@@ -18,15 +18,21 @@ using namespace Core::DataTypes::Playback;
 
 namespace {
 
-// The picture at the size at which it covers `area`; the label cuts off what overflows. A camera's
-// photo is never decoded whole. Runs off the GUI thread.
+// The picture at the size at which it covers `area`, turned upright as a phone's EXIF tag says;
+// the label cuts off what overflows. A camera's photo is never decoded whole. Runs off the GUI
+// thread.
 QImage DecodeToCover(const QString& file, const QSize& area)
 {
     const QSize cover = area.expandedTo(QSize(1, 1));
     QImageReader reader(file);
-    const QSize full = reader.size();
-    if (full.isValid())
-        reader.setScaledSize(full.scaled(cover, Qt::KeepAspectRatioByExpanding));
+    reader.setAutoTransform(true);
+    // The decoder scales the picture as stored, before it turns it.
+    const bool onItsSide = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize full = onItsSide ? reader.size().transposed() : reader.size();
+    if (full.isValid()) {
+        const QSize scaled = full.scaled(cover, Qt::KeepAspectRatioByExpanding);
+        reader.setScaledSize(onItsSide ? scaled.transposed() : scaled);
+    }
     QImage picture = reader.read();
     // A format that cannot tell its size before decoding is scaled once it is read.
     if (!full.isValid() && !picture.isNull())

@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
@@ -64,8 +65,11 @@ void PicsLoader::ShowPicture(QNetworkReply* reply, const QPointer<QLabel>& label
 {
     if (!label || reply->error() != QNetworkReply::NoError)
         return;
-    QPixmap picture;
-    if (!picture.loadFromData(reply->readAll()))
+    // A phone's photo stands as its EXIF tag turns it.
+    QImageReader reader(reply);
+    reader.setAutoTransform(true);
+    const QPixmap picture = QPixmap::fromImage(reader.read());
+    if (picture.isNull())
         return;
     QPixmap scaled = picture.scaled(label->width(), label->height(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 

@@ -3,6 +3,7 @@
 #include "DelegateList.h"
 #include "SampleRows.h"
 
+#include "support/PhonePhoto.h"
 #include "support/QmlWarnings.h"
 #include "support/Screens.h"
 #include "ui/list_models/AdsModel.h"
@@ -302,6 +303,50 @@ void LooksTest::pictureFollowsItsSource()
     QCoreApplication::processEvents();
     QVERIFY(TestSupport::WaitForRendering(list.Widget()));
     QVERIFY(Near(shown(), photos[2].second));
+}
+
+void LooksTest::phonePhotoShownUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("1: as stored") << 1;
+    QTest::newRow("3: upside down") << 3;
+    QTest::newRow("6: turned to the right") << 6;
+    QTest::newRow("8: turned to the left") << 8;
+}
+
+// A phone's photo stands in its tile as the EXIF tag turns it, cropped to the tile as it stands
+// turned: the bands along its top and bottom stay out.
+void LooksTest::phonePhotoShownUpright()
+{
+    QFETCH(int, orientation);
+    const QString path = QCoreApplication::applicationDirPath() + QString("/phone%1.jpg").arg(orientation);
+    QVERIFY(TestSupport::WritePhonePhoto(path, orientation));
+    std::unique_ptr<QAbstractItemModel> model = ModelWithImage("PhotoTrack", QUrl::fromLocalFile(path).toString());
+    DelegateList list("PhotoTrack", model.get());
+    const QList<QQuickItem*> rows = list.Rows();
+    QCOMPARE(rows.size(), 1);
+    QQuickItem* tile = rows.at(0);
+    QTRY_COMPARE(ImageStatus(PartOf(tile, "image")), 1);
+    QVERIFY(TestSupport::WaitForRendering(list.Widget()));
+
+    const QImage grab = list.Widget()->grab().toImage();
+    const qreal side = tile->width();
+    QCOMPARE(tile->height(), side);
+    // Within the picture, past the rounding of its corners.
+    const qreal inside = side * 0.08;
+    const QList<std::pair<Qt::Corner, QPointF>> corners = {
+        {Qt::TopLeftCorner, QPointF(inside, inside)},
+        {Qt::TopRightCorner, QPointF(side - inside, inside)},
+        {Qt::BottomLeftCorner, QPointF(inside, side - inside)},
+        {Qt::BottomRightCorner, QPointF(side - inside, side - inside)}};
+    QStringList wrong;
+    for (const auto& [corner, point] : corners) {
+        const QColor shown = ShownAt(grab, tile, point);
+        if (!TestSupport::NearColour(shown, TestSupport::PhonePhotoQuarter(corner)))
+            wrong << QString("%1, %2: %3").arg(point.x()).arg(point.y()).arg(shown.name());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    TestSupport::SaveScreenshot(list.Widget(), QString("phone_photo_%1").arg(orientation));
 }
 
 void LooksTest::playlistActiveMark_data()

@@ -20,6 +20,8 @@ private slots:
     void roundedCorners_data();
     void roundedCorners();
     void pictureFollowsItsSource();
+    void phonePhotoShownUpright_data();
+    void phonePhotoShownUpright();
     void playlistActiveMark_data();
     void playlistActiveMark();
     void playingAndDownloadedTracks_data();

@@ -185,9 +185,9 @@ std::unique_ptr<QAbstractItemModel> SampleModel(const QString& delegate, int cou
     return Model(delegate, count, Image);
 }
 
-std::unique_ptr<QAbstractItemModel> ModelWithImage(const QString& delegate, const QString& imageUrl)
+std::unique_ptr<QAbstractItemModel> ModelWithImage(const QString& delegate, const QString& imageUrl, int rows)
 {
-    return Model(delegate, 1, [&](int) { return imageUrl.toStdString(); });
+    return Model(delegate, rows, [&](int) { return imageUrl.toStdString(); });
 }
 
 QStringList ShownTexts(const QString& delegate, const QAbstractItemModel& model, int row)

@@ -1,4 +1,5 @@
 #include "ClicksTest.h"
+#include "CoversTest.h"
 #include "LooksTest.h"
 
 #include "support/TestObjects.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     // The delegates are drawn in quick widgets, as the screens show them.
     QApplication app(argc, argv);
     ClicksTest clicks;
+    CoversTest covers;
     LooksTest looks;
-    return RunTestObjects(argc, argv, {&clicks, &looks});
+    return RunTestObjects(argc, argv, {&clicks, &covers, &looks});
 }

@@ -1,6 +1,7 @@
 #include "core/content_playing/AbstractContentBlock.h"
 #include "core/content_playing/PhotoBlock.h"
 #include "core/settings/Settings.h"
+#include "support/PhonePhoto.h"
 #include "support/ResidentMemory.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,8 @@ private slots:
     void aShowingIsToldOnce_data();
     void aShowingIsToldOnce();
     void cameraPhotoDecodedAtTheSizeShown();
+    void phonePhotoShownUpright_data();
+    void phonePhotoShownUpright();
     void stoppedBlocksHoldNoPicture();
     void blockGoneWhileItsPhotoIsDecoded_data();
     void blockGoneWhileItsPhotoIsDecoded();
@@ -373,6 +376,47 @@ void PhotoBlockTest::cameraPhotoDecodedAtTheSizeShown()
     QVERIFY(observer.WaitForStarts(1));
     QVERIFY(IsNear(ShownColor(*widget), Qt::blue));
     QCOMPARE(widget->findChild<QLabel*>()->pixmap(Qt::ReturnByValue).size(), QSize(200, 150));
+    block.Stop();
+}
+
+void PhotoBlockTest::phonePhotoShownUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("1: as stored") << 1;
+    QTest::newRow("3: upside down") << 3;
+    QTest::newRow("6: turned to the right") << 6;
+    QTest::newRow("8: turned to the left") << 8;
+}
+
+// A phone stores a photo as its camera lies and tells in the EXIF tag how to turn it: the show
+// turns it, and covers the widget with it as it stands turned.
+void PhotoBlockTest::phonePhotoShownUpright()
+{
+    QFETCH(int, orientation);
+    const QString name = QString("phone%1.jpg").arg(orientation);
+    QVERIFY(TestSupport::WritePhonePhoto(QCoreApplication::applicationDirPath() + "/photo/" + name, orientation));
+    PhotoBlock block({MakePhoto(9, name.toStdString())});
+    block.SetObserver(&observer);
+    block.SetPhotoWidget(widget.get());
+    block.Start();
+    QVERIFY(observer.WaitForStarts(1));
+
+    auto* label = widget->findChild<QLabel*>();
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(200, 266));
+    const QImage shown = label->grab().toImage();
+    const int inside = 8;
+    const QList<std::pair<Qt::Corner, QPoint>> corners = {
+        {Qt::TopLeftCorner, QPoint(inside, inside)},
+        {Qt::TopRightCorner, QPoint(shown.width() - inside, inside)},
+        {Qt::BottomLeftCorner, QPoint(inside, shown.height() - inside)},
+        {Qt::BottomRightCorner, QPoint(shown.width() - inside, shown.height() - inside)}};
+    QStringList wrong;
+    for (const auto& [corner, point] : corners) {
+        const QColor colour = shown.pixelColor(point);
+        if (!TestSupport::NearColour(colour, TestSupport::PhonePhotoQuarter(corner)))
+            wrong << QString("%1, %2: %3").arg(point.x()).arg(point.y()).arg(colour.name());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     block.Stop();
 }
 

@@ -1,4 +1,5 @@
 #include "core/networking/PicsLoader.h"
+#include "support/PhonePhoto.h"
 #include "support/SelfProbe.h"
 #include "support/StandInService.h"
 
@@ -19,8 +20,8 @@ using namespace TestSupport;
 
 namespace {
 
-// Red pictures a.png, b.png and c.png (80 x 80), wide.png (80 x 40), and text.png, which holds
-// no picture.
+// Red pictures a.png, b.png and c.png (80 x 80), wide.png (80 x 40), text.png, which holds no
+// picture, and a phone's photos phone1.jpg, phone3.jpg, phone6.jpg and phone8.jpg (their EXIF tag).
 class Pictures {
 public:
     Pictures()
@@ -31,13 +32,19 @@ public:
         QFile text(dir.filePath("text.png"));
         text.open(QIODevice::WriteOnly);
         text.write("no picture here");
+        for (int orientation : {1, 3, 6, 8})
+            TestSupport::WritePhonePhoto(dir.filePath(PhonePhoto(orientation)), orientation);
     }
+
+    static QString PhonePhoto(int orientation) { return QString("phone%1.jpg").arg(orientation); }
 
     QJsonObject Media() const
     {
         QJsonObject media;
         for (const char* name : {"a.png", "b.png", "c.png", "wide.png", "text.png"})
             media[name] = dir.filePath(name);
+        for (int orientation : {1, 3, 6, 8})
+            media[PhonePhoto(orientation)] = dir.filePath(PhonePhoto(orientation));
         return media;
     }
 
@@ -191,6 +198,37 @@ private slots:
         QCOMPARE((QList<int>{Alpha(*label, 0, 0), Alpha(*label, 0, shown.height() / 2),
                              Alpha(*label, shown.width() / 2, shown.height() - 1)}),
                  alphas);
+    }
+
+    void phonePhotoUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("1: as stored") << 1;
+        QTest::newRow("3: upside down") << 3;
+        QTest::newRow("6: turned to the right") << 6;
+        QTest::newRow("8: turned to the left") << 8;
+    }
+
+    // A phone's photo is shown as its EXIF tag turns it, fitted to the label as it stands turned.
+    void phonePhotoUpright()
+    {
+        QFETCH(int, orientation);
+        const auto label = Label(60, 80);
+        PicsLoader::DisplayPic(Url(Pictures::PhonePhoto(orientation)), label.get(), 6);
+        QTRY_VERIFY(Shows(*label));
+        const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(shown.size(), QSize(60, 80));
+        const QList<std::pair<Qt::Corner, QPoint>> quarters = {{Qt::TopLeftCorner, QPoint(15, 20)},
+                                                               {Qt::TopRightCorner, QPoint(45, 20)},
+                                                               {Qt::BottomLeftCorner, QPoint(15, 60)},
+                                                               {Qt::BottomRightCorner, QPoint(45, 60)}};
+        QStringList wrong;
+        for (const auto& [corner, point] : quarters) {
+            const QColor colour = shown.pixelColor(point);
+            if (!NearColour(colour, PhonePhotoQuarter(corner)))
+                wrong << QString("%1, %2: %3").arg(point.x()).arg(point.y()).arg(colour.name());
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }
 
     // Under a clock a hundred times as fast.

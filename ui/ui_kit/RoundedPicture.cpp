@@ -1,12 +1,10 @@
 #include "ui/ui_kit/RoundedPicture.h"
 
+#include "ui/ui_kit/PictureDownloads.h"
+
 #include <QBuffer>
-#include <QCache>
-#include <QHash>
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -28,32 +26,20 @@ struct Decoded {
     QString error;
 };
 
-// The pictures that the rounded pictures of one engine (one screen) downloaded last, by address:
-// the tile and the details of one playlist, or a tile given a new size, decode the same cover
-// again without fetching it again. A few megabytes at most, so that a grid of large photos keeps
-// only some of them; gone with the screen.
-QCache<QUrl, QByteArray>& DownloadsOf(QQmlEngine* engine)
-{
-    static QHash<QQmlEngine*, QCache<QUrl, QByteArray>*> downloads;
-    QCache<QUrl, QByteArray>*& ofEngine = downloads[engine];
-    if (!ofEngine) {
-        ofEngine = new QCache<QUrl, QByteArray>(4 * 1024 * 1024);
-        QObject::connect(engine, &QObject::destroyed, [engine] { delete downloads.take(engine); });
-    }
-    return *ofEngine;
-}
-
-// The picture of `reader` scaled to cover `pixels` (or stretched over them), cut to them and
-// rounded with an antialiased edge.
+// The picture of `reader`, turned upright as a phone's EXIF tag says, scaled to cover `pixels` (or
+// stretched over them), cut to them and rounded with an antialiased edge.
 Decoded Round(QImageReader& reader, const QUrl& url, const QSize& pixels, qreal radius, bool crop)
 {
-    const QSize full = reader.size();
+    reader.setAutoTransform(true);
+    // The decoder scales the picture as stored, before it turns it.
+    const bool onItsSide = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize full = onItsSide ? reader.size().transposed() : reader.size();
     QSize scaled = crop && !full.isEmpty() ? full.scaled(pixels, Qt::KeepAspectRatioByExpanding) : pixels;
     // Shrinking as they read, the decoders of JPEG and PNG never hold the photo at full size; a
     // drawing renders at the size asked for.
     const bool vector = reader.format().startsWith("svg");
     if (!full.isEmpty() && (vector || scaled.width() < full.width() || scaled.height() < full.height()))
-        reader.setScaledSize(scaled);
+        reader.setScaledSize(onItsSide ? scaled.transposed() : scaled);
     QImage image = reader.read();
     if (image.isNull()) {
         if (reader.error() == QImageReader::FileNotFoundError)
@@ -226,6 +212,12 @@ void RoundedPicture::Load()
     wanted.crop = fillMode == kPreserveAspectCrop;
     if (wanted == request)
         return;
+    // The same picture at another size or corner: its download goes on for the new one, and a
+    // picture that failed is neither fetched nor told of again.
+    if (wanted.url == request.url && (status == Error || (downloads && !pixels.isEmpty()))) {
+        request = wanted;
+        return;
+    }
     Cancel();
     request = wanted;
     if (source.isEmpty())
@@ -252,24 +244,13 @@ void RoundedPicture::Load()
             Show({}, QStringLiteral("Cannot open: %1").arg(url.toString()));
             return;
         }
-        if (const QByteArray* downloaded = DownloadsOf(engine).object(url)) {
-            Decode({}, *downloaded);
-            return;
-        }
-        QNetworkRequest get(url);
-        get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        download = engine->networkAccessManager()->get(get);
-        connect(download, &QNetworkReply::finished, this, [this, engine] {
-            QNetworkReply* reply = download;
-            download = nullptr;
-            reply->deleteLater();
-            if (reply->error() != QNetworkReply::NoError) {
-                Show({}, reply->errorString());
-                return;
-            }
-            const QByteArray data = reply->readAll();
-            DownloadsOf(engine).insert(request.url, new QByteArray(data), data.size());
-            Decode({}, data);
+        downloads = PictureDownloads::Of(engine);
+        downloads->Fetch(url, this, [this](const QByteArray& data, const QString& error) {
+            downloads = nullptr;
+            if (error.isEmpty())
+                Decode({}, data);
+            else
+                Show({}, error);
         });
     } else {
         Show({}, QStringLiteral("Cannot open: %1").arg(url.toString()));
@@ -303,12 +284,9 @@ void RoundedPicture::Show(const QImage& newPicture, const QString& error)
 
 void RoundedPicture::Cancel()
 {
-    if (download) {
-        QNetworkReply* reply = download;
-        download = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
+    if (downloads) {
+        downloads->Withdraw(request.url, this);
+        downloads = nullptr;
     }
     if (decoding) {
         disconnect(decoding, nullptr, this, nullptr);

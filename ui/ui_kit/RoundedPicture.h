@@ -6,9 +6,9 @@
 #include <QSize>
 #include <QUrl>
 
-class QNetworkReply;
-
 namespace UI {
+
+class PictureDownloads;
 
 // A picture with rounded corners, cropped to its item ("fillMode" Image.PreserveAspectCrop) or
 // stretched over it (any other mode), as QML reads it from the type RoundedPicture
@@ -81,7 +81,8 @@ private:
     // The picture changed since the scene graph last took it.
     bool pictureChanged = false;
     bool loadScheduled = false;
-    QPointer<QNetworkReply> download;
+    // Where the picture downloads while it does.
+    QPointer<PictureDownloads> downloads;
     // The decoding that runs; one that is no longer wanted runs to its end unheard.
     QObject* decoding = nullptr;
 };

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCache>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkReply;
+class QQmlEngine;
+
+namespace UI {
+
+// The pictures that the rounded pictures of one engine (one screen) fetch from the web, by
+// address: the tiles of one address share one download, and the pictures downloaded last stay a
+// while (a few megabytes, so that a grid of large photos keeps only some of them), so that a tile
+// given a new size, or the details of a playlist, decode the same cover again without fetching
+// it. Gone with the engine.
+class PictureDownloads : public QObject {
+public:
+    // The bytes of the picture, or what went wrong.
+    using Done = std::function<void(const QByteArray& data, const QString& error)>;
+
+    static PictureDownloads* Of(QQmlEngine* engine);
+
+    // `done` runs once, on this thread, at once for a picture downloaded lately, unless `waiter`
+    // withdraws first.
+    void Fetch(const QUrl& url, const QObject* waiter, Done done);
+    // A download that nobody waits for any more stops.
+    void Withdraw(const QUrl& url, const QObject* waiter);
+
+private:
+    struct Download {
+        QNetworkReply* reply = nullptr;
+        QHash<const QObject*, Done> waiting;
+    };
+
+    explicit PictureDownloads(QQmlEngine* engine);
+    void Finished(const QUrl& url);
+
+    QQmlEngine* engine;
+    QHash<QUrl, Download> downloads;
+    QCache<QUrl, QByteArray> recent;
+};
+
+} // namespace UI
