@@ -130,18 +130,21 @@ void CollectPageStarts(QFile& file, int pageSize, quint32 number, int depth, std
 
 // The row ids at which the pages of rows of `table` begin. SQLite reads no page that its
 // interior pages do not lead to, so a read from each of these finds every page that still reads,
-// however damaged the pages between them are.
-std::set<qint64> PageStarts(const QSqlDatabase& source, const QString& table)
+// however damaged the pages between them are. Nothing when the file does not read for a passing
+// reason.
+std::optional<std::set<qint64>> PageStarts(const QSqlDatabase& source, const QString& table)
 {
-    std::set<qint64> starts;
     QSqlQuery pageSize(source);
     QSqlQuery root(source);
     root.prepare("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?;");
     root.addBindValue(table);
+    if (!pageSize.exec("PRAGMA page_size;") || !pageSize.next() || !root.exec() || !root.next())
+        return std::nullopt;
     QFile file(source.databaseName());
-    if (pageSize.exec("PRAGMA page_size;") && pageSize.next() && root.exec() && root.next()
-        && file.open(QIODevice::ReadOnly))
-        CollectPageStarts(file, pageSize.value(0).toInt(), root.value(0).toUInt(), 0, starts);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::set<qint64> starts;
+    CollectPageStarts(file, pageSize.value(0).toInt(), root.value(0).toUInt(), 0, starts);
     return starts;
 }
 
@@ -198,6 +201,8 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
         const qint64 failed = lastRead ? *lastRead + 1 : from;
         if (!starts)
             starts = PageStarts(source, table);
+        if (!starts)
+            return std::nullopt;
         const auto nextPage = starts->upper_bound(failed);
         step = RowsFrom(probe, failed);
         if (step == Step::Row) {
