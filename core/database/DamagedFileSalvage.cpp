@@ -18,9 +18,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace Core::DataBase {
 
@@ -28,11 +30,13 @@ using Core::Utilities::Logger;
 
 namespace {
 
-// SQLite's primary result codes for a file that another connection holds.
-const int kSqliteBusy = 5;
-const int kSqliteLocked = 6;
+// SQLite's primary result codes for a damaged file and one that is no database.
+const int kSqliteCorrupt = 11;
+const int kSqliteNotADatabase = 26;
 
 const int kKeptCopies = 3;
+// B-trees of a few levels hold any table of the player; deeper links lead round in circles.
+const int kDeepestPage = 20;
 
 const QStringList kSignInTables = {"server", "playback_object", "user"};
 const QString kConfigurationTable = "playback_configuration";
@@ -59,14 +63,14 @@ struct Salvaged {
     bool reportsLost = false;
 };
 
-// Where a read stands: at a row, past the last one, or failed. A busy file is no damage: it ends
-// the salvage, and the file stays as it is until it can be read.
-enum class Step { Row, End, Unreadable, Busy };
+// Where a read stands: at a row, past the last one, at damage, or stopped by anything else (a
+// busy file, an I/O error, no memory), which ends the salvage: the file stays as it is until it
+// can be read.
+enum class Step { Row, End, Unreadable, Stopped };
 
 Step Failed(const QSqlError& error)
 {
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    return code == kSqliteBusy || code == kSqliteLocked ? Step::Busy : Step::Unreadable;
+    return DamagedFileSalvage::IsDamage(error) ? Step::Unreadable : Step::Stopped;
 }
 
 Step NextRow(QSqlQuery& query)
@@ -83,47 +87,82 @@ Step RowsFrom(QSqlQuery& query, qint64 rowid)
     return query.exec() ? NextRow(query) : Failed(query.lastError());
 }
 
-// The lowest row id above `unreadable` from which the rows read again, into `readable`: steps
-// that double until a read succeeds, then halve back to where it begins to succeed. Row ids are
-// mapped onto unsigned numbers in their order, so that no step overflows. End when no row id
-// above reads.
-Step ReadableAbove(QSqlQuery& probe, qint64 unreadable, qint64& readable)
+quint32 BigEndian(const QByteArray& bytes, int at, int size)
 {
-    const quint64 signBit = quint64(1) << 63;
-    const auto reads = [&probe, signBit](quint64 at) {
-        const Step step = RowsFrom(probe, qint64(at ^ signBit));
-        return step == Step::End ? Step::Row : step;
-    };
-    quint64 bad = quint64(unreadable) ^ signBit;
-    quint64 good = 0;
-    for (quint64 step = 1;; step *= 2) {
-        const quint64 at = step > std::numeric_limits<quint64>::max() - bad ? std::numeric_limits<quint64>::max()
-                                                                            : bad + step;
-        const Step result = reads(at);
-        if (result == Step::Busy)
-            return result;
-        if (result == Step::Row) {
-            good = at;
-            break;
-        }
-        if (at == std::numeric_limits<quint64>::max())
-            return Step::End;
-        bad = at;
-    }
-    while (good - bad > 1) {
-        const quint64 middle = bad + (good - bad) / 2;
-        const Step result = reads(middle);
-        if (result == Step::Busy)
-            return result;
-        (result == Step::Row ? good : bad) = middle;
-    }
-    readable = qint64(good ^ signBit);
-    return Step::Row;
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value << 8 | quint8(bytes.at(at + i));
+    return value;
 }
 
-// The rows of `table` that still read. Where a read fails, it goes on from the lowest row id above
-// the failure that reads again, so that a damaged page costs only its own rows. Nothing when the
-// file is busy.
+// SQLite's variable-length integer at `at`; a damaged one may run to the end of the bytes.
+qint64 Varint(const QByteArray& bytes, int at)
+{
+    quint64 value = 0;
+    for (int i = 0; i < 8 && at + i < bytes.size(); ++i) {
+        const quint8 byte = quint8(bytes.at(at + i));
+        value = value << 7 | (byte & 0x7f);
+        if (byte < 0x80)
+            return qint64(value);
+    }
+    return at + 8 < bytes.size() ? qint64(value << 8 | quint8(bytes.at(at + 8))) : qint64(value);
+}
+
+// Adds the row ids at which the pages of rows under page `number` begin, as its interior pages
+// (type 5) name them: each cell holds a child page and the highest row id under it.
+void CollectPageStarts(QFile& file, int pageSize, quint32 number, int depth, std::set<qint64>& starts)
+{
+    if (number < 2 || depth > kDeepestPage || !file.seek(qint64(number - 1) * pageSize))
+        return;
+    const QByteArray page = file.read(pageSize);
+    if (page.size() < pageSize || page.at(0) != 5)
+        return;
+    const int cells = int(BigEndian(page, 3, 2));
+    for (int cell = 0; cell < cells && 12 + 2 * cell + 2 <= pageSize; ++cell) {
+        const int at = int(BigEndian(page, 12 + 2 * cell, 2));
+        if (at + 5 > pageSize)
+            continue;
+        CollectPageStarts(file, pageSize, BigEndian(page, at, 4), depth + 1, starts);
+        starts.insert(Varint(page, at + 4) + 1);
+    }
+    CollectPageStarts(file, pageSize, BigEndian(page, 8, 4), depth + 1, starts);
+}
+
+// The row ids at which the pages of rows of `table` begin. SQLite reads no page that its
+// interior pages do not lead to, so a read from each of these finds every page that still reads,
+// however damaged the pages between them are. Nothing when the file does not read for a passing
+// reason.
+std::optional<std::set<qint64>> PageStarts(const QSqlDatabase& source, const QString& table)
+{
+    QSqlQuery pageSize(source);
+    QSqlQuery root(source);
+    root.prepare("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?;");
+    root.addBindValue(table);
+    if (!pageSize.exec("PRAGMA page_size;") || !pageSize.next() || !root.exec() || !root.next())
+        return std::nullopt;
+    QFile file(source.databaseName());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::set<qint64> starts;
+    CollectPageStarts(file, pageSize.value(0).toInt(), root.value(0).toUInt(), 0, starts);
+    return starts;
+}
+
+// The lowest of `starts` above `unreadable` from which the rows read again, into `readable`.
+Step ReadableAbove(QSqlQuery& probe, const std::set<qint64>& starts, qint64 unreadable, qint64& readable)
+{
+    for (auto start = starts.upper_bound(unreadable); start != starts.end(); ++start) {
+        const Step step = RowsFrom(probe, *start);
+        if (step != Step::Unreadable) {
+            readable = *start;
+            return step;
+        }
+    }
+    return Step::End;
+}
+
+// The rows of `table` that still read. Where a read fails, it goes on from the next page of rows
+// that reads again, so that a damaged page costs only its own rows. Nothing when the read stopped.
 std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& table, const QStringList& columns)
 {
     TableRows read;
@@ -135,10 +174,11 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
     if (!prepared) {
         read.whole = false;
         const QSqlError error = rows.lastError().isValid() ? rows.lastError() : probe.lastError();
-        return Failed(error) == Step::Busy ? std::nullopt : std::optional<TableRows>(read);
+        return Failed(error) == Step::Stopped ? std::nullopt : std::optional<TableRows>(read);
     }
     const qint64 last = std::numeric_limits<qint64>::max();
     qint64 from = std::numeric_limits<qint64>::min();
+    std::optional<std::set<qint64>> starts;
     for (;;) {
         std::optional<qint64> lastRead;
         Step step = RowsFrom(rows, from);
@@ -156,21 +196,87 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
             return step == Step::End ? std::optional<TableRows>(read) : std::nullopt;
         read.whole = false;
         // The next row failed. When its row id still reads, only its own values are lost (a
-        // damaged page of a long value); else the page of rows it begins is.
+        // damaged page of a long value); else the page of rows it begins is. A row id read from
+        // a damaged page may be any number: a page that begins below it is read still.
         const qint64 failed = lastRead ? *lastRead + 1 : from;
+        if (!starts)
+            starts = PageStarts(source, table);
+        if (!starts)
+            return std::nullopt;
+        const auto nextPage = starts->upper_bound(failed);
         step = RowsFrom(probe, failed);
         if (step == Step::Row) {
             const qint64 rowid = probe.value(0).toLongLong();
+            if (nextPage != starts->end() && *nextPage <= rowid) {
+                from = *nextPage;
+                continue;
+            }
             if (rowid == last)
                 return read;
             from = rowid + 1;
             continue;
         }
         if (step == Step::Unreadable)
-            step = ReadableAbove(probe, failed, from);
+            step = ReadableAbove(probe, *starts, failed, from);
         if (step != Step::Row)
             return step == Step::End ? std::optional<TableRows>(read) : std::nullopt;
     }
+}
+
+// Whether a row that read has what the program needs of it: a zeroed cell reads as a row of
+// NULLs, and a server without its address or an object without its code signs in to nothing.
+bool IsSound(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    const auto value = [&columns, &values](const QString& column) { return values.value(columns.indexOf(column) + 1); };
+    if (table == "server")
+        return !value("url").toString().isEmpty();
+    if (table == "playback_object")
+        return !value("code").toString().isEmpty();
+    if (table == "user")
+        return !value("login").isNull();
+    if (table == kReportsTable)
+        return std::none_of(values.begin() + 1, values.end(), [](const QVariant& value) { return value.isNull(); });
+    return true;
+}
+
+// The longest run of the rows, in the order read, whose row ids rise: a row id that damage
+// changed reads out of its order, and only its own row is dropped. Of rows with one row id, the
+// first read stays.
+std::vector<QVariantList> InRisingOrder(const std::vector<QVariantList>& rows)
+{
+    const size_t none = rows.size();
+    const auto rowid = [&rows](size_t row) { return rows[row].front().toLongLong(); };
+    // The row that ends the best run of each length so far, and the row before each in its run.
+    std::vector<size_t> ends;
+    std::vector<size_t> before(rows.size(), none);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const auto end = std::lower_bound(ends.begin(), ends.end(), rowid(row),
+                                          [&rowid](size_t end, qint64 id) { return rowid(end) < id; });
+        if (end != ends.end() && rowid(*end) == rowid(row))
+            continue;
+        before[row] = end == ends.begin() ? none : *(end - 1);
+        if (end == ends.end())
+            ends.push_back(row);
+        else
+            *end = row;
+    }
+    std::vector<QVariantList> kept;
+    for (size_t row = ends.empty() ? none : ends.back(); row != none; row = before[row])
+        kept.push_back(rows[row]);
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+// The rows of a table that read which can be carried: sound, with rising row ids.
+TableRows Usable(const QString& table, const QStringList& columns, const TableRows& read)
+{
+    std::vector<QVariantList> sound;
+    std::copy_if(read.rows.begin(), read.rows.end(), std::back_inserter(sound),
+                 [&](const QVariantList& values) { return IsSound(table, columns, values); });
+    TableRows usable;
+    usable.rows = InRisingOrder(sound);
+    usable.whole = read.whole && usable.rows.size() == read.rows.size();
+    return usable;
 }
 
 // The stored configuration is of use only as the whole document that the player wrote.
@@ -181,6 +287,7 @@ bool IsWholeConfiguration(const QVariant& text)
     return error.error == QJsonParseError::NoError && document.object().value("configuration").isObject();
 }
 
+// Each row carried has a row id of its own, in rising order, so a failure is one of writing.
 bool Insert(const QSqlDatabase& target, const QString& table, const QStringList& columns, const QVariantList& values)
 {
     QStringList parameters;
@@ -231,11 +338,11 @@ std::vector<Row> RowsToKeep(std::map<QString, TableRows>& read, Salvaged& salvag
 }
 
 // Creates in `target` each of `tables` that the source's schema names and copies into it what
-// reads and is whole. Nothing when the file is busy or the copy cannot be written.
-std::optional<Salvaged> Copy(const QSqlDatabase& source, QSqlDatabase& target,
-                             const std::vector<DamagedFileSalvage::Table>& tables)
+// reads and is whole. A file whose schema is damaged gives only the fresh file without tables.
+DamagedFileSalvage::Outcome Copy(const QSqlDatabase& source, QSqlDatabase& target,
+                                 const std::vector<DamagedFileSalvage::Table>& tables, Salvaged& salvaged)
 {
-    Salvaged salvaged;
+    using Outcome = DamagedFileSalvage::Outcome;
     QStringList names;
     {
         QSqlQuery schema(source);
@@ -245,8 +352,8 @@ std::optional<Salvaged> Copy(const QSqlDatabase& source, QSqlDatabase& target,
                                                                                         : Failed(schema.lastError());
         for (; step == Step::Row; step = NextRow(schema))
             names << schema.value(0).toString();
-        if (step == Step::Busy)
-            return std::nullopt;
+        if (step == Step::Stopped)
+            return Outcome::Stopped;
         salvaged.schemaRead = step == Step::End;
     }
     if (!salvaged.schemaRead)
@@ -259,52 +366,59 @@ std::optional<Salvaged> Copy(const QSqlDatabase& source, QSqlDatabase& target,
             continue;
         QSqlQuery create(target);
         if (!create.exec(table.create))
-            return std::nullopt;
+            return Outcome::NotWritten;
         const QSqlRecord record = target.record(table.name);
         for (int field = 0; field < record.count(); ++field)
             columns[table.name] << record.fieldName(field);
         const std::optional<TableRows> rows = ReadRows(source, table.name, columns[table.name]);
         if (!rows)
-            return std::nullopt;
-        read[table.name] = *rows;
+            return Outcome::Stopped;
+        read[table.name] = Usable(table.name, columns[table.name], *rows);
     }
 
     if (!target.transaction())
-        return std::nullopt;
+        return Outcome::NotWritten;
     for (const auto& [table, values] : RowsToKeep(read, salvaged)) {
         // Under their own row ids: the statistics remove the reports they sent by those.
         if (!Insert(target, table, QStringList{"rowid"} + columns[table], values)) {
             target.rollback();
-            return std::nullopt;
+            return Outcome::NotWritten;
         }
     }
-    if (!target.commit())
-        return std::nullopt;
-    return salvaged;
+    return target.commit() ? Outcome::Replaced : Outcome::NotWritten;
 }
 
-// Writes the salvage of the damaged file at `path` into a fresh file at `salvagePath`.
-std::optional<Salvaged> Salvage(const QString& path, const QString& salvagePath,
-                                const std::vector<DamagedFileSalvage::Table>& tables)
+// Calls `read` with a read-only connection to the damaged file at `path`, so that the file is kept
+// as it was found; not when it does not open for a passing reason. A file that SQLite cannot even
+// open as a database gives what it gives: nothing.
+void WithSource(const QString& path, const std::function<void(const QSqlDatabase&)>& read)
 {
-    std::optional<Salvaged> salvaged;
     {
         QSqlDatabase source = QSqlDatabase::addDatabase("QSQLITE", kSourceConnection);
         source.setDatabaseName(path);
-        // The damaged file is kept as it was found.
         source.setConnectOptions("QSQLITE_OPEN_READONLY");
-        QSqlDatabase target = QSqlDatabase::addDatabase("QSQLITE", kTargetConnection);
-        target.setDatabaseName(salvagePath);
-        // A file that SQLite cannot even open gives nothing.
-        source.open();
-        if (target.open())
-            salvaged = Copy(source, target, tables);
+        if (source.open() || DamagedFileSalvage::IsDamage(source.lastError()))
+            read(source);
         source.close();
-        target.close();
     }
     QSqlDatabase::removeDatabase(kSourceConnection);
-    QSqlDatabase::removeDatabase(kTargetConnection);
-    return salvaged;
+}
+
+// Writes the salvage of the damaged file at `path` into a fresh file at `salvagePath`.
+DamagedFileSalvage::Outcome Salvage(const QString& path, const QString& salvagePath,
+                                    const std::vector<DamagedFileSalvage::Table>& tables, Salvaged& salvaged)
+{
+    DamagedFileSalvage::Outcome outcome = DamagedFileSalvage::Outcome::Stopped;
+    WithSource(path, [&](const QSqlDatabase& source) {
+        {
+            QSqlDatabase target = QSqlDatabase::addDatabase("QSQLITE", kTargetConnection);
+            target.setDatabaseName(salvagePath);
+            outcome = target.open() ? Copy(source, target, tables, salvaged) : DamagedFileSalvage::Outcome::NotWritten;
+            target.close();
+        }
+        QSqlDatabase::removeDatabase(kTargetConnection);
+    });
+    return outcome;
 }
 
 // The kept copies of damaged files beside `path` by their numbers; the one name without a number,
@@ -372,29 +486,47 @@ QString LogEntry(const Salvaged& salvaged, const QString& kept)
 
 } // namespace
 
-bool DamagedFileSalvage::Replace(const QString& path, const std::vector<Table>& tables)
+DamagedFileSalvage::Outcome DamagedFileSalvage::Replace(const QString& path, const std::vector<Table>& tables)
 {
     const QString salvagePath = path + ".salvage";
     // Left by a salvage that a crash or a full disk ended.
     QFile::remove(salvagePath);
     QFile::remove(salvagePath + "-journal");
-    const std::optional<Salvaged> salvaged = Salvage(path, salvagePath, tables);
+    Salvaged salvaged;
+    Outcome outcome = Salvage(path, salvagePath, tables, salvaged);
     const QString copy = KeptCopyName(path);
     // The damaged file's journal goes with its copy: played back into the new file, it would
     // damage that one too. The new file takes the name last, in one step.
-    const bool replaced = salvaged && Keep(path, copy)
-        && (!QFile::exists(path + "-journal") || QFile::rename(path + "-journal", copy + "-journal"))
-        && std::rename(QFile::encodeName(salvagePath).constData(), QFile::encodeName(path).constData()) == 0;
+    if (outcome == Outcome::Replaced
+        && !(Keep(path, copy)
+             && (!QFile::exists(path + "-journal") || QFile::rename(path + "-journal", copy + "-journal"))
+             && std::rename(QFile::encodeName(salvagePath).constData(), QFile::encodeName(path).constData()) == 0))
+        outcome = Outcome::NotWritten;
     RemoveOldestCopies(path);
-    if (!replaced) {
+    if (outcome != Outcome::Replaced) {
         QFile::remove(salvagePath);
         QFile::remove(salvagePath + "-journal");
-        Logger::Log("Файл базы данных повреждён, но записать то, что из него читается, в новый файл не удалось; "
-                    "файл оставлен как есть");
-        return false;
+        return outcome;
     }
-    Logger::Log(LogEntry(*salvaged, copy).toStdString());
-    return true;
+    Logger::Log(LogEntry(salvaged, copy).toStdString());
+    return outcome;
+}
+
+std::optional<std::vector<QVariantList>> DamagedFileSalvage::ReadableRows(const QString& path, const QString& table,
+                                                                          const QStringList& columns)
+{
+    std::optional<std::vector<QVariantList>> rows;
+    WithSource(path, [&](const QSqlDatabase& source) {
+        if (const std::optional<TableRows> read = ReadRows(source, table, columns))
+            rows = Usable(table, columns, *read).rows;
+    });
+    return rows;
+}
+
+bool DamagedFileSalvage::IsDamage(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == kSqliteCorrupt || code == kSqliteNotADatabase;
 }
 
 } // namespace Core::DataBase

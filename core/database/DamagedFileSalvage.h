@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QSqlError>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
+#include <optional>
 #include <vector>
 
 namespace Core::DataBase {
@@ -20,12 +24,24 @@ public:
         QString create;
     };
 
+    // Replaced: logged once, with what was carried over and what was lost. Stopped: the file
+    // was busy or did not read for a passing reason (an I/O error, no memory), and stays as it
+    // is. NotWritten: the fresh file could not be written whole (a full disk), and the damaged
+    // one stays as it is.
+    enum class Outcome { Replaced, Stopped, NotWritten };
+
     DamagedFileSalvage() = delete;
 
-    // True when the file at `path` has been replaced; logs once what was carried over and what
-    // was lost. False, with the file left as it is, when the salvage could not be written whole
-    // (a full disk) or the file turned out busy.
-    static bool Replace(const QString& path, const std::vector<Table>& tables);
+    static Outcome Replace(const QString& path, const std::vector<Table>& tables);
+
+    // The rows of `table` in the file at `path` that a salvage would carry, in row-id order: the
+    // row id first, then the values of `columns`. Nothing when the file cannot be read now.
+    static std::optional<std::vector<QVariantList>> ReadableRows(const QString& path, const QString& table,
+                                                                 const QStringList& columns);
+
+    // True for SQLite's results of a damaged file or one that is no database; any other failure
+    // says nothing about the file itself.
+    static bool IsDamage(const QSqlError& error);
 };
 
 } // namespace Core::DataBase

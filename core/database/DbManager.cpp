@@ -2,6 +2,8 @@
 
 #include "core/database/DamagedFileSalvage.h"
 #include "core/networking/JsonConverter.h"
+#include "core/utilities/Logger.h"
+#include "core/utilities/TestBuildLimits.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,6 +11,7 @@
 #include <QSqlError>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -22,21 +25,17 @@ using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::Statistics::Report;
+using Core::Utilities::Logger;
+using Core::Utilities::TestBuildLimits;
 using Entry = CredentialStore::Entry;
 using ReadResult = CredentialStore::ReadResult;
 
 namespace {
 
-// SQLite's primary result codes for a file that is no database or a damaged one. Any other
-// failure (a busy or locked file, a failed read) says nothing about the file itself.
-const int kSqliteCorrupt = 11;
-const int kSqliteNotADatabase = 26;
+// A salvage that found no room is tried again after this long, when the disk may have some.
+const qint64 kSalvageRetryMs = 60000;
 
-bool IsDamage(const QSqlError& error)
-{
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    return code == kSqliteCorrupt || code == kSqliteNotADatabase;
-}
+const QStringList kReportColumns = {"track_id", "shop_id", "date", "time", "volume", "type"};
 
 // The player's tables, in the order of their creation.
 const std::vector<DamagedFileSalvage::Table> kTables = {
@@ -187,21 +186,42 @@ bool DbManager::RunOnOpenConnection(const std::function<bool()>& statements)
 
 bool DbManager::ReplaceDamagedFile()
 {
+    // Until then every operation that meets the damage fails at once.
+    if (mSalvageDeferred && !mSalvageRetry.hasExpired())
+        return false;
     const FileState state = CheckFile();
     if (state == FileState::Unknown)
         return false;
     mFileChecked = true;
-    if (state == FileState::Sound)
+    if (state == FileState::Sound) {
+        mSalvageDeferred = false;
         return false;
+    }
 
-    return DamagedFileSalvage::Replace(mDataBase.databaseName(), kTables);
+    switch (DamagedFileSalvage::Replace(mDataBase.databaseName(), kTables)) {
+    case DamagedFileSalvage::Outcome::Replaced:
+        mSalvageDeferred = false;
+        // A send attempt may still hold the row ids of reports lost with the damaged file.
+        mReportRowidFloor = mHighestReportRowid;
+        return true;
+    case DamagedFileSalvage::Outcome::NotWritten:
+        if (!mSalvageDeferred)
+            Logger::Log("Файл базы данных повреждён, но записать то, что из него читается, в новый файл не удалось; "
+                        "файл оставлен как есть, новая попытка — через минуту");
+        mSalvageDeferred = true;
+        mSalvageRetry.setRemainingTime(TestBuildLimits::Limit("PLAYER_SALVAGE_RETRY_MS", kSalvageRetryMs));
+        return false;
+    case DamagedFileSalvage::Outcome::Stopped:
+        break;
+    }
+    return false;
 }
 
 DbManager::FileState DbManager::CheckFile()
 {
     QSqlDatabase connection = mDataBase;
     if (!connection.open())
-        return IsDamage(connection.lastError()) ? FileState::Damaged : FileState::Unknown;
+        return DamagedFileSalvage::IsDamage(connection.lastError()) ? FileState::Damaged : FileState::Unknown;
     FileState state = FileState::Unknown;
     {
         QSqlQuery query(connection);
@@ -210,7 +230,7 @@ DbManager::FileState DbManager::CheckFile()
         if (query.exec("PRAGMA quick_check;"))
             state = query.next() && query.value(0).toString() == "ok" && !query.next() ? FileState::Sound
                                                                                       : FileState::Damaged;
-        else if (IsDamage(query.lastError()))
+        else if (DamagedFileSalvage::IsDamage(query.lastError()))
             state = FileState::Damaged;
     }
     connection.close();
@@ -239,6 +259,8 @@ bool DbManager::ClearDataBase()
     CredentialStore::Remove(Entry::Password);
     CredentialStore::Remove(Entry::Token);
     ++mTablesGeneration;
+    mHighestReportRowid = 0;
+    mReportRowidFloor = 0;
     return WithOpenConnection([] { return ExecAll(kDropTables); });
 }
 
@@ -439,8 +461,11 @@ bool DbManager::SaveReport(const Report& report, long long* rowid)
 {
     return WithOpenConnection([&] {
         QSqlQuery query;
-        query.prepare("INSERT INTO reports (track_id, shop_id, date, time, type, volume) "
-                      "VALUES (:track_id, :shop_id, :date, :time, :type, :volume);");
+        // SQLite's own choice of row id, but never at or below the floor that a salvage set.
+        query.prepare("INSERT INTO reports (rowid, track_id, shop_id, date, time, type, volume) "
+                      "VALUES ((SELECT max(ifnull(max(rowid), 0), :floor) + 1 FROM reports), "
+                      ":track_id, :shop_id, :date, :time, :type, :volume);");
+        query.bindValue(":floor", static_cast<qlonglong>(mReportRowidFloor));
         query.bindValue(":track_id", report.track_id);
         query.bindValue(":shop_id", report.shop_id);
         query.bindValue(":date", Text(report.date));
@@ -449,19 +474,21 @@ bool DbManager::SaveReport(const Report& report, long long* rowid)
         query.bindValue(":volume", report.volume);
         if (!query.exec())
             return false;
+        const long long stored = query.lastInsertId().toLongLong();
+        mHighestReportRowid = std::max(mHighestReportRowid, stored);
         if (rowid)
-            *rowid = query.lastInsertId().toLongLong();
+            *rowid = stored;
         return true;
     });
 }
 
 bool DbManager::SavedReports(std::vector<Report>& reports)
 {
-    return WithOpenConnection([&] {
+    std::vector<Report> saved;
+    const bool read = mSalvageDeferred ? ReadableReports(saved) : WithOpenConnection([&] {
         QSqlQuery query;
         if (!query.exec("SELECT rowid, track_id, shop_id, date, time, volume, type FROM reports"))
             return false;
-        std::vector<Report> saved;
         while (query.next()) {
             Report report;
             report.volume = query.value("volume").toInt();
@@ -474,12 +501,34 @@ bool DbManager::SavedReports(std::vector<Report>& reports)
             saved.push_back(report);
         }
         // A row that does not read is no end of the rows.
-        if (query.lastError().isValid())
-            return false;
-        if (!saved.empty())
-            reports = saved;
-        return true;
+        return !query.lastError().isValid();
     });
+    if (!read)
+        return false;
+    for (const Report& report : saved)
+        mHighestReportRowid = std::max(mHighestReportRowid, report.rowid);
+    if (!saved.empty())
+        reports = saved;
+    return true;
+}
+
+bool DbManager::ReadableReports(std::vector<Report>& reports)
+{
+    const auto rows = DamagedFileSalvage::ReadableRows(mDataBase.databaseName(), "reports", kReportColumns);
+    if (!rows)
+        return false;
+    for (const QVariantList& row : *rows) {
+        Report report;
+        report.rowid = row.at(0).toLongLong();
+        report.track_id = row.at(1).toInt();
+        report.shop_id = row.at(2).toInt();
+        report.date = row.at(3).toString().toStdString();
+        report.time = row.at(4).toString().toStdString();
+        report.volume = row.at(5).toInt();
+        report.type = row.at(6).toString().toStdString();
+        reports.push_back(report);
+    }
+    return true;
 }
 
 bool DbManager::RemoveAllReports()

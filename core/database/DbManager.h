@@ -6,6 +6,7 @@
 #include "core/database/CredentialStore.h"
 #include "core/statistics/Report.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -85,7 +86,10 @@ private:
     // Opens the connection, runs `statements` and closes it again, whatever they returned.
     bool RunOnOpenConnection(const std::function<bool()>& statements);
     // True when the file was damaged and has been replaced. The rows carried over keep their row ids.
+    // A salvage that could not be written is tried again only after a while, and said once.
     bool ReplaceDamagedFile();
+    // The reports of the damaged file that read, while it waits for its salvage.
+    bool ReadableReports(std::vector<Core::Statistics::Report>& reports);
     FileState CheckFile();
     // Commits what `statements` did only when they all succeeded.
     bool InTransaction(const std::function<bool()>& statements);
@@ -103,6 +107,14 @@ private:
     QSqlDatabase mDataBase;
     unsigned int mTablesGeneration = 0;
     bool mFileChecked = false;
+    // The damaged file stays for want of room to write its salvage, until mSalvageRetry.
+    bool mSalvageDeferred = false;
+    QDeadlineTimer mSalvageRetry;
+    // The highest report row id this process has seen in the current tables. Once a salvage has
+    // lost rows, new reports take row ids above it: a send attempt may hold the lost ones, and
+    // the removal of that batch must not delete a new report.
+    long long mHighestReportRowid = 0;
+    long long mReportRowidFloor = 0;
 };
 
 } // namespace Core::DataBase

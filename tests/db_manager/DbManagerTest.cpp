@@ -286,6 +286,42 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
         savedSignInAtStart();
     }
+
+    // No file can grow beyond 64 kB until the limit is lifted again; the salvage waits for room.
+    void salvageWaitsForRoom()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limited), 0);
+        const rlim_t unlimited = limited.rlim_cur;
+        limited.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const QByteArray notWritten = "записать то, что из него читается, в новый файл не удалось";
+        const int logBefore = LogText().size();
+        const auto logged = [logBefore](const QByteArray& entry) { return LogText().mid(logBefore).count(entry); };
+
+        std::string login;
+        QVERIFY(ReadSignIn(login));
+        // Each of these meets the damaged page; none tries the salvage again.
+        std::vector<Report> reports;
+        for (int call = 0; call < 3; ++call) {
+            QVERIFY(!Db()->SaveReport(MakeReport(1)));
+            QVERIFY(Db()->SavedReports(reports));
+        }
+        QVERIFY2(reports.size() > 2700 && reports.size() < 3000, qPrintable(QString::number(reports.size())));
+        for (const Report& report : reports)
+            QCOMPARE(report.rowid, static_cast<long long>(report.track_id));
+        QCOMPARE(logged(notWritten), 1);
+
+        limited.rlim_cur = unlimited;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QVERIFY(!Db()->SaveReport(MakeReport(1)));
+        QVERIFY(TestSupport::DamagedCopies().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(Db()->SaveReport(MakeReport(1)), 30000);
+        QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+        QCOMPARE(logged(notWritten), 1);
+        QCOMPARE(logged(kDamagedFileMovedAside), 1);
+    }
 };
 
 class DbManagerTest : public QObject {
@@ -791,27 +827,51 @@ private slots:
         QTest::addColumn<bool>("atStart");
         QTest::addColumn<QString>("table");
         QTest::addColumn<TablePage>("page");
+        QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("configurationWhole");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("configurationKept");
         QTest::addColumn<QString>("lostReports");
         QTest::addColumn<bool>("metByRemoval");
-        QTest::newRow("last rows of the reports") << true << "reports" << TablePage::LastRows << true << true << true
-                                                  << "last" << false;
+        QTest::newRow("last rows of the reports") << true << "reports" << TablePage::LastRows << "garbage" << true
+                                                  << true << true << "last" << false;
         QTest::newRow("last rows of the reports, while running")
-            << false << "reports" << TablePage::LastRows << true << true << true << "last" << false;
-        QTest::newRow("first rows of the reports") << true << "reports" << TablePage::FirstRows << true << true << true
-                                                   << "first" << false;
+            << false << "reports" << TablePage::LastRows << "garbage" << true << true << true << "last" << false;
+        QTest::newRow("first rows of the reports") << true << "reports" << TablePage::FirstRows << "garbage" << true
+                                                   << true << true << "first" << false;
         // The removal of sent reports meets the damage and runs again on the new file.
         QTest::newRow("first rows of the reports, met by their removal")
-            << false << "reports" << TablePage::FirstRows << true << true << true << "first" << true;
-        QTest::newRow("every report") << true << "reports" << TablePage::Root << true << true << true << "all" << false;
+            << false << "reports" << TablePage::FirstRows << "garbage" << true << true << true << "first" << true;
+        QTest::newRow("every report") << true << "reports" << TablePage::Root << "garbage" << true << true << true
+                                      << "all" << false;
+        // As a power cut leaves the last page written: its cells read as rows of zeros.
+        QTest::newRow("file cut inside the last page of the reports")
+            << true << "reports" << TablePage::LastRows << "cut" << true << true << true << "last" << false;
+        QTest::newRow("last page of the reports torn")
+            << true << "reports" << TablePage::LastRows << "torn" << true << true << true << "last" << false;
+        QTest::newRow("first page of the reports torn")
+            << true << "reports" << TablePage::FirstRows << "torn" << true << true << true << "first" << false;
+        // The rows around a changed row id read in order; only the row out of order is lost.
+        QTest::newRow("a repeated row id") << true << "reports" << TablePage::LastRows << "repeated rowid" << true
+                                           << true << true << "one" << false;
+        QTest::newRow("a row id 0") << true << "reports" << TablePage::LastRows << "rowid 0" << true << true << true
+                                    << "one" << false;
+        // A good page between two damaged stretches still reads.
+        QTest::newRow("pages of rows 3 to 5 and 7 to 8")
+            << true << "reports" << TablePage::Root << "pages 3-5, 7-8" << true << true << true << "pages 3-5, 7-8"
+            << false;
         // The server and the object rows read, but a sign-in is kept only whole.
-        QTest::newRow("the user row") << true << "user" << TablePage::Root << true << false << true << "none" << false;
-        QTest::newRow("the configuration row")
-            << true << "playback_configuration" << TablePage::Root << true << true << false << "none" << false;
+        QTest::newRow("the user row") << true << "user" << TablePage::Root << "garbage" << true << false << true
+                                      << "none" << false;
+        // A zeroed row reads: a server without an address, an object without a code, a user
+        // without a login.
+        for (const char* signInTable : {"server", "playback_object", "user"})
+            QTest::addRow("the %s row torn", signInTable)
+                << true << signInTable << TablePage::Root << "torn" << true << false << true << "none" << false;
+        QTest::newRow("the configuration row") << true << "playback_configuration" << TablePage::Root << "garbage"
+                                               << true << true << false << "none" << false;
         QTest::newRow("a configuration that is no whole JSON")
-            << true << "reports" << TablePage::LastRows << false << true << false << "last" << false;
+            << true << "reports" << TablePage::LastRows << "garbage" << false << true << false << "last" << false;
     }
 
     void damageCostsOnlyItsRows()
@@ -819,6 +879,7 @@ private slots:
         QFETCH(bool, atStart);
         QFETCH(QString, table);
         QFETCH(TablePage, page);
+        QFETCH(QString, damage);
         QFETCH(bool, configurationWhole);
         QFETCH(bool, signedIn);
         QFETCH(bool, configurationKept);
@@ -829,7 +890,12 @@ private slots:
             Sql("UPDATE playback_configuration SET configuration = substr(configuration, 1, 30000);");
         const QList<QVariantList> configuration = Sql("SELECT configuration FROM playback_configuration");
         QVERIFY(configuration.first().first().toString().size() > (configurationWhole ? 60000 : 29000));
-        QVERIFY(TestSupport::OverwritePage(table, page));
+        const QList<QPair<qint64, qint64>> rowPages = TestSupport::RowPages("reports");
+        const QList<int> damagedStretches = {3, 4, 5, 7, 8};
+        if (damage == "pages 3-5, 7-8")
+            QVERIFY(TestSupport::OverwriteRowPages(table, damagedStretches));
+        else
+            QVERIFY(TestSupport::DamagePage(table, page, damage));
         const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
         const QByteArray logBefore = LogText();
 
@@ -872,20 +938,37 @@ private slots:
         std::sort(tracks.begin(), tracks.end());
         const int first = tracks.isEmpty() ? 0 : tracks.first();
         const int last = tracks.isEmpty() ? 0 : tracks.last();
-        QCOMPARE(tracks.size(), tracks.isEmpty() ? 0 : last - first + 1);
         QCOMPARE(RowCount("reports"), tracks.size());
+        if (lostReports == "one") {
+            QCOMPARE(tracks.size(), 2999);
+            QCOMPARE(std::make_pair(first, last), std::make_pair(1, 3000));
+        } else if (lostReports == "pages 3-5, 7-8") {
+            QList<int> kept;
+            for (int position = 1; position <= rowPages.size(); ++position) {
+                for (qint64 track = rowPages[position - 1].first; track <= rowPages[position - 1].second; ++track) {
+                    if (!damagedStretches.contains(position))
+                        kept << int(track);
+                }
+            }
+            QCOMPARE(tracks, kept);
+        } else {
+            QCOMPARE(tracks.size(), tracks.isEmpty() ? 0 : last - first + 1);
+        }
         if (lostReports == "none")
             QCOMPARE(tracks.size(), 3000);
         else if (lostReports == "all")
             QVERIFY(tracks.isEmpty());
         else if (lostReports == "first")
             QVERIFY2(first > 1 && first < 300 && last == 3000, qPrintable(QString("%1 to %2").arg(first).arg(last)));
-        else
+        else if (lostReports == "last")
             QVERIFY2(first == 1 && last < 3000 && last > 2700, qPrintable(QString("%1 to %2").arg(first).arg(last)));
 
         const QString logged = QString::fromUtf8(LogText().mid(logBefore.size()));
         QCOMPARE(logged.count(QString::fromUtf8(kDamagedFileMovedAside)), 1);
         QVERIFY2(logged.contains(QString("отчётов о проигрывании: %1").arg(tracks.size())), qPrintable(logged));
+        const QString lost = logged.section("Потеряно: ", 1);
+        QVERIFY2(lost.contains("сохранённый вход") == !signedIn, qPrintable(logged));
+        QVERIFY2(lost.contains("отчёты о проигрывании") == (lostReports != "none"), qPrintable(logged));
     }
 
     // A salvage that cannot be written whole, as on a full disk, changes nothing: the damaged
@@ -908,6 +991,18 @@ private slots:
         QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
         QVERIFY(TestSupport::StoredReports().size() > 2700);
+    }
+
+    // Without room the salvage is tried again only after a while, and said once; meanwhile the
+    // reports that read are given out.
+    void salvageWaitsForRoom()
+    {
+        QVERIFY(WriteStoreWithRows());
+        QVERIFY(TestSupport::OverwritePage("reports", TablePage::LastRows));
+        qputenv("PLAYER_SALVAGE_RETRY_MS", "5000");
+        const TestSupport::ProbeRun probe = TestSupport::RunProbe("salvageWaitsForRoom");
+        qunsetenv("PLAYER_SALVAGE_RETRY_MS");
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
     }
 
     // A file that another connection holds is busy, not damaged.

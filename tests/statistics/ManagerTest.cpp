@@ -2,6 +2,7 @@
 #include "core/networking/ServerConnection.h"
 #include "core/statistics/Manager.h"
 #include "support/AppLog.h"
+#include "support/DamagedDataBase.h"
 #include "support/PlayReports.h"
 #include "support/PlayReportsFixture.h"
 #include "support/SelfProbe.h"
@@ -467,6 +468,30 @@ private slots:
         Manager::RetryStoredReports(connection.get());
         QTRY_VERIFY(StoredReports().empty());
         QCOMPARE(SortedReports({StatisticsBatches(*service).last()}), SortedReports(fresh));
+    }
+
+    // A damaged page loses the last rows while a batch that holds them is under way: a report
+    // written after the salvage must not take one of their row ids, or the batch's removal
+    // deletes it unsent.
+    void reportAfterTheRowsInFlightWereLost()
+    {
+        StoreDistinctReports(500);
+        service->SetFaults({{"statistics", QJsonObject{{"delay_ms", 500}, {"times", 1}}}});
+        auto connection = OnlineConnection(*service);
+        Manager::TryToSendStoredReports(connection.get());
+        QTRY_COMPARE(StatisticsBatches(*service).size(), 1);
+        QCOMPARE(StatisticsBatches(*service).first().size(), 500);
+
+        QVERIFY(OverwritePage("reports", TablePage::LastRows));
+        const Report report = MakeReport(9000);
+        auto refused = RefusedConnection();
+        Manager::TryToSendReport(refused.get(), report);
+        QTRY_VERIFY(Logged(kReportStored));
+        QTRY_VERIFY(Logged(kBatchDeleted));
+
+        Manager::RetryStoredReports(connection.get());
+        QTRY_COMPARE(TimesSent(*service, report), 1);
+        QTRY_VERIFY(StoredReports().empty());
     }
 
     // Stored reports wait for the service to come back, then the next configuration check or

@@ -35,12 +35,24 @@ int CopyNumber(const QString& name)
     return name.section('.', 3).toInt();
 }
 
-quint32 BigEndian32(const QByteArray& bytes, qint64 at)
+quint32 BigEndian(const QByteArray& bytes, qint64 at, int size)
 {
     quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < size; ++i)
         value = value << 8 | quint8(bytes[int(at + i)]);
     return value;
+}
+
+quint64 Varint(const QByteArray& bytes, qint64& at)
+{
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i) {
+        const quint8 byte = quint8(bytes[int(at++)]);
+        value = value << 7 | (byte & 0x7f);
+        if (byte < 0x80)
+            return value;
+    }
+    return value << 8 | quint8(bytes[int(at++)]);
 }
 
 // The root page of `table` and the page size, read through a connection of its own.
@@ -62,6 +74,83 @@ bool TableRoot(const QString& table, int& root, int& pageSize)
     }
     QSqlDatabase::removeDatabase("damage");
     return root > 0;
+}
+
+// The database file as it stands and the pages of one table in it.
+struct TablePages {
+    QByteArray bytes;
+    int pageSize = 0;
+    int root = 0;
+    // Its pages of rows in row-id order; the root alone when the table fits in one page.
+    QList<int> rows;
+
+    qint64 Start(int number) const { return qint64(number - 1) * pageSize; }
+    qint64 Header(int number) const { return Start(number) + (number == 1 ? 100 : 0); }
+};
+
+// Down the b-tree from page `number`: an interior page (type 5) names its children in the cells
+// its cell pointers lead to, and its last child after its header.
+void CollectRowPages(TablePages& pages, int number)
+{
+    const qint64 header = pages.Header(number);
+    if (number < 1 || pages.bytes.size() < pages.Start(number) + pages.pageSize)
+        return;
+    if (pages.bytes.at(int(header)) != 5) {
+        pages.rows << number;
+        return;
+    }
+    const int cells = int(BigEndian(pages.bytes, header + 3, 2));
+    for (int cell = 0; cell < cells; ++cell) {
+        const qint64 pointer = header + 12 + 2 * cell;
+        CollectRowPages(pages, int(BigEndian(pages.bytes, pages.Start(number) + BigEndian(pages.bytes, pointer, 2), 4)));
+    }
+    CollectRowPages(pages, int(BigEndian(pages.bytes, header + 8, 4)));
+}
+
+bool ReadTablePages(const QString& table, TablePages& pages)
+{
+    if (!TableRoot(table, pages.root, pages.pageSize))
+        return false;
+    pages.bytes = FileBytes(DataBasePath());
+    CollectRowPages(pages, pages.root);
+    return !pages.rows.isEmpty();
+}
+
+int PageNumber(const TablePages& pages, TablePage page)
+{
+    return page == TablePage::Root ? pages.root : page == TablePage::FirstRows ? pages.rows.first() : pages.rows.last();
+}
+
+// Where each cell of a page of rows keeps its row id: the offset in the file and the length of
+// its varint.
+QList<QPair<qint64, int>> RowidsOfCells(const TablePages& pages, int number)
+{
+    QList<QPair<qint64, int>> rowids;
+    const qint64 header = pages.Header(number);
+    const int cells = int(BigEndian(pages.bytes, header + 3, 2));
+    for (int cell = 0; cell < cells; ++cell) {
+        qint64 at = pages.Start(number) + BigEndian(pages.bytes, header + 8 + 2 * cell, 2);
+        Varint(pages.bytes, at);
+        const qint64 rowid = at;
+        Varint(pages.bytes, at);
+        rowids << qMakePair(rowid, int(at - rowid));
+    }
+    return rowids;
+}
+
+bool WriteAt(qint64 at, const QByteArray& bytes)
+{
+    QFile file(DataBasePath());
+    return file.open(QIODevice::ReadWrite) && file.seek(at) && file.write(bytes) == bytes.size();
+}
+
+// `rowid` in a varint of `length` bytes: leading bytes of no value pad it.
+QByteArray VarintOfLength(quint64 rowid, int length)
+{
+    QByteArray bytes;
+    for (int i = length - 1; i >= 0; --i)
+        bytes += char((rowid >> (7 * i)) & 0x7f | (i > 0 ? 0x80 : 0));
+    return bytes;
 }
 
 } // namespace
@@ -127,31 +216,58 @@ bool WriteDataBaseFile(const QString& kind)
 
 bool OverwritePage(const QString& table, TablePage page)
 {
-    int number = 0;
-    int pageSize = 0;
-    if (!TableRoot(table, number, pageSize))
+    return DamagePage(table, page, "garbage");
+}
+
+bool DamagePage(const QString& table, TablePage page, const QString& damage)
+{
+    TablePages pages;
+    if (!ReadTablePages(table, pages))
         return false;
-    QFile file(DataBasePath());
-    if (!file.open(QIODevice::ReadWrite))
+    const int number = PageNumber(pages, page);
+    const qint64 start = pages.Start(number);
+    if (damage == "garbage")
+        return WriteAt(start, Garbage(pages.pageSize));
+    if (damage == "cut")
+        return QFile(DataBasePath()).resize(start + pages.pageSize / 2);
+    if (damage == "torn")
+        return WriteAt(start + 512, QByteArray(pages.pageSize - 512, '\0'));
+    const QList<QPair<qint64, int>> rowids = RowidsOfCells(pages, number);
+    const int middle = rowids.size() / 2;
+    if (middle == 0)
         return false;
-    const QByteArray bytes = file.readAll();
-    // Down the b-tree: an interior page (type 5) names its children in the cells its cell
-    // pointers lead to, and its last child after its header.
-    while (page != TablePage::Root) {
-        const qint64 start = qint64(number - 1) * pageSize;
-        const qint64 header = start + (number == 1 ? 100 : 0);
-        if (bytes.size() < start + pageSize)
-            return false;
-        if (bytes[int(header)] != 5)
-            break;
-        if (page == TablePage::LastRows) {
-            number = int(BigEndian32(bytes, header + 8));
-        } else {
-            const int firstCell = quint8(bytes[int(header + 12)]) << 8 | quint8(bytes[int(header + 13)]);
-            number = int(BigEndian32(bytes, start + firstCell));
-        }
+    qint64 before = rowids[middle - 1].first;
+    const quint64 rowid = damage == "rowid 0" ? 0 : Varint(pages.bytes, before);
+    return WriteAt(rowids[middle].first, VarintOfLength(rowid, rowids[middle].second));
+}
+
+QList<QPair<qint64, qint64>> RowPages(const QString& table)
+{
+    TablePages pages;
+    QList<QPair<qint64, qint64>> ranges;
+    if (!ReadTablePages(table, pages))
+        return ranges;
+    for (int number : pages.rows) {
+        const QList<QPair<qint64, int>> rowids = RowidsOfCells(pages, number);
+        if (rowids.isEmpty())
+            continue;
+        qint64 first = rowids.first().first;
+        qint64 last = rowids.last().first;
+        ranges << qMakePair(qint64(Varint(pages.bytes, first)), qint64(Varint(pages.bytes, last)));
     }
-    return file.seek(qint64(number - 1) * pageSize) && file.write(Garbage(pageSize)) == pageSize;
+    return ranges;
+}
+
+bool OverwriteRowPages(const QString& table, const QList<int>& positions)
+{
+    TablePages pages;
+    if (!ReadTablePages(table, pages))
+        return false;
+    for (int position : positions) {
+        if (position < 1 || position > pages.rows.size() || !WriteAt(pages.Start(pages.rows[position - 1]), Garbage(pages.pageSize)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace TestSupport

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +32,15 @@ bool WriteDataBaseFile(const QString& kind);
 enum class TablePage { Root, FirstRows, LastRows };
 // Overwrites that page of `table` with garbage; false when there is no such table.
 bool OverwritePage(const QString& table, TablePage page);
+
+// What a power cut or a changed byte leaves of a page: "garbage" (as OverwritePage), "cut" (the
+// file ends in the middle of the page), "torn" (its first 512 bytes written, the rest zeros),
+// "repeated rowid" and "rowid 0" (the row id of the cell in the middle of the page changed to
+// that of the cell before it, or to 0).
+bool DamagePage(const QString& table, TablePage page, const QString& damage);
+// The pages of rows of `table` in row-id order, each as the first and the last row id on it.
+QList<QPair<qint64, qint64>> RowPages(const QString& table);
+// Overwrites the pages of rows at these positions (counted from 1, as in RowPages) with garbage.
+bool OverwriteRowPages(const QString& table, const QList<int>& positions);
 
 } // namespace TestSupport
