@@ -104,6 +104,12 @@ void ContentDownloader::FileDidNotPlay(const Track& track, const ContentType& co
     const std::string name = ContentFilesHelper::FilenameForTrack(track);
     if (name.empty() || IsQueued(track, contentType))
         return;
+    // Taken away after it was checked (its folder removed, say): whatever this run knew of it.
+    if (!ContentFilesHelper::FileForTrackExists(track)) {
+        Logger::Log("Файла нет на диске, файл будет скачан заново: " + name);
+        Queue(track, contentType);
+        return;
+    }
     if (checkedFiles.count(CheckedFileOf(track)) == 0) {
         CheckFileOnDisk({track, contentType, true});
         return;

@@ -60,6 +60,7 @@ public:
                         const Core::DataTypes::Playback::ContentType& contentType);
     // A file that did not play is fetched again, once per file and run, unless its md5 is the
     // track's; a file checked in this run is what the service has, and is not fetched in a loop.
+    // A file that is not on disk (any more) is fetched again in any case.
     void FileDidNotPlay(const Core::DataTypes::Playback::Track& track,
                         const Core::DataTypes::Playback::ContentType& contentType);
     // Every track of the period's blocks, each with its own content type.
