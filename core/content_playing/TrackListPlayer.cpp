@@ -4,6 +4,7 @@
 #include "core/content_playing/VolumeFader.h"
 #include "core/settings/Settings.h"
 #include "core/utilities/Logger.h"
+#include "core/utilities/MathUtils.h"
 #include "core/utilities/StringUtils.h"
 #include "core/utilities/TestBuildLimits.h"
 
@@ -133,8 +134,12 @@ void TrackListPlayer::Start()
         break;
     case State::Held: {
         failedFrom = -1;
+        if (!TellMissingFiles(currentIndex))
+            return;
         const int index = FindNextIndex(currentIndex);
-        if (index == currentIndex) {
+        if (index == -1 && loop) {
+            GiveUp();
+        } else if (index == currentIndex) {
             StopFaders();
             StopCrossfadePlayer();
             StartPlayingCurrentTrack();
@@ -143,9 +148,16 @@ void TrackListPlayer::Start()
         }
         break;
     }
-    case State::Finished:
-        SwitchToTrack(FindNextIndex(currentIndex + 1));
+    case State::Finished: {
+        if (!TellMissingFiles(currentIndex + 1))
+            return;
+        const int next = FindNextIndex(currentIndex + 1);
+        if (next == -1 && loop)
+            GiveUp();
+        else
+            SwitchToTrack(next);
         break;
+    }
     case State::GivenUp:
         TryAgain();
         break;
@@ -184,6 +196,8 @@ void TrackListPlayer::Resume()
 void TrackListPlayer::TryAgain()
 {
     failedFrom = -1;
+    if (!TellMissingFiles(currentIndex + 1))
+        return;
     const int next = FindNextIndex(currentIndex + 1);
     if (next != -1)
         PlayTrackAtIndex(next);
@@ -378,6 +392,24 @@ int TrackListPlayer::FindNextIndex(int from) const
 int TrackListPlayer::FindPreviousIndex(int from) const
 {
     return ContentFilesHelper::FindPreviousTrackOnDisk(tracks, from);
+}
+
+bool TrackListPlayer::TellMissingFiles(int from)
+{
+    const int count = static_cast<int>(tracks.size());
+    const unsigned long told = generation;
+    // A list that does not loop never comes back to its earlier tracks.
+    const int end = loop ? from + count : count;
+    for (int k = from; k < end; ++k) {
+        const Track track = tracks[Core::Utilities::MathUtils::Mod(k, count)];
+        if (ContentFilesHelper::FileForTrackExists(track))
+            return true;
+        if (observer)
+            observer->TrackListPlayerDidFailWithError(track);
+        if (generation != told)
+            return false;
+    }
+    return true;
 }
 
 bool TrackListPlayer::HasGivenUp() const
@@ -616,13 +648,15 @@ void TrackListPlayer::HandleMainPlayerStateEnded()
         Finish(true);
         return;
     }
+    if (!TellMissingFiles(currentIndex + 1))
+        return;
     const int next = FindNextIndex(currentIndex + 1);
     if (next > currentIndex || (loop && next != -1))
         GoOnTo(next);
     else if (!loop)
         Finish(false);
     else
-        SetState(State::Finished);
+        GiveUp();
 }
 
 void TrackListPlayer::HandleMainPlayerStateError()
@@ -692,6 +726,8 @@ void TrackListPlayer::WaitForLibVlc()
 
 void TrackListPlayer::TryToPlayNextTrack()
 {
+    if (!TellMissingFiles(currentIndex + 1))
+        return;
     const int next = FindNextIndex(currentIndex + 1);
     // A list that does not loop only goes on to a later track, so that it ends; a looping one
     // gives up once every file on disk has failed in a row.
@@ -778,6 +814,8 @@ void TrackListPlayer::StartFadeOut()
 
 void TrackListPlayer::StartFadeIn()
 {
+    if (!TellMissingFiles(currentIndex + 1))
+        return;
     nextIndex = FindNextIndex(currentIndex + 1);
     if (nextIndex == -1)
         return;

@@ -69,10 +69,11 @@ private:
     //   Opening, Playing, Crossfading -Pause-> Paused, or Held when a video widget is set
     //   Paused -Start-> Playing;  Held -Start-> Opening
     //   an end or a failure: -> Opening (the next track), Finished (the list is over, or it was
-    //     asked not to go on) or GivenUp (every file of a looping list failed in a row, or
-    //     libVLC could not start); while
+    //     asked not to go on) or GivenUp (every file of a looping list failed in a row or is
+    //     gone from the disk, or libVLC could not start); while
     //     Paused -> Held on the track that comes next, or Finished, and nothing starts
-    //   Finished -Start-> Opening (the next track)
+    //   Finished -Start-> Opening (the next track);  Finished, Held -Start-> GivenUp for a
+    //     looping list whose files are all gone
     //   GivenUp -Start, a minute later-> Opening;  GivenUp -Pause-> Held
     //   any -Stop-> Idle
     enum class State { Idle, Finishing, Opening, Playing, Crossfading, Paused, Held, Finished, GivenUp };
@@ -86,6 +87,11 @@ private:
     void GoOnTo(int index);
     void Resume();
     void TryAgain();
+    // The turn has come of the tracks from `from` on (round the list when it loops) up to the
+    // next one on disk: each whose file is gone is told to the observer as failed, so that it is
+    // fetched again. False when the observer stopped the list, or started another track,
+    // meanwhile.
+    bool TellMissingFiles(int from);
     void StartPlayingCurrentTrack();
     // Plays the main player's media, from the pending position when there is one.
     void PlayMainPlayer();

@@ -12,7 +12,8 @@ public:
                                                      bool resumed) = 0;
     virtual void TrackListPlayerDidChangeProgress(double durationSeconds, double progress) = 0;
     virtual void TrackListPlayerDidFinishTrackList() = 0;
-    // libVLC could not play the track's file: an error, or an end before it ever played.
+    // The track's file could not be played: libVLC failed on it (an error, or an end before it
+    // ever played), or it was gone from the disk when its turn came.
     virtual void TrackListPlayerDidFailWithError(const Core::DataTypes::Playback::Track& track) = 0;
     virtual void TrackListPlayerDoesntPlayNextTrack() = 0;
 

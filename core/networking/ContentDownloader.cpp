@@ -95,7 +95,7 @@ void ContentDownloader::DownloadFileForTrack(const Track& track, const ContentTy
         return;
     }
     // A file checked in this run whose size is not the configured one: the size is wrong.
-    if (checkedFiles.count(name) == 0)
+    if (checkedFiles.count(CheckedFileOf(track)) == 0)
         CheckFileOnDisk({track, contentType, false});
 }
 
@@ -104,7 +104,13 @@ void ContentDownloader::FileDidNotPlay(const Track& track, const ContentType& co
     const std::string name = ContentFilesHelper::FilenameForTrack(track);
     if (name.empty() || IsQueued(track, contentType))
         return;
-    if (checkedFiles.count(name) == 0) {
+    // Taken away after it was checked (its folder removed, say): whatever this run knew of it.
+    if (!ContentFilesHelper::FileForTrackExists(track)) {
+        Logger::Log("Файла нет на диске, файл будет скачан заново: " + name);
+        Queue(track, contentType);
+        return;
+    }
+    if (checkedFiles.count(CheckedFileOf(track)) == 0) {
         CheckFileOnDisk({track, contentType, true});
         return;
     }
@@ -188,6 +194,12 @@ void ContentDownloader::DownloadReadyRead()
         reply->abort();
 }
 
+ContentDownloader::CheckedFile ContentDownloader::CheckedFileOf(const Track& track)
+{
+    // The service may send the digest in capitals.
+    return {ContentFilesHelper::FilenameForTrack(track), StringUtils::ToLowerCase(track.md5), track.file_size_bytes};
+}
+
 bool ContentDownloader::IsQueued(const Track& track, const ContentType& contentType) const
 {
     const auto same = [&](const Track& other, ContentType otherType) {
@@ -245,7 +257,7 @@ void ContentDownloader::KeepOrFetchAgain(const FileCheck& check, bool asOnServic
 {
     const std::string name = ContentFilesHelper::FilenameForTrack(check.track);
     if (asOnService) {
-        checkedFiles.insert(name);
+        checkedFiles.insert(CheckedFileOf(check.track));
         if (check.didNotPlay)
             LogFileIsAsOnService(check.contentType, name);
         else
@@ -481,7 +493,7 @@ bool ContentDownloader::MoveToFinalName()
         QFile::remove(temporaryName);
         return false;
     }
-    checkedFiles.insert(finalName);
+    checkedFiles.insert(CheckedFileOf(currentTask.track));
     return true;
 }
 

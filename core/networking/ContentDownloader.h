@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Core::ContentPlaying {
@@ -58,6 +60,7 @@ public:
                         const Core::DataTypes::Playback::ContentType& contentType);
     // A file that did not play is fetched again, once per file and run, unless its md5 is the
     // track's; a file checked in this run is what the service has, and is not fetched in a loop.
+    // A file that is not on disk (any more) is fetched again in any case.
     void FileDidNotPlay(const Core::DataTypes::Playback::Track& track,
                         const Core::DataTypes::Playback::ContentType& contentType);
     // Every track of the period's blocks, each with its own content type.
@@ -80,6 +83,10 @@ private:
         QDeadlineTimer due;
     };
 
+    // A file's final name with the md5 and size the configuration gives it: a newer
+    // configuration that gives the name another md5 or size names another file.
+    using CheckedFile = std::tuple<std::string, std::string, int64_t>;
+
     // A file on disk whose md5 decides whether it is fetched again.
     struct FileCheck {
         Core::DataTypes::Playback::Track track;
@@ -88,6 +95,7 @@ private:
         bool didNotPlay;
     };
 
+    static CheckedFile CheckedFileOf(const Core::DataTypes::Playback::Track& track);
     bool IsQueued(const Core::DataTypes::Playback::Track& track,
                   const Core::DataTypes::Playback::ContentType& contentType) const;
     void Queue(const Core::DataTypes::Playback::Track& track,
@@ -140,9 +148,9 @@ private:
     // A passing fault of the server drops no file: it is tried again later.
     std::vector<DelayedTask> delayedTasks;
     QTimer nextRoundTimer;
-    // The final names of the files checked in this run: downloaded and put in place, or found on
-    // disk with the track's md5.
-    std::set<std::string> checkedFiles;
+    // The files checked in this run: downloaded and put in place, or found on disk with the
+    // track's md5.
+    std::set<CheckedFile> checkedFiles;
     // The md5 of a large file takes a while: it is computed in the global thread pool, one file at
     // a time (the first of the checks), and its answer comes back through the watcher.
     std::vector<FileCheck> fileChecks;

@@ -308,6 +308,45 @@ private slots:
         QCOMPARE(LogText().count(QString::fromUtf8("Размер файла не совпадает с ожидаемым")), sizeDiffers ? 1 : 0);
     }
 
+    // A file checked in the run is known by its name, md5 and size: a newer configuration that
+    // gives the name another file is fetched at once; one that only gives another size keeps the
+    // checked file.
+    void checkedFileIsKnownByItsMd5AndSize_data()
+    {
+        QTest::addColumn<bool>("newFile");
+        QTest::newRow("another md5 and size") << true;
+        QTest::newRow("the same md5, another size") << false;
+    }
+
+    void checkedFileIsKnownByItsMd5AndSize()
+    {
+        QFETCH(bool, newFile);
+        Track track = MediaTrack(1, "tone.mp3", Music, Md5(tone));
+        track.file_size_bytes = tone.size();
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        downloader.SetDomains({service->MediaUrl().toStdString()});
+        downloader.DownloadFileForTrack(track, Music);
+        QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 1, waitMs);
+
+        const QByteArray newer = tone + "newer";
+        QVERIFY(WriteBytes(media.filePath("newer.mp3"), newer));
+        QJsonObject files = service->State()["media"].toObject();
+        files["tone.mp3"] = media.filePath("newer.mp3");
+        service->SetState({{"media", files}});
+        track.file_size_bytes = newer.size();
+        if (newFile)
+            track.md5 = Md5(newer).toStdString();
+        downloader.DownloadFileForTrack(track, Music);
+        if (newFile)
+            QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), 2, waitMs);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(LogText().contains(QString::fromUtf8("но md5 совпадает")), waitMs);
+        QTest::qWait(settleMs);
+        QCOMPARE(int(service->Requests().size()), newFile ? 2 : 1);
+        QCOMPARE(FileBytes(FinalName(track)), newFile ? newer : tone);
+    }
+
     void fileThatDidNotPlay_data()
     {
         QTest::addColumn<int>("contentType");
@@ -344,6 +383,8 @@ private slots:
         QFETCH(QString, again);
         const ContentType type = static_cast<ContentType>(contentType);
         Track track = MediaTrack(1, "tone.mp3", type, md5Given ? Md5(tone) : "");
+        // The configured size is not the file's: it decides nothing here.
+        track.file_size_bytes = tone.size() + 1;
         const QByteArray old = damaged ? QByteArray("junk that was there") : tone;
         const QByteArray expected = requests == 1 ? tone : old;
         QVERIFY(WriteBytes(FinalName(track), old));
@@ -364,7 +405,6 @@ private slots:
         QCOMPARE(FileBytes(FinalName(track)), expected);
 
         const int logged = LogText().count(again + FinalName(track));
-        track.file_size_bytes = tone.size() + 1;
         downloader.FileDidNotPlay(track, type);
         downloader.DownloadFileForTrack(track, type);
         QTest::qWait(settleMs);

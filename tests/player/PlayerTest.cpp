@@ -410,6 +410,53 @@ private slots:
         player.Stop(true);
     }
 
+    // Media taken from under the playing music (a cleaning tool): a file found missing when its
+    // turn comes is fetched again, its folder made again, and played once it is back; the
+    // music plays what is there meanwhile.
+    void removedMediaIsFetchedAgain_data()
+    {
+        QTest::addColumn<bool>("wholeFolder");
+        QTest::newRow("the music folder removed during play") << true;
+        QTest::newRow("one file removed before its turn") << false;
+    }
+
+    void removedMediaIsFetchedAgain()
+    {
+        QFETCH(bool, wholeFolder);
+        StandInService service;
+        QVERIFY(service.IsRunning());
+        const PlaybackConfiguration configuration = ServedMusic(service, {1, 2}, {1, 2});
+        const QString first = QString::fromStdString(ContentFilesHelper::FilenameForTrack(configuration.content.at(Music)[0]));
+        const QString second = QString::fromStdString(ContentFilesHelper::FilenameForTrack(configuration.content.at(Music)[1]));
+        Player player(configuration);
+        PlayerEvents events;
+        player.AddObserver(&events);
+        player.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState().downloadsInfos.at(Music).downloaded, 2, 10000);
+        QVERIFY(events.WaitFor(Started("music", 1), 10000, events.ElapsedMs()));
+        if (wholeFolder)
+            QVERIFY(QDir(QFileInfo(first).absolutePath()).removeRecursively());
+        else
+            QVERIFY(QFile::remove(second));
+        const qint64 removedAt = events.ElapsedMs();
+        service.ClearRequests();
+
+        QVERIFY2(events.WaitFor(Started("music", 2), 120000, removedAt), qPrintable(events.Texts().join('\n')));
+        QVERIFY(QFileInfo::exists(second));
+        QCOMPARE(int(service.RequestsTo("m2.wav").size()), 1);
+        const QString again = QString::fromUtf8("Файла нет на диске, файл будет скачан заново: ");
+        QCOMPARE(Logged(again + second), 1);
+        if (wholeFolder) {
+            QVERIFY(events.WaitFor(Started("music", 1), 120000, events.TimeOf(Started("music", 2), removedAt)));
+            QVERIFY(QFileInfo::exists(first));
+            QCOMPARE(int(service.RequestsTo("m1.wav").size()), 1);
+            QCOMPARE(Logged(again + first), 1);
+        } else {
+            QVERIFY(service.RequestsTo("m1.wav").empty());
+        }
+        player.Stop(true);
+    }
+
     void ratingWhileStoppedChangesNothing()
     {
         QVERIFY(WriteMusic({1}, 3));

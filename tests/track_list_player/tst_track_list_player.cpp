@@ -195,6 +195,8 @@ private slots:
     void filesArriveLater();
     void listWithNothingToPlay_data();
     void listWithNothingToPlay();
+    void filesGoneWhenTheirTurnComes_data();
+    void filesGoneWhenTheirTurnComes();
     void nextPreviousAndPlayTrack();
     void brokenFiles_data();
     void brokenFiles();
@@ -372,6 +374,46 @@ void TrackListPlayerTest::listWithNothingToPlay()
     music.Start();
     QTest::qWait(200);
     QVERIFY(recorder.events.empty());
+}
+
+void TrackListPlayerTest::filesGoneWhenTheirTurnComes_data()
+{
+    QTest::addColumn<bool>("askedToStop");
+    QTest::newRow("the list goes on") << false;
+    QTest::newRow("the list stops after its track, then starts") << true;
+}
+
+// The files of a looping list removed while a track plays: when the next turn comes, each file
+// that is gone is told as failed (so that it is fetched again), and the list gives up until one
+// is back, instead of ending in silence.
+void TrackListPlayerTest::filesGoneWhenTheirTurnComes()
+{
+    QFETCH(bool, askedToStop);
+    QVERIFY(QFile::copy(MusicDir() + "/a.wav", MusicDir() + "/gone-a.wav"));
+    QVERIFY(QFile::copy(MusicDir() + "/b.wav", MusicDir() + "/gone-b.wav"));
+    TrackListPlayer& list = MakePlayer({MediaTrack(1, "gone-a.wav"), MediaTrack(2, "gone-b.wav")}, false, true);
+    list.Start();
+    list.SetDontPlayNextTrack(askedToStop);
+    // Removed once libVLC has the file open, as a cleaning tool meets a playing track.
+    QVERIFY(recorder.NextProgress() >= 0);
+    QVERIFY(QFile::remove(MusicDir() + "/gone-a.wav"));
+    QVERIFY(QFile::remove(MusicDir() + "/gone-b.wav"));
+    if (askedToStop) {
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.Count(DidNotGoOn), 1, 5000);
+        QVERIFY(recorder.failedIds.empty());
+        list.Start();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(list.HasGivenUp(), 5000);
+    QCOMPARE(recorder.failedIds, (std::vector<int64_t> {2, 1}));
+    QCOMPARE(recorder.StartedIds(), std::vector<int64_t> {1});
+    QCOMPARE(recorder.Count(Finished), 0);
+
+    QVERIFY(QFile::copy(MusicDir() + "/b.wav", MusicDir() + "/gone-b.wav"));
+    list.Start();
+    QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
+    QVERIFY(sound->WaitForSound());
+    list.Stop();
+    QFile::remove(MusicDir() + "/gone-b.wav");
 }
 
 void TrackListPlayerTest::nextPreviousAndPlayTrack()
