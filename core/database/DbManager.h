@@ -28,6 +28,8 @@ public:
     bool InitEmptyDataBase();
     bool ClearDataBase();
 
+    // Replaces the saved sign-in only once its secrets are in the CredentialStore; when the store
+    // refuses them, the saved sign-in stays as it was.
     bool SaveAuthData(const Core::DataTypes::Auth::PlaybackObject& object,
                       const Core::DataTypes::Auth::Server& server, const std::string& login,
                       const std::string& password, const std::string& token);
@@ -95,6 +97,10 @@ private:
     void MoveClearTextSecrets(const std::string& passwordColumn, CredentialStore::ReadResult passwordStored,
                               const std::string& tokenColumn, CredentialStore::ReadResult tokenStored);
 
+    // Empties the three tables of the sign-in and writes its server and playback_object rows, on
+    // the open connection.
+    static bool ReplaceAuthRows(const Core::DataTypes::Auth::PlaybackObject& object,
+                                const Core::DataTypes::Auth::Server& server);
     // Accepts only the names of the player's own tables.
     static bool DeleteAllFromTable(std::string table);
     static QSqlQuery InsertPlaybackObjectQuery(const Core::DataTypes::Auth::PlaybackObject& object);

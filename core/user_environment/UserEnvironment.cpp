@@ -30,6 +30,7 @@ namespace Core {
 
 using Core::ContentPlaying::ContentFilesHelper;
 using Core::ContentPlaying::Player;
+using Core::DataBase::CredentialStore;
 using Core::DataBase::DbManager;
 using Core::DataTypes::Error;
 using Core::DataTypes::NetworkError;
@@ -523,9 +524,15 @@ void UserEnvironment::PlaybackObjects(std::function<void(PlaybackObjectList)> on
     serverConnection.PlaybackObjects(login, password, onSuccess, Forwarded(onError));
 }
 
+// The switch signs the old object out on the service, so it begins only when the new sign-in
+// can be saved.
 void UserEnvironment::ChoosePlaybackObject(const PlaybackObject& object, std::function<void()> onSuccess,
                                            ErrorCallback onError)
 {
+    if (!CredentialStore::IsOpen()) {
+        onError(Error::CreateCredentialStoreLockedError());
+        return;
+    }
     serverConnection.SignOut(
         [this, object, onSuccess, onError] { ChoosePlaybackObjectAfterSigningOut(object, onSuccess, onError); },
         Forwarded(onError));
@@ -543,7 +550,12 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
             const bool saved = db->SaveAuthData(object, *serverConnection.GetServer(), login, password, token);
             if (cleared)
                 return;
-            if (!saved || !db->RemovePlaybackConfiguration()) {
+            if (!saved) {
+                onError(CredentialStore::IsOpen() ? Error::CreateDataBaseError()
+                                                  : Error::CreateCredentialStoreLockedError());
+                return;
+            }
+            if (!db->RemovePlaybackConfiguration()) {
                 onError(Error::CreateDataBaseError());
                 return;
             }

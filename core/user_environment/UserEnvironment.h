@@ -154,7 +154,9 @@ public:
 
     // The other playback objects of the account, and the switch to one of them; after the switch
     // the player is stopped and holds the new object's configuration. Once the new sign-in is
-    // stored, no timed configuration update of the old object is heard or stored any more.
+    // stored, no timed configuration update of the old object is heard or stored any more. While
+    // the credential store could not save the new sign-in, the switch is refused before it asks
+    // the service anything.
     void PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError);
     void ChoosePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object, std::function<void()> onSuccess,
                               ErrorCallback onError);

@@ -13,6 +13,7 @@
 #include "support/SelfProbe.h"
 #include "support/ServedConfiguration.h"
 #include "support/ShellFixture.h"
+#include "support/StoredSecrets.h"
 #include "support/ToneFiles.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
@@ -53,6 +54,9 @@ const QString kNoSignInInStore = QString::fromUtf8("Хранилище паро�
 const QString kHeader = QString::fromUtf8("Хранилище паролей заблокировано");
 const QString kLockedError = QString::fromUtf8("Хранилище паролей заблокировано: плеер обратится к серверу, как только "
                                                "оно откроется");
+const QString kSwitchRefused = QString::fromUtf8("Хранилище паролей заблокировано: вход для другого объекта нельзя "
+                                                 "сохранить, поэтому объект не сменён. Разблокируйте хранилище "
+                                                 "паролей системы и повторите выбор");
 const char kServerUrlVariable[] = "TEST_SERVER_URL";
 // How playsWhileTheStoreIsClosed closes and opens the store, and the token the sign-in saved.
 const char kCloseStoreVariable[] = "TEST_CLOSE_STORE";
@@ -377,6 +381,44 @@ private slots:
             QVERIFY2(!request.HasHeader("token"), request.target.constData());
     }
 
+    // Locked again after the start: a switch of the object that could not be saved is refused
+    // before the service hears of it, and the saved sign-in stays as it was.
+    void refusesASwitchItCannotSave()
+    {
+        QVERIFY(keyring.Start());
+        PlayerWidgetDesktop* shell = StartSignedIn(StandInServer(*service));
+        QVERIFY(shell);
+        ClickSideBar(shell, "Ваши объекты");
+        QPointer<QWidget> page;
+        QTRY_VERIFY((page = qobject_cast<UI::Desktop::ObjectsWidgetDesktop*>(PageStack(shell)->currentWidget())));
+        const QString other = QString::fromStdString(SecondObject().name);
+        QTRY_VERIFY(TextShown(page, other));
+        QVERIFY(WaitForRendering(page));
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        service->ClearRequests();
+
+        Click(TextShown(page, other));
+        QTRY_VERIFY(TopAs<UI::Desktop::SkippableDialogWidgetDesktop>());
+        QVERIFY(WaitForRendering(Top()));
+        Click(Item("okButton"));
+        QTRY_VERIFY(TextShown(page, kSwitchRefused));
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell);
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(page)->rootObject()), QStringList());
+        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "switch-refused"),
+                                                  UI::UiKit::GetInstance()->ScreenBackgroundColor());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (const auto& request : service->Requests())
+            QVERIFY2(!request.Path().contains("sign_"), request.target.constData());
+        QVERIFY(SignInStillSaved());
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        using Entry = Core::DataBase::CredentialStore::Entry;
+        std::string secret;
+        QCOMPARE(ReadSecret(Entry::Token, secret), Core::DataBase::CredentialStore::ReadResult::Found);
+        QCOMPARE(secret, kStandInToken);
+        QCOMPARE(ReadSecret(Entry::Password, secret), Core::DataBase::CredentialStore::ReadResult::Found);
+        QCOMPARE(secret, kPassword);
+    }
+
 private:
     // With a sign-in that `closeStore` saves and whose secrets it makes unreadable, the program waits on its
     // screen, keeps the sign-in, and once `openStore` has run opens the shell and plays, as
@@ -478,6 +520,11 @@ private slots:
         QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs);
         environment.insert(kAutoPlayVariable, QString::number(int(autoPlay)));
         RunProbeKeepingItsOutput("signsInAgain", environment, QString::number(int(autoPlay)));
+    }
+
+    void refusesASwitchItCannotSave()
+    {
+        RunProbeKeepingItsOutput("refusesASwitchItCannotSave", ProbeEnvironment(kLongRetryMs), "");
     }
 
     void waitsForTheStore()
