@@ -135,6 +135,18 @@ bool InsertServer(const Server& server)
     return query.exec();
 }
 
+// The server and playback_object rows, through `query` on the open connection.
+bool ReadPlaceRows(QSqlQuery& query, PlaybackObject& object, Server& server)
+{
+    if (!query.exec("SELECT * FROM server LIMIT 1;") || !query.next())
+        return false;
+    server = ServerFromRow(query);
+    if (!query.exec("SELECT * FROM playback_object LIMIT 1;") || !query.next())
+        return false;
+    object = PlaybackObjectFromRow(query);
+    return true;
+}
+
 bool InsertUser(const std::string& login)
 {
     QSqlQuery query;
@@ -263,16 +275,17 @@ bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server,
     return stored;
 }
 
+bool DbManager::SaveAuthDataWithoutSecrets(const PlaybackObject& object, const Server& server)
+{
+    return WithOpenConnection([&] { return InTransaction([&] { return ReplaceAuthRows(object, server); }); });
+}
+
 bool DbManager::ReadAuthRows(AuthData& rows)
 {
     return WithOpenConnection([&] {
         QSqlQuery query;
-        if (!query.exec("SELECT * FROM server LIMIT 1;") || !query.next())
+        if (!ReadPlaceRows(query, rows.object, rows.server))
             return false;
-        rows.server = ServerFromRow(query);
-        if (!query.exec("SELECT * FROM playback_object LIMIT 1;") || !query.next())
-            return false;
-        rows.object = PlaybackObjectFromRow(query);
         if (!query.exec("SELECT * FROM user LIMIT 1;") || !query.next())
             return false;
         rows.login = TextColumn(query, "login");
@@ -355,11 +368,16 @@ bool DbManager::SavedAuthData(PlaybackObject& object, Server& server, std::strin
 
 bool DbManager::SavedAuthDataWithoutSecrets(PlaybackObject& object, Server& server)
 {
-    AuthData rows;
-    if (!ReadAuthRows(rows))
+    PlaybackObject savedObject;
+    Server savedServer;
+    const bool read = WithOpenConnection([&] {
+        QSqlQuery query;
+        return ReadPlaceRows(query, savedObject, savedServer);
+    });
+    if (!read)
         return false;
-    object = rows.object;
-    server = rows.server;
+    object = savedObject;
+    server = savedServer;
     return true;
 }
 

@@ -33,6 +33,10 @@ public:
     bool SaveAuthData(const Core::DataTypes::Auth::PlaybackObject& object,
                       const Core::DataTypes::Auth::Server& server, const std::string& login,
                       const std::string& password, const std::string& token);
+    // For a sign-in whose secrets the CredentialStore cannot keep: the object and server alone,
+    // which SavedAuthDataWithoutSecrets gives, and no saved sign-in for ReadAuthData.
+    bool SaveAuthDataWithoutSecrets(const Core::DataTypes::Auth::PlaybackObject& object,
+                                    const Core::DataTypes::Auth::Server& server);
     // The saved sign-in state, its password and token from the CredentialStore.
     struct AuthData {
         Core::DataTypes::Auth::PlaybackObject object;
@@ -54,8 +58,8 @@ public:
     bool SavedAuthData(Core::DataTypes::Auth::PlaybackObject& object,
                        Core::DataTypes::Auth::Server& server, std::string& login,
                        std::string& password, std::string& token);
-    // The saved object and server alone; the store is not asked. Both change only when the
-    // result is true.
+    // The saved object and server alone, also of a sign-in saved without secrets; the store is
+    // not asked. Both change only when the result is true.
     bool SavedAuthDataWithoutSecrets(Core::DataTypes::Auth::PlaybackObject& object,
                                      Core::DataTypes::Auth::Server& server);
     bool SavePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object);

@@ -196,6 +196,11 @@ bool UserEnvironment::WaitsForCredentialStore() const
     return waitingForCredentialStore;
 }
 
+bool UserEnvironment::SignInRemembered() const
+{
+    return signInRemembered;
+}
+
 void UserEnvironment::WaitForCredentialStore()
 {
     Logger::Log("Не удалось прочитать данные входа из хранилища паролей: оно заблокировано или ещё не запущено. "
@@ -388,17 +393,30 @@ std::vector<std::string> UserEnvironment::SuitableCities(std::string prefix)
     return CitiesHelper::GetInstance()->SuitableCities(prefix);
 }
 
+// A credential store that is locked or not running keeps no secret: the sign-in then holds for
+// this run only, and the next start asks for it again.
 void UserEnvironment::StoreNewEnvironment(const Server& server, const PlaybackObject& object, const std::string& login,
                                           const std::string& password, const std::string& token,
                                           const std::function<void(std::shared_ptr<UserEnvironment>)>& onSuccess,
                                           const ErrorCallback& onError)
 {
     DbManager* db = DbManager::GetInstance();
-    if (!db->InitEmptyDataBase() || !db->SaveAuthData(object, server, login, password, token)) {
+    if (!db->InitEmptyDataBase()) {
         onError(Error::CreateDataBaseError());
         return;
     }
+    const bool remembered = CredentialStore::IsOpen() && db->SaveAuthData(object, server, login, password, token);
+    if (!remembered) {
+        // With the store open, it was the database that failed.
+        if (CredentialStore::IsOpen() || !db->SaveAuthDataWithoutSecrets(object, server)) {
+            onError(Error::CreateDataBaseError());
+            return;
+        }
+        Logger::Log("Хранилище паролей заблокировано или не запущено: вход действует, пока плеер открыт, и не "
+                    "будет запомнен");
+    }
     sCurrentEnvironment = std::make_shared<UserEnvironment>(server, object, login, password, token);
+    sCurrentEnvironment->signInRemembered = remembered;
     onSuccess(sCurrentEnvironment);
 }
 
@@ -555,6 +573,7 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
                                                   : Error::CreateCredentialStoreLockedError());
                 return;
             }
+            signInRemembered = true;
             if (!db->RemovePlaybackConfiguration()) {
                 onError(Error::CreateDataBaseError());
                 return;

@@ -36,6 +36,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,7 @@ const QString kLockedError = QString::fromUtf8("Хранилище пароле�
 const QString kSwitchRefused = QString::fromUtf8("Хранилище паролей заблокировано: вход для другого объекта нельзя "
                                                  "сохранить, поэтому объект не сменён. Разблокируйте хранилище "
                                                  "паролей системы и повторите выбор");
+const QString kNotRememberedHeader = QString::fromUtf8("Вход не запомнен");
 const char kServerUrlVariable[] = "TEST_SERVER_URL";
 // How playsWhileTheStoreIsClosed closes and opens the store, and the token the sign-in saved.
 const char kCloseStoreVariable[] = "TEST_CLOSE_STORE";
@@ -100,6 +102,15 @@ int SaveSignInProbe(int argc, char** argv)
     return Core::DataBase::CredentialStore::Remove(Entry::Password) && Core::DataBase::CredentialStore::Remove(Entry::Token)
         ? 0
         : 1;
+}
+
+// A probe of its own: a start of the program as far as its first decision; writes whether it
+// found a sign-in to restore.
+int SignedInAtStartProbe(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("%s\n", Core::UserEnvironment::UserIsSignedIn() ? "signed in" : "not signed in");
+    EndProbe(0);
 }
 
 bool SignInStillSaved()
@@ -340,6 +351,7 @@ private slots:
         const bool autoPlay = qEnvironmentVariableIntValue(kAutoPlayVariable) != 0;
         QVERIFY(keyring.Start());
         Core::Settings::SetAutoPlayOnAppStart(autoPlay);
+        ServeMusic();
         QVERIFY(SaveSignIn(StandInServer(*service)));
         QCOMPARE(keyring.LockLoginCollection(), QString());
         service->ClearRequests();
@@ -371,14 +383,25 @@ private slots:
         QTRY_VERIFY(TopAs<UI::Desktop::SignInWidgetDesktop>());
         QCOMPARE(Stack()->count(), 1);
         QVERIFY(!SignInStillSaved());
-
-        // Neither the store opening nor the next start brings the sign-in back.
-        QCOMPARE(keyring.UnlockLoginCollection(), QString());
-        MakeWindow();
-        QTRY_VERIFY(TopAs<UI::Desktop::SignInWidgetDesktop>());
-        QVERIFY(WaitForPreloader());
         for (const auto& request : service->Requests())
             QVERIFY2(!request.HasHeader("token"), request.target.constData());
+
+        SignsInForThisRun();
+    }
+
+    // Signed out while the store is locked: what the sign-out could not take from the store
+    // stands in the way of no later sign-in.
+    void signsOutWhileLocked()
+    {
+        QVERIFY(keyring.Start());
+        ServeMusic();
+        PlayerWidgetDesktop* shell = StartSignedIn(StandInServer(*service));
+        QVERIFY(shell);
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        QVERIFY(SignOut(shell));
+        QVERIFY(!SignInStillSaved());
+
+        SignsInForThisRun();
     }
 
     // Locked again after the start: a switch of the object that could not be saved is refused
@@ -420,6 +443,41 @@ private slots:
     }
 
 private:
+    // The stand-in serves a configuration of one music track for every object.
+    void ServeMusic()
+    {
+        ServedConfiguration configuration(1, service->MediaUrl());
+        configuration.AddTrack(Music, 1, QCoreApplication::applicationDirPath() + "/m1.wav");
+        configuration.AddPlaylist(1, Music, {1});
+        configuration.AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00", 1);
+        service->SetState(configuration.ServedIn(ServiceState()));
+    }
+
+    // From the sign-in screen with the store locked: the sign-in holds for this run, says so and
+    // plays; the next start finds no sign-in, also once the store is open.
+    void SignsInForThisRun()
+    {
+        PlayerWidgetDesktop* shell = SignIn();
+        QVERIFY(shell);
+        QVERIFY(Notice(shell));
+        QVERIFY(WaitForRendering(Notice(shell)));
+        QVERIFY(TextShown(Notice(shell), kNotRememberedHeader));
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Notice(shell))->rootObject()), QStringList());
+        QVERIFY(WaitForNowPlayingLoad(shell));
+        Click(FindItem(PageStack(shell)->currentWidget(), "playButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(CurrentPlayer() && CurrentPlayer()->CurrentState().playingNow, 15000);
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell);
+        QVERIFY(ResizeWindow(UsualWindows().front()));
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Notice(shell))->rootObject()), QStringList());
+        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "not-remembered"),
+                                                  UI::UiKit::GetInstance()->SideBarBackgroundColor());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        const ProbeRun next = RunProbeIn("signedInAtStart", QProcessEnvironment::systemEnvironment());
+        QCOMPARE(next.output.trimmed(), QByteArray("not signed in"));
+    }
+
     // With a sign-in that `closeStore` saves and whose secrets it makes unreadable, the program waits on its
     // screen, keeps the sign-in, and once `openStore` has run opens the shell and plays, as
     // automatic play says, without a hand on it.
@@ -522,6 +580,11 @@ private slots:
         RunProbeKeepingItsOutput("signsInAgain", environment, QString::number(int(autoPlay)));
     }
 
+    void signsOutWhileLocked()
+    {
+        RunProbeKeepingItsOutput("signsOutWhileLocked", ProbeEnvironment(kLongRetryMs), "");
+    }
+
     void refusesASwitchItCannotSave()
     {
         RunProbeKeepingItsOutput("refusesASwitchItCannotSave", ProbeEnvironment(kLongRetryMs), "");
@@ -564,6 +627,8 @@ int main(int argc, char** argv)
 {
     if (ProbeName() == "saveSignIn")
         return SaveSignInProbe(argc, argv);
+    if (ProbeName() == "signedInAtStart")
+        return SignedInAtStartProbe(argc, argv);
     if (!ProbeName().isEmpty())
         return RunShellTest<CredentialStoreWaitTest, CredentialStoreWaitProbes>(argc, argv);
     QCoreApplication app(argc, argv);
