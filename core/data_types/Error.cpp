@@ -51,4 +51,12 @@ std::shared_ptr<Error> Error::CreateReadFileError()
     return error;
 }
 
+std::shared_ptr<Error> Error::CreateCredentialStoreLockedError()
+{
+    auto error = std::make_shared<Error>();
+    error->message = "Хранилище паролей заблокировано: вход для другого объекта нельзя сохранить, поэтому объект "
+                     "не сменён. Разблокируйте хранилище паролей системы и повторите выбор";
+    return error;
+}
+
 } // namespace Core::DataTypes

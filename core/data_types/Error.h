@@ -21,6 +21,8 @@ public:
 
     static std::shared_ptr<Error> CreateDataBaseError();
     static std::shared_ptr<Error> CreateReadFileError();
+    // A change of the sign-in that the credential store cannot keep now.
+    static std::shared_ptr<Error> CreateCredentialStoreLockedError();
 
     std::string message;
 };

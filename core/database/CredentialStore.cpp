@@ -10,6 +10,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QMap>
 #include <qt5keychain/keychain.h>
@@ -21,6 +22,9 @@ namespace {
 const char kSecretService[] = "org.freedesktop.secrets";
 const char kSecretServicePath[] = "/org/freedesktop/secrets";
 const char kSecretServiceInterface[] = "org.freedesktop.Secret.Service";
+const char kDefaultCollectionPath[] = "/org/freedesktop/secrets/aliases/default";
+// The service answers a property at once, also while one of its dialogs is open.
+const int kPropertyTimeoutMs = 2000;
 
 QString ServiceName()
 {
@@ -110,6 +114,21 @@ bool CredentialStore::Remove(Entry entry)
     QKeychain::DeletePasswordJob job(ServiceName());
     RunAndWait(job, entry);
     return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+}
+
+bool CredentialStore::IsOpen()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(kSecretService, kDefaultCollectionPath,
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QString("org.freedesktop.Secret.Collection") << QString("Locked");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, kPropertyTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    const QVariant locked = reply.arguments().at(0).value<QDBusVariant>().variant();
+    return locked.type() == QVariant::Bool && !locked.toBool();
 }
 
 void CredentialStore::ConnectChanges(QObject* receiver, const char* slot)

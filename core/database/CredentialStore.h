@@ -25,6 +25,9 @@ public:
     static void Read(Entry entry, std::function<void(ReadResult, std::string)> done);
     // An entry that is not there counts as removed.
     static bool Remove(Entry entry);
+    // Whether a write would be taken now: the service answers and its default collection, where
+    // the entries go, is unlocked. Asks nothing that puts up the desktop's unlock dialog.
+    static bool IsOpen();
     // Calls `slot` of `receiver` when the secret service reports a changed collection (an unlock
     // among them) and when the service comes up on the session bus. Nothing without a bus.
     static void ConnectChanges(QObject* receiver, const char* slot);

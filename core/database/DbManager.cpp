@@ -134,6 +134,18 @@ bool InsertServer(const Server& server)
     return query.exec();
 }
 
+// The server and playback_object rows, through `query` on the open connection.
+bool ReadPlaceRows(QSqlQuery& query, PlaybackObject& object, Server& server)
+{
+    if (!query.exec("SELECT * FROM server LIMIT 1;") || !query.next())
+        return false;
+    server = ServerFromRow(query);
+    if (!query.exec("SELECT * FROM playback_object LIMIT 1;") || !query.next())
+        return false;
+    object = PlaybackObjectFromRow(query);
+    return true;
+}
+
 bool InsertUser(const std::string& login)
 {
     QSqlQuery query;
@@ -267,27 +279,17 @@ bool DbManager::ClearDataBase()
 bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server, const std::string& login,
                              const std::string& password, const std::string& token)
 {
-    const bool emptied = WithOpenConnection([] {
-        return DeleteAllFromTable("server") && DeleteAllFromTable("playback_object")
-            && DeleteAllFromTable("user");
-    });
-    if (!emptied)
+    // The saved sign-in stays until its replacement is in: the secrets go in first, with the
+    // connection closed (waiting for the secret service runs the event loop, where another
+    // operation may open and close the connection), then the rows are replaced in one
+    // transaction. A refused secret leaves the saved rows and the token they go with.
+    if (!CredentialStore::Write(Entry::Password, password) || !CredentialStore::Write(Entry::Token, token))
         return false;
-
-    // The secrets go in while no user row exists, so a refused secret leaves nothing that reads
-    // as signed in. The connection stays closed meanwhile: waiting for the secret service runs
-    // the event loop, and another operation may open and close the connection then.
-    if (!CredentialStore::Write(Entry::Password, password) || !CredentialStore::Write(Entry::Token, token)) {
-        CredentialStore::Remove(Entry::Password);
-        CredentialStore::Remove(Entry::Token);
-        return false;
-    }
 
     const bool stored = WithOpenConnection([&] {
-        return InTransaction(
-            [&] { return InsertServer(server) && InsertPlaybackObjectQuery(object).exec() && InsertUser(login); });
+        return InTransaction([&] { return ReplaceAuthRows(object, server) && InsertUser(login); });
     });
-    // Without its rows the sign-in is gone; its secrets must not stay behind in the store.
+    // The new secrets must not stay behind with rows they do not belong to.
     if (!stored) {
         CredentialStore::Remove(Entry::Password);
         CredentialStore::Remove(Entry::Token);
@@ -295,16 +297,17 @@ bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server,
     return stored;
 }
 
+bool DbManager::SaveAuthDataWithoutSecrets(const PlaybackObject& object, const Server& server)
+{
+    return WithOpenConnection([&] { return InTransaction([&] { return ReplaceAuthRows(object, server); }); });
+}
+
 bool DbManager::ReadAuthRows(AuthData& rows)
 {
     return WithOpenConnection([&] {
         QSqlQuery query;
-        if (!query.exec("SELECT * FROM server LIMIT 1;") || !query.next())
+        if (!ReadPlaceRows(query, rows.object, rows.server))
             return false;
-        rows.server = ServerFromRow(query);
-        if (!query.exec("SELECT * FROM playback_object LIMIT 1;") || !query.next())
-            return false;
-        rows.object = PlaybackObjectFromRow(query);
         if (!query.exec("SELECT * FROM user LIMIT 1;") || !query.next())
             return false;
         rows.login = TextColumn(query, "login");
@@ -387,11 +390,16 @@ bool DbManager::SavedAuthData(PlaybackObject& object, Server& server, std::strin
 
 bool DbManager::SavedAuthDataWithoutSecrets(PlaybackObject& object, Server& server)
 {
-    AuthData rows;
-    if (!ReadAuthRows(rows))
+    PlaybackObject savedObject;
+    Server savedServer;
+    const bool read = WithOpenConnection([&] {
+        QSqlQuery query;
+        return ReadPlaceRows(query, savedObject, savedServer);
+    });
+    if (!read)
         return false;
-    object = rows.object;
-    server = rows.server;
+    object = savedObject;
+    server = savedServer;
     return true;
 }
 
@@ -560,6 +568,12 @@ bool DbManager::RemoveReports(const std::vector<Report>& reports)
 unsigned int DbManager::TablesGeneration() const
 {
     return mTablesGeneration;
+}
+
+bool DbManager::ReplaceAuthRows(const PlaybackObject& object, const Server& server)
+{
+    return DeleteAllFromTable("server") && DeleteAllFromTable("playback_object") && DeleteAllFromTable("user")
+        && InsertServer(server) && InsertPlaybackObjectQuery(object).exec();
 }
 
 bool DbManager::DeleteAllFromTable(std::string table)

@@ -29,9 +29,15 @@ public:
     bool InitEmptyDataBase();
     bool ClearDataBase();
 
+    // Replaces the saved sign-in only once its secrets are in the CredentialStore; when the store
+    // refuses them, the saved sign-in stays as it was.
     bool SaveAuthData(const Core::DataTypes::Auth::PlaybackObject& object,
                       const Core::DataTypes::Auth::Server& server, const std::string& login,
                       const std::string& password, const std::string& token);
+    // For a sign-in whose secrets the CredentialStore cannot keep: the object and server alone,
+    // which SavedAuthDataWithoutSecrets gives, and no saved sign-in for ReadAuthData.
+    bool SaveAuthDataWithoutSecrets(const Core::DataTypes::Auth::PlaybackObject& object,
+                                    const Core::DataTypes::Auth::Server& server);
     // The saved sign-in state, its password and token from the CredentialStore.
     struct AuthData {
         Core::DataTypes::Auth::PlaybackObject object;
@@ -53,8 +59,8 @@ public:
     bool SavedAuthData(Core::DataTypes::Auth::PlaybackObject& object,
                        Core::DataTypes::Auth::Server& server, std::string& login,
                        std::string& password, std::string& token);
-    // The saved object and server alone; the store is not asked. Both change only when the
-    // result is true.
+    // The saved object and server alone, also of a sign-in saved without secrets; the store is
+    // not asked. Both change only when the result is true.
     bool SavedAuthDataWithoutSecrets(Core::DataTypes::Auth::PlaybackObject& object,
                                      Core::DataTypes::Auth::Server& server);
     bool SavePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object);
@@ -99,6 +105,10 @@ private:
     void MoveClearTextSecrets(const std::string& passwordColumn, CredentialStore::ReadResult passwordStored,
                               const std::string& tokenColumn, CredentialStore::ReadResult tokenStored);
 
+    // Empties the three tables of the sign-in and writes its server and playback_object rows, on
+    // the open connection.
+    static bool ReplaceAuthRows(const Core::DataTypes::Auth::PlaybackObject& object,
+                                const Core::DataTypes::Auth::Server& server);
     // Accepts only the names of the player's own tables.
     static bool DeleteAllFromTable(std::string table);
     static QSqlQuery InsertPlaybackObjectQuery(const Core::DataTypes::Auth::PlaybackObject& object);

@@ -30,6 +30,7 @@ namespace Core {
 
 using Core::ContentPlaying::ContentFilesHelper;
 using Core::ContentPlaying::Player;
+using Core::DataBase::CredentialStore;
 using Core::DataBase::DbManager;
 using Core::DataTypes::Error;
 using Core::DataTypes::NetworkError;
@@ -193,6 +194,11 @@ void UserEnvironment::StartTalkingToService()
 bool UserEnvironment::WaitsForCredentialStore() const
 {
     return waitingForCredentialStore;
+}
+
+bool UserEnvironment::SignInRemembered() const
+{
+    return signInRemembered;
 }
 
 void UserEnvironment::WaitForCredentialStore()
@@ -387,17 +393,30 @@ std::vector<std::string> UserEnvironment::SuitableCities(std::string prefix)
     return CitiesHelper::GetInstance()->SuitableCities(prefix);
 }
 
+// A credential store that is locked or not running keeps no secret: the sign-in then holds for
+// this run only, and the next start asks for it again.
 void UserEnvironment::StoreNewEnvironment(const Server& server, const PlaybackObject& object, const std::string& login,
                                           const std::string& password, const std::string& token,
                                           const std::function<void(std::shared_ptr<UserEnvironment>)>& onSuccess,
                                           const ErrorCallback& onError)
 {
     DbManager* db = DbManager::GetInstance();
-    if (!db->InitEmptyDataBase() || !db->SaveAuthData(object, server, login, password, token)) {
+    if (!db->InitEmptyDataBase()) {
         onError(Error::CreateDataBaseError());
         return;
     }
+    const bool remembered = CredentialStore::IsOpen() && db->SaveAuthData(object, server, login, password, token);
+    if (!remembered) {
+        // With the store open, it was the database that failed.
+        if (CredentialStore::IsOpen() || !db->SaveAuthDataWithoutSecrets(object, server)) {
+            onError(Error::CreateDataBaseError());
+            return;
+        }
+        Logger::Log("Хранилище паролей заблокировано или не запущено: вход действует, пока плеер открыт, и не "
+                    "будет запомнен");
+    }
     sCurrentEnvironment = std::make_shared<UserEnvironment>(server, object, login, password, token);
+    sCurrentEnvironment->signInRemembered = remembered;
     onSuccess(sCurrentEnvironment);
 }
 
@@ -523,9 +542,15 @@ void UserEnvironment::PlaybackObjects(std::function<void(PlaybackObjectList)> on
     serverConnection.PlaybackObjects(login, password, onSuccess, Forwarded(onError));
 }
 
+// The switch signs the old object out on the service, so it begins only when the new sign-in
+// can be saved.
 void UserEnvironment::ChoosePlaybackObject(const PlaybackObject& object, std::function<void()> onSuccess,
                                            ErrorCallback onError)
 {
+    if (!CredentialStore::IsOpen()) {
+        onError(Error::CreateCredentialStoreLockedError());
+        return;
+    }
     serverConnection.SignOut(
         [this, object, onSuccess, onError] { ChoosePlaybackObjectAfterSigningOut(object, onSuccess, onError); },
         Forwarded(onError));
@@ -543,7 +568,13 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
             const bool saved = db->SaveAuthData(object, *serverConnection.GetServer(), login, password, token);
             if (cleared)
                 return;
-            if (!saved || !db->RemovePlaybackConfiguration()) {
+            if (!saved) {
+                onError(CredentialStore::IsOpen() ? Error::CreateDataBaseError()
+                                                  : Error::CreateCredentialStoreLockedError());
+                return;
+            }
+            signInRemembered = true;
+            if (!db->RemovePlaybackConfiguration()) {
                 onError(Error::CreateDataBaseError());
                 return;
             }

@@ -86,6 +86,10 @@ public:
 
     // Until the credential store has given the password and the token.
     bool WaitsForCredentialStore() const;
+    // False for a sign-in made while the credential store could not keep its secrets: it holds
+    // for this run, and the next start finds no sign-in. A switch of the object saved since
+    // remembers it.
+    bool SignInRemembered() const;
 
     // Before sign-in: the regional servers, from the service or from the built-in list.
     static void ServersFromApi(std::function<void(ServerList)> onSuccess, ErrorCallback onError,
@@ -100,7 +104,8 @@ public:
 
     // Signing in and registering. Each request goes through a connection of its own that knows
     // only the server; the two CreateAndStoreEnvironment start the database afresh, save the
-    // sign-in and make the new current user environment.
+    // sign-in (for this run only when the credential store is locked or not running) and make
+    // the new current user environment.
     static void PlaybackObjects(const Core::DataTypes::Auth::Server& server, const std::string& login,
                                 const std::string& password, std::function<void(PlaybackObjectList)> onSuccess,
                                 ErrorCallback onError);
@@ -154,7 +159,9 @@ public:
 
     // The other playback objects of the account, and the switch to one of them; after the switch
     // the player is stopped and holds the new object's configuration. Once the new sign-in is
-    // stored, no timed configuration update of the old object is heard or stored any more.
+    // stored, no timed configuration update of the old object is heard or stored any more. While
+    // the credential store could not save the new sign-in, the switch is refused before it asks
+    // the service anything.
     void PlaybackObjects(std::function<void(PlaybackObjectList)> onSuccess, ErrorCallback onError);
     void ChoosePlaybackObject(const Core::DataTypes::Auth::PlaybackObject& object, std::function<void()> onSuccess,
                               ErrorCallback onError);
@@ -306,6 +313,7 @@ private:
     QTimer startPlayerTimer;
     QTimer credentialStoreTimer;
     bool waitingForCredentialStore = false;
+    bool signInRemembered = true;
     // One question at a time: an unlock prompt of the store may keep one open for long.
     bool askingCredentialStore = false;
     // The report of each kind's track that has started but not yet played long enough.

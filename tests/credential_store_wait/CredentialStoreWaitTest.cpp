@@ -13,6 +13,7 @@
 #include "support/SelfProbe.h"
 #include "support/ServedConfiguration.h"
 #include "support/ShellFixture.h"
+#include "support/StoredSecrets.h"
 #include "support/ToneFiles.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
@@ -35,6 +36,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -53,6 +55,10 @@ const QString kNoSignInInStore = QString::fromUtf8("Хранилище паро�
 const QString kHeader = QString::fromUtf8("Хранилище паролей заблокировано");
 const QString kLockedError = QString::fromUtf8("Хранилище паролей заблокировано: плеер обратится к серверу, как только "
                                                "оно откроется");
+const QString kSwitchRefused = QString::fromUtf8("Хранилище паролей заблокировано: вход для другого объекта нельзя "
+                                                 "сохранить, поэтому объект не сменён. Разблокируйте хранилище "
+                                                 "паролей системы и повторите выбор");
+const QString kNotRememberedHeader = QString::fromUtf8("Вход не запомнен");
 const char kServerUrlVariable[] = "TEST_SERVER_URL";
 // How playsWhileTheStoreIsClosed closes and opens the store, and the token the sign-in saved.
 const char kCloseStoreVariable[] = "TEST_CLOSE_STORE";
@@ -96,6 +102,15 @@ int SaveSignInProbe(int argc, char** argv)
     return Core::DataBase::CredentialStore::Remove(Entry::Password) && Core::DataBase::CredentialStore::Remove(Entry::Token)
         ? 0
         : 1;
+}
+
+// A probe of its own: a start of the program as far as its first decision; writes whether it
+// found a sign-in to restore.
+int SignedInAtStartProbe(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("%s\n", Core::UserEnvironment::UserIsSignedIn() ? "signed in" : "not signed in");
+    EndProbe(0);
 }
 
 bool SignInStillSaved()
@@ -336,6 +351,7 @@ private slots:
         const bool autoPlay = qEnvironmentVariableIntValue(kAutoPlayVariable) != 0;
         QVERIFY(keyring.Start());
         Core::Settings::SetAutoPlayOnAppStart(autoPlay);
+        ServeMusic();
         QVERIFY(SaveSignIn(StandInServer(*service)));
         QCOMPARE(keyring.LockLoginCollection(), QString());
         service->ClearRequests();
@@ -367,17 +383,101 @@ private slots:
         QTRY_VERIFY(TopAs<UI::Desktop::SignInWidgetDesktop>());
         QCOMPARE(Stack()->count(), 1);
         QVERIFY(!SignInStillSaved());
-
-        // Neither the store opening nor the next start brings the sign-in back.
-        QCOMPARE(keyring.UnlockLoginCollection(), QString());
-        MakeWindow();
-        QTRY_VERIFY(TopAs<UI::Desktop::SignInWidgetDesktop>());
-        QVERIFY(WaitForPreloader());
         for (const auto& request : service->Requests())
             QVERIFY2(!request.HasHeader("token"), request.target.constData());
+
+        SignsInForThisRun();
+    }
+
+    // Signed out while the store is locked: what the sign-out could not take from the store
+    // stands in the way of no later sign-in.
+    void signsOutWhileLocked()
+    {
+        QVERIFY(keyring.Start());
+        ServeMusic();
+        PlayerWidgetDesktop* shell = StartSignedIn(StandInServer(*service));
+        QVERIFY(shell);
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        QVERIFY(SignOut(shell));
+        QVERIFY(!SignInStillSaved());
+
+        SignsInForThisRun();
+    }
+
+    // Locked again after the start: a switch of the object that could not be saved is refused
+    // before the service hears of it, and the saved sign-in stays as it was.
+    void refusesASwitchItCannotSave()
+    {
+        QVERIFY(keyring.Start());
+        PlayerWidgetDesktop* shell = StartSignedIn(StandInServer(*service));
+        QVERIFY(shell);
+        ClickSideBar(shell, "Ваши объекты");
+        QPointer<QWidget> page;
+        QTRY_VERIFY((page = qobject_cast<UI::Desktop::ObjectsWidgetDesktop*>(PageStack(shell)->currentWidget())));
+        const QString other = QString::fromStdString(SecondObject().name);
+        QTRY_VERIFY(TextShown(page, other));
+        QVERIFY(WaitForRendering(page));
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        service->ClearRequests();
+
+        Click(TextShown(page, other));
+        QTRY_VERIFY(TopAs<UI::Desktop::SkippableDialogWidgetDesktop>());
+        QVERIFY(WaitForRendering(Top()));
+        Click(Item("okButton"));
+        QTRY_VERIFY(TextShown(page, kSwitchRefused));
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell);
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(page)->rootObject()), QStringList());
+        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "switch-refused"),
+                                                  UI::UiKit::GetInstance()->ScreenBackgroundColor());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (const auto& request : service->Requests())
+            QVERIFY2(!request.Path().contains("sign_"), request.target.constData());
+        QVERIFY(SignInStillSaved());
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        using Entry = Core::DataBase::CredentialStore::Entry;
+        std::string secret;
+        QCOMPARE(ReadSecret(Entry::Token, secret), Core::DataBase::CredentialStore::ReadResult::Found);
+        QCOMPARE(secret, kStandInToken);
+        QCOMPARE(ReadSecret(Entry::Password, secret), Core::DataBase::CredentialStore::ReadResult::Found);
+        QCOMPARE(secret, kPassword);
     }
 
 private:
+    // The stand-in serves a configuration of one music track for every object.
+    void ServeMusic()
+    {
+        ServedConfiguration configuration(1, service->MediaUrl());
+        configuration.AddTrack(Music, 1, QCoreApplication::applicationDirPath() + "/m1.wav");
+        configuration.AddPlaylist(1, Music, {1});
+        configuration.AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00", 1);
+        service->SetState(configuration.ServedIn(ServiceState()));
+    }
+
+    // From the sign-in screen with the store locked: the sign-in holds for this run, says so and
+    // plays; the next start finds no sign-in, also once the store is open.
+    void SignsInForThisRun()
+    {
+        PlayerWidgetDesktop* shell = SignIn();
+        QVERIFY(shell);
+        QVERIFY(Notice(shell));
+        QVERIFY(WaitForRendering(Notice(shell)));
+        QVERIFY(TextShown(Notice(shell), kNotRememberedHeader));
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Notice(shell))->rootObject()), QStringList());
+        QVERIFY(WaitForNowPlayingLoad(shell));
+        Click(FindItem(PageStack(shell)->currentWidget(), "playButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(CurrentPlayer() && CurrentPlayer()->CurrentState().playingNow, 15000);
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell);
+        QVERIFY(ResizeWindow(UsualWindows().front()));
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Notice(shell))->rootObject()), QStringList());
+        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "not-remembered"),
+                                                  UI::UiKit::GetInstance()->SideBarBackgroundColor());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        const ProbeRun next = RunProbeIn("signedInAtStart", QProcessEnvironment::systemEnvironment());
+        QCOMPARE(next.output.trimmed(), QByteArray("not signed in"));
+    }
+
     // With a sign-in that `closeStore` saves and whose secrets it makes unreadable, the program waits on its
     // screen, keeps the sign-in, and once `openStore` has run opens the shell and plays, as
     // automatic play says, without a hand on it.
@@ -480,6 +580,16 @@ private slots:
         RunProbeKeepingItsOutput("signsInAgain", environment, QString::number(int(autoPlay)));
     }
 
+    void signsOutWhileLocked()
+    {
+        RunProbeKeepingItsOutput("signsOutWhileLocked", ProbeEnvironment(kLongRetryMs), "");
+    }
+
+    void refusesASwitchItCannotSave()
+    {
+        RunProbeKeepingItsOutput("refusesASwitchItCannotSave", ProbeEnvironment(kLongRetryMs), "");
+    }
+
     void waitsForTheStore()
     {
         QFETCH(QString, probe);
@@ -517,6 +627,8 @@ int main(int argc, char** argv)
 {
     if (ProbeName() == "saveSignIn")
         return SaveSignInProbe(argc, argv);
+    if (ProbeName() == "signedInAtStart")
+        return SignedInAtStartProbe(argc, argv);
     if (!ProbeName().isEmpty())
         return RunShellTest<CredentialStoreWaitTest, CredentialStoreWaitProbes>(argc, argv);
     QCoreApplication app(argc, argv);

@@ -627,7 +627,7 @@ private slots:
         QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
     }
 
-    // Covers a failed secret write too: the earlier sign-in must not come back half replaced.
+    // Covers a failed secret write too: the earlier sign-in stays whole, as it was.
     void noSecretService_data()
     {
         TestSupport::NoSecretService::AddKindRows();
@@ -653,7 +653,12 @@ private slots:
         PlaybackObject object;
         Server server;
         std::string login, readPassword, readToken;
-        QVERIFY(!Db()->SavedAuthData(object, server, login, readPassword, readToken));
+        QVERIFY(Db()->SavedAuthData(object, server, login, readPassword, readToken));
+        QCOMPARE(object.code, MakeObject("old").code);
+        QCOMPARE(server.url, MakeServer("old").url);
+        QCOMPARE(login, std::string("old login"));
+        QCOMPARE(readPassword, std::string("old password"));
+        QCOMPARE(readToken, std::string("old token"));
         QCOMPARE(service.FilesHolding(password), QStringList());
         QCOMPARE(service.FilesHolding(token), QStringList());
     }

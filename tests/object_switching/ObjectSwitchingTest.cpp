@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -47,18 +48,6 @@ void Sql(const QString& statement)
     if (!query.exec(statement))
         qFatal("statement failed: %s", qPrintable(statement));
     database.close();
-}
-
-// -1 when the table is missing.
-int Count(const QString& table)
-{
-    QSqlDatabase& database = DbManager::GetInstance()->GetDataBase();
-    database.open();
-    QSqlQuery query(database);
-    const int count = query.exec("SELECT count(*) FROM " + table) && query.next() ? query.value(0).toInt() : -1;
-    query.finish();
-    database.close();
-    return count;
 }
 
 bool ConfigurationStored()
@@ -432,9 +421,9 @@ private slots:
         const auto environment = SignInFromSavedData();
         std::weak_ptr<UserEnvironment> watched = environment;
         QTimer watch;
-        // The user row is gone only while the secrets are written.
+        // Nothing but the secret service's answer is waited for in an event loop of its own.
         connect(&watch, &QTimer::timeout, [&] {
-            if (!watched.expired() && Count("user") == 0) {
+            if (!watched.expired() && QThread::currentThread()->loopLevel() > 0) {
                 watch.stop();
                 watched.lock()->ClearStoredEnvironmentWithoutSigningOut();
             }

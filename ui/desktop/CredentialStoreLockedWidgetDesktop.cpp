@@ -39,7 +39,8 @@ void CredentialStoreLockedWidgetDesktop::SignInAgainButtonClicked()
 {
     auto* dialog = new SkippableDialogWidgetDesktop(
         "Войти заново", "Сохранённый вход будет удалён, и плеер покажет экран входа. Для входа понадобятся логин "
-                        "и пароль от личного кабинета.");
+                        "и пароль от личного кабинета. Пока хранилище паролей заблокировано, новый вход действует "
+                        "только до закрытия плеера.");
     dialog->SetOkButtonHandler([] {
         Core::UserEnvironment::GetSignedInEnvironment([](std::shared_ptr<Core::UserEnvironment> environment) {
             environment->ClearStoredEnvironmentWithoutSigningOut();

@@ -8,7 +8,7 @@ namespace UI::Desktop {
 // cannot give the secrets. The user environment waits for the store meanwhile; the main window
 // takes this screen away once the store has answered. For a store that will never open,
 // "Войти заново" gives the saved sign-in up, after a confirmation, and leads to the sign-in
-// screen.
+// screen; a sign-in there while the store stays closed holds for this run.
 class CredentialStoreLockedWidgetDesktop : public BaseWidgetDesktop {
     Q_OBJECT
 

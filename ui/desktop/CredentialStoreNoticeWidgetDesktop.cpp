@@ -11,9 +11,11 @@ const int kMargins = 12 + 4;
 
 } // namespace
 
-CredentialStoreNoticeWidgetDesktop::CredentialStoreNoticeWidgetDesktop(QWidget* parent) : BaseWidgetDesktop(parent)
+CredentialStoreNoticeWidgetDesktop::CredentialStoreNoticeWidgetDesktop(Kind kind, QWidget* parent)
+    : BaseWidgetDesktop(parent)
 {
     SetSource(QUrl("qrc:/ui_kit/screens/desktop/player/credential_store_notice_widget.qml"));
+    SetPropertyOfRoot("signInNotRemembered", kind == Kind::SignInNotRemembered);
     ConnectQmlChild("credentialStoreNotice", SIGNAL(heightChanged()), this, SLOT(FitHeight()));
     FitHeight();
 }

@@ -51,7 +51,7 @@ PlayerWidgetDesktop::PlayerWidgetDesktop(bool showLocalTimeWarning, QWidget* par
     ConnectToSideBarSignals();
     SetupUnauthErrorListener();
     StartObservingObjectExportedError();
-    ShowCredentialStoreNoticeWhileWaiting();
+    ShowCredentialStoreNotice();
 }
 
 // The user environment outlives its screens; a newer shell's registration stays.
@@ -112,13 +112,20 @@ void PlayerWidgetDesktop::StartObservingObjectExportedError()
         [this](std::shared_ptr<UserEnvironment> environment) { environment->SetObjectExportedErrorListener(this); });
 }
 
-// Above the pages, whichever is shown, until the store has answered.
-void PlayerWidgetDesktop::ShowCredentialStoreNoticeWhileWaiting()
+// Above the pages, whichever is shown: for a sign-in that the store could not keep, as long as
+// the shell lives; while the player waits for the store, until it has answered.
+void PlayerWidgetDesktop::ShowCredentialStoreNotice()
 {
+    using Kind = CredentialStoreNoticeWidgetDesktop::Kind;
     UserEnvironment::GetSignedInEnvironment([this](std::shared_ptr<UserEnvironment> environment) {
+        if (!environment->SignInRemembered()) {
+            credentialStoreNotice = new CredentialStoreNoticeWidgetDesktop(Kind::SignInNotRemembered);
+            pagesLayout->insertWidget(0, credentialStoreNotice);
+            return;
+        }
         if (!environment->WaitsForCredentialStore())
             return;
-        credentialStoreNotice = new CredentialStoreNoticeWidgetDesktop();
+        credentialStoreNotice = new CredentialStoreNoticeWidgetDesktop(Kind::WaitingForStore);
         pagesLayout->insertWidget(0, credentialStoreNotice);
         connect(environment.get(), &UserEnvironment::CredentialStoreOpened, this, [this] {
             delete credentialStoreNotice;

@@ -64,7 +64,7 @@ private:
     void ConnectToSideBarSignals();
     void SetupUnauthErrorListener();
     void StartObservingObjectExportedError();
-    void ShowCredentialStoreNoticeWhileWaiting();
+    void ShowCredentialStoreNotice();
     // The page of a side-bar item, made on first demand.
     template <typename Page>
     Page* ItemPage(UI::SideBar::Item item, const QString& name);

@@ -2,8 +2,12 @@ import QtQuick 2.15
 import "../../../controls"
 
 // The notice above the pages of the player shell while the credential store cannot give the
-// secrets of the saved sign-in. Its height follows its text; the screen takes that height.
+// secrets of the saved sign-in, or after a sign-in that it could not keep. Its height follows its
+// text; the screen takes that height.
 Rectangle {
+    // A sign-in for this run only, not the wait for the store.
+    property bool signInNotRemembered: false
+
     color: UiKit.screenBackgroundColor
 
     Rectangle {
@@ -45,13 +49,18 @@ Rectangle {
 
                 TextHeadlineSmall {
                     width: parent.width
-                    text: "Хранилище паролей заблокировано"
+                    text: signInNotRemembered ? "Вход не запомнен" : "Хранилище паролей заблокировано"
                 }
 
                 TextBodyMedium {
                     width: parent.width
-                    text: "Плеер работает по сохранённому расписанию и сам обратится к серверу, как только хранилище "
-                          + "откроется: отправит отчёты о проигрывании и проверит обновления расписания."
+                    text: signInNotRemembered
+                          ? "Хранилище паролей заблокировано или не запущено, и сохранить в нём пароль не удалось. "
+                            + "Плеер работает, пока он открыт; после перезапуска плеера или компьютера нужно будет "
+                            + "войти снова. Чтобы вход запомнился, разблокируйте хранилище паролей, выйдите из "
+                            + "аккаунта и войдите заново."
+                          : "Плеер работает по сохранённому расписанию и сам обратится к серверу, как только "
+                            + "хранилище откроется: отправит отчёты о проигрывании и проверит обновления расписания."
                 }
             }
         }
