@@ -510,9 +510,8 @@ void VlcWrapper::KeepAudioDevice()
     // libVLC applies a chosen device only to the sound stream open at that moment, or to the
     // first one of the player; with PulseAudio every later stream (the next media, or the
     // restart an equalizer change causes) opens on the default device. The poll moves it back.
-    // A device that is not listed is not given: the stream would open on nothing. The desktop
-    // moves a stream off a device that goes, and the poll brings it back once the device is there.
-    // A player that was made while the device was missing is given it whatever it reports.
+    // A device that is not listed is not given (the stream would open on nothing): the desktop
+    // moves a stream off a device that goes, and the poll brings it back once it is there again.
     if (audioDevice.empty() || !DeviceListed(audioDevice))
         return;
     char* current = libvlc_audio_output_device_get(mediaPlayer.get());
@@ -548,8 +547,9 @@ void VlcWrapper::MakeOutputAgainIfLost()
     const bool plays = state == libvlc_Opening || state == libvlc_Buffering || state == libvlc_Playing;
     if (!plays || (sinceOutputMade.isValid() && sinceOutputMade.elapsed() < remakeWaitMs))
         return;
-    remakeWaitMs = sinceOutputMade.isValid() ? std::min(2 * remakeWaitMs, kRemakeWaitLimitMs)
-                                             : kFirstRemakeWaitMs;
+    remakeWaitMs = sinceOutputMade.isValid()
+        ? std::min(std::max(2 * remakeWaitMs, kFirstRemakeWaitMs), kRemakeWaitLimitMs)
+        : kFirstRemakeWaitMs;
     if (!outputLossLogged) {
         outputLossLogged = true;
         Core::Utilities::Logger::Log("Вывод звука не работает (звуковой сервер перезапущен или "
