@@ -166,6 +166,7 @@ private slots:
     void devicesIncludeTheSessionSinks();
     void chosenDeviceReceivesTheSound();
     void chosenDeviceIsTakenWhenItAppears();
+    void soundComesBackWithTheSoundServer_data();
     void soundComesBackWithTheSoundServer();
     void mediaWithoutAnyOutputNeverPlays();
 
@@ -638,10 +639,19 @@ void VlcWrapperTest::chosenDeviceIsTakenWhenItAppears()
     wrapper.Stop();
 }
 
+void VlcWrapperTest::soundComesBackWithTheSoundServer_data()
+{
+    QTest::addColumn<int>("awayMs");
+    QTest::newRow("restarted") << 1000;
+    // The output has been made anew a few times by then, and is not tried at every poll.
+    QTest::newRow("away for a while") << 10000;
+}
+
 // The server ends while a media plays and a new one starts with the same sinks: the media goes
 // on there (where it was, not from its start), and so does the next one.
 void VlcWrapperTest::soundComesBackWithTheSoundServer()
 {
+    QFETCH(int, awayMs);
     PrivateSink sink;
     QVERIFY(sink.IsLoaded());
     VlcWrapper wrapper;
@@ -655,7 +665,7 @@ void VlcWrapperTest::soundComesBackWithTheSoundServer()
 
     QVERIFY(SoundServer::Stop());
     sink.LostWithTheServer();
-    QTest::qWait(1000);
+    QTest::qWait(awayMs);
     const int64_t before = wrapper.PositionMs();
     QVERIFY(SoundServer::Start());
     QVERIFY(sink.PlugIn());
