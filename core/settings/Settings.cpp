@@ -441,13 +441,13 @@ void Settings::SetCurrentAudioOutput(const AudioOutput& output)
         }
 }
 
+// Also a device that is missing now: the player plays on the default output meanwhile and takes
+// the device once it is there again (speakers plugged in again, or after the start).
 void Settings::SetAudioOutputToPlayer(VlcWrapper* player)
 {
-    if (!player || ReadText(sAudioOutputKey).empty())
-        return;
-    for (const auto& device : GetAudioOutputs())
-        if (device.current)
-            player->SetAudioOutput(device.device.c_str());
+    const std::string stored = ReadText(sAudioOutputKey);
+    if (player && !stored.empty())
+        player->SetAudioOutput(stored.c_str());
 }
 
 void Settings::PlayTestSound(const AudioOutput& output)

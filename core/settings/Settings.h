@@ -137,7 +137,8 @@ public:
     static std::vector<Core::Vendor::AudioOutput> GetAudioOutputs();
     // Stores the device only when it is listed now.
     static void SetCurrentAudioOutput(const Core::Vendor::AudioOutput& output);
-    // A stored device that is not present now is not applied: the player keeps its output.
+    // The stored device, also while it is missing: the player then plays on the default output
+    // until it is there. With nothing stored the player is not touched.
     static void SetAudioOutputToPlayer(Core::Vendor::VlcWrapper* player);
     // Plays "lirano_audiologo.mp3" beside the executable (copied there from the resources the
     // first time) on the device, for as long as this instance lives. Nothing happens when the

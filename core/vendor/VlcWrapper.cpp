@@ -5,6 +5,8 @@
 #include <vlc/vlc.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <mutex>
 
 namespace Core::Vendor {
@@ -16,6 +18,47 @@ constexpr double kMaxGain = 20.0;
 
 // Size of the memory picture that takes the frames of a video without a widget.
 constexpr unsigned kDroppedFrameSide = 2;
+
+// An audio output that failed is made anew at once, then, while it keeps failing (no sound
+// server yet), after a wait that grows to its limit: every new player opens the media again,
+// which a video shows. One made anew is heard once it has lasted kOutputHeardMs: a failing one
+// reports within a fraction of a second of the media's start.
+constexpr qint64 kFirstRemakeWaitMs = 2000;
+constexpr qint64 kRemakeWaitLimitMs = 6000;
+constexpr qint64 kOutputHeardMs = 1000;
+
+// The audio outputs of the wrappers' media players, by libVLC's object, each with the flag of
+// its wrapper. libVLC makes a player's output while it makes the player, on the calling thread:
+// the object that says something there is that player's output.
+std::mutex outputsMutex;
+std::map<uintptr_t, std::atomic<bool>*> outputs;
+thread_local uintptr_t* outputBeingMade = nullptr;
+
+// libVLC's log, from any of its threads, is read only for the errors of the audio outputs; one
+// that has failed writes nothing to a sound server that ended and opens no sound stream on a
+// device that went.
+void ReadLibVlcLog(void*, int level, const libvlc_log_t* context, const char*, va_list)
+{
+    const char* type = nullptr;
+    const char* header = nullptr;
+    uintptr_t object = 0;
+    libvlc_log_get_object(context, &type, &header, &object);
+    if (!type || std::strcmp(type, "audio output") != 0)
+        return;
+    // While the player is made its output tries the sound server and then the other outputs:
+    // what fails there is not the output it ends up with.
+    if (outputBeingMade) {
+        if (*outputBeingMade == 0)
+            *outputBeingMade = object;
+        return;
+    }
+    if (level < LIBVLC_ERROR)
+        return;
+    std::lock_guard<std::mutex> lock(outputsMutex);
+    const auto output = outputs.find(object);
+    if (output != outputs.end())
+        *output->second = true;
+}
 
 void* LockDroppedFrame(void* opaque, void** planes)
 {
@@ -64,7 +107,9 @@ libvlc_instance_t* VlcWrapper::GetVlcInstance()
         // video, and each leaves memory behind in the GL libraries, a megabyte every few periods.
         const char* arguments[] = {"--quiet", "--vout", "dummy", "--gl", "egl_x11,any", "--no-stats", "--verbose=0"};
         sInstance = libvlc_new(sizeof(arguments) / sizeof(arguments[0]), arguments);
-        if (!sInstance)
+        if (sInstance)
+            libvlc_log_set(sInstance, ReadLibVlcLog, nullptr);
+        else
             LogStartFailure("Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
     }
     return sInstance;
@@ -145,20 +190,55 @@ VlcWrapper::VlcWrapper(QObject* parent)
 
 void VlcWrapper::CreateMediaPlayer()
 {
+    ForgetOutput();
+    mediaPlayer.reset();
     libvlc_instance_t* instance = GetVlcInstance();
     if (!instance)
         return;
+    uintptr_t output = 0;
+    outputBeingMade = &output;
     mediaPlayer.reset(libvlc_media_player_new(instance));
+    outputBeingMade = nullptr;
     if (!mediaPlayer) {
         std::lock_guard<std::mutex> lock(startMutex);
         LogStartFailure("Ошибка запуска libVLC: не удалось создать медиаплеер. Воспроизведение невозможно");
         return;
     }
     LogStarted();
+    outputFailed = false;
+    if (output != 0) {
+        std::lock_guard<std::mutex> lock(outputsMutex);
+        outputObject = output;
+        outputs[outputObject] = &outputFailed;
+    }
     libvlc_video_set_mouse_input(mediaPlayer.get(), 0);
     libvlc_video_set_key_input(mediaPlayer.get(), 0);
-    if (!audioDevice.empty())
-        libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, audioDevice.c_str());
+    RestorePlayerSettings();
+}
+
+void VlcWrapper::RestorePlayerSettings()
+{
+    playerDevice.clear();
+    ApplyAudioDevice();
+    if (volume >= 0)
+        libvlc_audio_set_volume(mediaPlayer.get(), volume);
+    if (muted)
+        libvlc_audio_set_mute(mediaPlayer.get(), 1);
+    if (equalizerApplied && equalizer)
+        libvlc_media_player_set_equalizer(mediaPlayer.get(), equalizer.get());
+    if (videoWidget)
+        libvlc_media_player_set_xwindow(mediaPlayer.get(), static_cast<uint32_t>(videoWidget->winId()));
+    else if (framesDropped)
+        DetachVideoOutput();
+}
+
+void VlcWrapper::ForgetOutput()
+{
+    if (outputObject == 0)
+        return;
+    std::lock_guard<std::mutex> lock(outputsMutex);
+    outputs.erase(outputObject);
+    outputObject = 0;
 }
 
 bool VlcWrapper::IsAvailable() const
@@ -171,6 +251,7 @@ VlcWrapper::~VlcWrapper()
     pollTimer.disconnect();
     pollTimer.stop();
     media.reset();
+    ForgetOutput();
     // Releasing the player ends its video output before droppedFrame goes away.
     mediaPlayer.reset();
     equalizer.reset();
@@ -179,9 +260,16 @@ VlcWrapper::~VlcWrapper()
 void VlcWrapper::SetMedia(const QUrl& url)
 {
     media.reset();
-    // A wrapper made while libVLC could not start tries again with every media.
-    if (!mediaPlayer)
+    // A wrapper made while libVLC could not start tries again with every media. An output that
+    // failed, or was put on a device that went, would open the media's sound there again; one
+    // made anew for a failed one is heard once it has lasted.
+    const bool failed = outputFailed;
+    if (!mediaPlayer || failed || OnUnwantedDevice())
         CreateMediaPlayer();
+    if (failed)
+        sinceOutputMade.start();
+    else
+        sinceOutputMade.invalidate();
     if (mediaPlayer) {
         media.reset(libvlc_media_new_location(GetVlcInstance(), url.url().toUtf8().constData()));
         if (media) {
@@ -224,14 +312,16 @@ void VlcWrapper::Stop()
 
 void VlcWrapper::SetMute(bool mute)
 {
+    muted = mute;
     if (mediaPlayer)
         libvlc_audio_set_mute(mediaPlayer.get(), mute ? 1 : 0);
 }
 
-void VlcWrapper::SetVolume(int volume)
+void VlcWrapper::SetVolume(int value)
 {
+    volume = value;
     if (mediaPlayer)
-        libvlc_audio_set_volume(mediaPlayer.get(), volume);
+        libvlc_audio_set_volume(mediaPlayer.get(), value);
 }
 
 int VlcWrapper::Volume()
@@ -267,8 +357,9 @@ VlcStatus VlcWrapper::GetStatus()
         return Error;
     const VlcStatus status = StatusFromLibVlc(libvlc_media_player_get_state(mediaPlayer.get()));
     // libVLC says it plays a file in which it found no sound or picture (junk, for a moment
-    // that a busy machine stretches) until it ends it: that file has not started to play.
-    if (status == Playing && !MediaHasStreams())
+    // that a busy machine stretches) until it ends it: that file has not started to play. Nor
+    // has one whose sound reaches no output.
+    if (status == Playing && (!MediaHasStreams() || PlaysToNothing()))
         return Opening;
     return status;
 }
@@ -292,6 +383,7 @@ std::string VlcWrapper::GetError()
 void VlcWrapper::SetVideoOutput(QWidget* widget)
 {
     videoWidget = widget;
+    framesDropped = !widget;
     if (!mediaPlayer)
         return;
     if (!widget) {
@@ -354,6 +446,7 @@ void VlcWrapper::SetEqualizerBands(std::vector<double> bands)
     for (size_t index = 0; index < bands.size(); ++index)
         libvlc_audio_equalizer_set_amp_at_index(equalizer.get(), static_cast<float>(bands[index]),
                                                 static_cast<unsigned>(index));
+    equalizerApplied = true;
     if (mediaPlayer)
         libvlc_media_player_set_equalizer(mediaPlayer.get(), equalizer.get());
 }
@@ -363,24 +456,53 @@ void VlcWrapper::SetAmplifier(double value)
     if (!equalizer)
         return;
     libvlc_audio_equalizer_set_preamp(equalizer.get(), static_cast<float>(value));
+    equalizerApplied = true;
     if (mediaPlayer)
         libvlc_media_player_set_equalizer(mediaPlayer.get(), equalizer.get());
 }
 
 void VlcWrapper::RemoveEqualizer()
 {
+    equalizerApplied = false;
     if (mediaPlayer)
         libvlc_media_player_set_equalizer(mediaPlayer.get(), nullptr);
 }
 
-// Kept also while libVLC cannot start: the media player made later takes it.
+// Kept also while libVLC cannot start, or while the device is missing: the media player made
+// later, or the poll once the device is listed, takes it.
 void VlcWrapper::SetAudioOutput(const char* device)
 {
     if (!device)
         return;
     audioDevice = device;
     if (mediaPlayer)
-        libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, device);
+        ApplyAudioDevice();
+}
+
+// Given before a media opens its sound stream, the device takes the stream from its start.
+void VlcWrapper::ApplyAudioDevice()
+{
+    if (audioDevice.empty() || !DeviceListed(audioDevice))
+        return;
+    libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, audioDevice.c_str());
+    playerDevice = audioDevice;
+}
+
+// libVLC's list of the player follows the sound server's devices as they come and go.
+bool VlcWrapper::DeviceListed(const std::string& device) const
+{
+    libvlc_audio_output_device_t* list = libvlc_audio_output_device_enum(mediaPlayer.get());
+    bool listed = false;
+    for (auto* entry = list; entry && !listed; entry = entry->p_next)
+        listed = entry->psz_device && device == entry->psz_device;
+    libvlc_audio_output_device_list_release(list);
+    return listed;
+}
+
+bool VlcWrapper::OnUnwantedDevice() const
+{
+    return mediaPlayer && !playerDevice.empty()
+        && (playerDevice != audioDevice || !DeviceListed(playerDevice));
 }
 
 void VlcWrapper::KeepAudioDevice()
@@ -388,12 +510,68 @@ void VlcWrapper::KeepAudioDevice()
     // libVLC applies a chosen device only to the sound stream open at that moment, or to the
     // first one of the player; with PulseAudio every later stream (the next media, or the
     // restart an equalizer change causes) opens on the default device. The poll moves it back.
-    if (audioDevice.empty())
+    // A device that is not listed is not given (the stream would open on nothing): the desktop
+    // moves a stream off a device that goes, and the poll brings it back once it is there again.
+    if (audioDevice.empty() || !DeviceListed(audioDevice))
         return;
     char* current = libvlc_audio_output_device_get(mediaPlayer.get());
-    if (current && audioDevice != current)
-        libvlc_audio_output_device_set(mediaPlayer.get(), nullptr, audioDevice.c_str());
+    if (playerDevice != audioDevice || (current && audioDevice != current))
+        ApplyAudioDevice();
     libvlc_free(current);
+}
+
+bool VlcWrapper::OutputHeard() const
+{
+    return !outputFailed && !sinceOutputMade.isValid();
+}
+
+// A picture that shows is played, heard or not.
+bool VlcWrapper::PlaysToNothing() const
+{
+    return mediaPlayer && !OutputHeard() && libvlc_media_player_has_vout(mediaPlayer.get()) == 0;
+}
+
+// While the media plays: a new media player goes on where the one with the failed output was,
+// again and again while it keeps failing (until a sound server is there).
+void VlcWrapper::MakeOutputAgainIfLost()
+{
+    if (!outputFailed) {
+        if (sinceOutputMade.isValid() && sinceOutputMade.elapsed() >= kOutputHeardMs) {
+            sinceOutputMade.invalidate();
+            outputLossLogged = false;
+            Core::Utilities::Logger::Log("Вывод звука восстановлен");
+        }
+        return;
+    }
+    const libvlc_state_t state = libvlc_media_player_get_state(mediaPlayer.get());
+    const bool plays = state == libvlc_Opening || state == libvlc_Buffering || state == libvlc_Playing;
+    if (!plays || (sinceOutputMade.isValid() && sinceOutputMade.elapsed() < remakeWaitMs))
+        return;
+    remakeWaitMs = sinceOutputMade.isValid()
+        ? std::min(std::max(2 * remakeWaitMs, kFirstRemakeWaitMs), kRemakeWaitLimitMs)
+        : kFirstRemakeWaitMs;
+    if (!outputLossLogged) {
+        outputLossLogged = true;
+        Core::Utilities::Logger::Log("Вывод звука не работает (звуковой сервер перезапущен или "
+                                     "устройство отключено), он создаётся заново");
+    }
+    MakeOutputAgain();
+}
+
+void VlcWrapper::MakeOutputAgain()
+{
+    const int64_t time = libvlc_media_player_get_time(mediaPlayer.get());
+    CreateMediaPlayer();
+    sinceOutputMade.start();
+    if (!mediaPlayer || !media)
+        return;
+    // Given to the media, which libVLC opens at that point; a seek asked for while it opens the
+    // file may be lost.
+    if (time > 0)
+        libvlc_media_add_option(media.get(),
+                                (":start-time=" + QString::number(time / 1000.0, 'f', 3)).toUtf8().constData());
+    libvlc_media_player_set_media(mediaPlayer.get(), media.get());
+    libvlc_media_player_play(mediaPlayer.get());
 }
 
 // A wrapper made while libVLC could not start (the settings' one lists the devices for the whole
@@ -423,9 +601,13 @@ std::vector<AudioOutput> VlcWrapper::GetAudioDevices()
 
 void VlcWrapper::TimerTimeOut()
 {
-    emit positionChanged(Position());
-    if (mediaPlayer)
+    if (mediaPlayer) {
+        MakeOutputAgainIfLost();
         KeepAudioDevice();
+    }
+    // Nothing heard or seen is no progress: the time a track played is what is reported.
+    if (!PlaysToNothing())
+        emit positionChanged(Position());
     // libVLC opens the video output some time after it plays (seconds later on a slow machine)
     // and may set it up again then, losing a scale given before. The poll that first sees the
     // output scales it, and every later one gives the scale again, which changes nothing while

@@ -4,6 +4,7 @@
 #include "core/vendor/AudioPreset.h"
 #include "core/vendor/VlcStatus.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,6 +30,10 @@ namespace Core::Vendor {
 // by polling every 250 ms; libVLC's event callbacks would arrive on libVLC's threads.
 // When libVLC cannot start, every operation does nothing and the state reads as Error; a new
 // media tries to start it again.
+// libVLC's audio output stays with the sound server and the device it was opened on: one that
+// fails (the server ended, the device went) is made anew, on the default output while the
+// chosen device is missing, and the media goes on where it was. Nothing heard or seen is not
+// played: while the output fails the state reads as Opening and no position is told.
 class VlcWrapper : public QObject {
     Q_OBJECT
 
@@ -58,6 +64,7 @@ public:
     void SetEqualizerBands(std::vector<double> bands);
     void SetAmplifier(double value);
     void RemoveEqualizer();
+    // Kept while the device is missing: the default output plays until it is listed again.
     void SetAudioOutput(const char* device);
     std::vector<AudioOutput> GetAudioDevices();
 
@@ -82,10 +89,22 @@ private:
     };
 
     void CreateMediaPlayer();
+    // Gives a new media player what the caller gave this one.
+    void RestorePlayerSettings();
+    void ForgetOutput();
     void DetachVideoOutput();
     bool ApplyScaleForVideo();
     bool MediaHasStreams() const;
+    bool DeviceListed(const std::string& device) const;
+    // The player was put on a device that is not the chosen one, or not there any more.
+    bool OnUnwantedDevice() const;
+    void ApplyAudioDevice();
     void KeepAudioDevice();
+    void MakeOutputAgainIfLost();
+    void MakeOutputAgain();
+    // The output has not failed, and one made anew has lasted long enough to tell.
+    bool OutputHeard() const;
+    bool PlaysToNothing() const;
     // Called with startMutex held.
     static void LogStartFailure(const char* text);
     static void LogStarted();
@@ -104,6 +123,21 @@ private:
     QPointer<QWidget> videoWidget;
     // The device chosen with SetAudioOutput; empty for libVLC's default output.
     std::string audioDevice;
+    // The device this libVLC player was put on; empty while it is on the default output.
+    std::string playerDevice;
+    // What the caller gave, for a media player made anew: -1 while no volume was set.
+    int volume = -1;
+    bool muted = false;
+    bool equalizerApplied = false;
+    bool framesDropped = false;
+    // Set from libVLC's threads when the player's audio output reports an error.
+    std::atomic<bool> outputFailed {false};
+    // libVLC's object of the player's audio output.
+    uintptr_t outputObject = 0;
+    // Runs from the moment the output was made anew until it has been heard.
+    QElapsedTimer sinceOutputMade;
+    qint64 remakeWaitMs = 0;
+    bool outputLossLogged = false;
     // Receives the frames of a video that has no widget; they are never shown.
     std::array<uint32_t, 4> droppedFrame {};
 };

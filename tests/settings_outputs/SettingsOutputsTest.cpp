@@ -1,4 +1,5 @@
 #include "core/settings/Settings.h"
+#include "support/Pactl.h"
 #include "support/PrivateSink.h"
 #include "support/ToneFiles.h"
 
@@ -91,8 +92,8 @@ private slots:
     void audioOutputsMarkTheStoredDevice();
     void onlyListedDevicesAreStored();
     void storedDeviceIsApplied();
-    void missingStoredDeviceIsNotApplied_data();
-    void missingStoredDeviceIsNotApplied();
+    void nothingStoredIsNotApplied();
+    void missingStoredDeviceIsTakenOnceItIsBack();
 
     void testSoundNeedsAListedDevice();
     void testSoundIsCopiedOnceAndPlayed();
@@ -163,42 +164,45 @@ void SettingsOutputsTest::storedDeviceIsApplied()
     player.Stop();
 }
 
-void SettingsOutputsTest::missingStoredDeviceIsNotApplied_data()
+void SettingsOutputsTest::nothingStoredIsNotApplied()
 {
-    QTest::addColumn<bool>("storeGoneDevice");
-    QTest::newRow("nothing stored") << false;
-    QTest::newRow("stored device gone") << true;
-}
-
-void SettingsOutputsTest::missingStoredDeviceIsNotApplied()
-{
-    QFETCH(bool, storeGoneDevice);
     PrivateSink kept;
     QVERIFY(kept.IsLoaded());
-    if (storeGoneDevice) {
-        auto gone = std::make_unique<PrivateSink>();
-        QVERIFY(gone->IsLoaded());
-        QVERIFY(WaitUntilListed(*gone));
-        Settings::SetCurrentAudioOutput(Device(gone->Name()));
-        QCOMPARE(Stored("audio_output"), gone->Name());
-        const std::string goneName = gone->Name().toStdString();
-        gone.reset();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                for (const auto& device : Settings::GetAudioOutputs())
-                    if (device.device == goneName)
-                        return false;
-                return true;
-            },
-            3000));
-        QVERIFY(Marked(Settings::GetAudioOutputs()).isEmpty());
-    }
-
     Settings::SetAudioOutputToPlayer(nullptr);
     VlcWrapper player;
     QVERIFY(PlayAfterApplyingTheStoredDevice(player, kept));
     QVERIFY(kept.WaitForSound());
     player.Stop();
+}
+
+// Unplugged speakers: the default output plays meanwhile, and the stored one takes over as soon
+// as it is there again.
+void SettingsOutputsTest::missingStoredDeviceIsTakenOnceItIsBack()
+{
+    PrivateSink fallback;
+    PrivateSink chosen;
+    QVERIFY(fallback.IsLoaded() && chosen.IsLoaded());
+    QVERIFY(WaitUntilListed(chosen));
+    TestSupport::Pactl({"set-default-sink", fallback.Name()});
+    Settings::SetCurrentAudioOutput(Device(chosen.Name()));
+    QCOMPARE(Stored("audio_output"), chosen.Name());
+    chosen.Unplug();
+    QVERIFY(QTest::qWaitFor([&] { return Marked(Settings::GetAudioOutputs()).isEmpty(); }, 3000));
+
+    VlcWrapper player;
+    const QString tone = TestSupport::ToneFiles::Tone(QCoreApplication::applicationDirPath(),
+                                                      "comes-back.flac", 10.0);
+    QVERIFY(!tone.isEmpty());
+    Settings::SetAudioOutputToPlayer(&player);
+    player.SetMedia(QUrl::fromLocalFile(tone));
+    player.Play();
+    QVERIFY(fallback.WaitForSound());
+
+    QVERIFY(chosen.PlugIn());
+    QVERIFY2(chosen.WaitForSound(3000), "the stored device, back, got no sound");
+    QTRY_VERIFY(IsSilent(fallback));
+    player.Stop();
+    TestSupport::Pactl({"set-default-sink", "sinkA"});
 }
 
 void SettingsOutputsTest::testSoundNeedsAListedDevice()

@@ -16,15 +16,20 @@ PrivateSink::PrivateSink()
 {
     static int count = 0;
     name = QStringLiteral("test%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    QObject::connect(&recorder, &QProcess::readyReadStandardOutput,
+                     [this] { received += recorder.readAllStandardOutput(); });
+    recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Load();
+}
+
+void PrivateSink::Load()
+{
     // A rewind of a null sink (libVLC causes them) cuts holes into what its monitor records.
     // Named in its description too, so that a list of devices tells the sinks apart.
     moduleIndex = Pactl({"load-module", "module-null-sink", "sink_name=" + name,
                          "sink_properties=device.description=" + name, "norewinds=1"});
     if (!IsLoaded())
         return;
-    QObject::connect(&recorder, &QProcess::readyReadStandardOutput,
-                     [this] { received += recorder.readAllStandardOutput(); });
-    recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     recorder.start(QStringLiteral("parec"),
                    {"--device=" + name + ".monitor", "--raw", "--format=s16le", "--channels=1",
                     QStringLiteral("--rate=%1").arg(kSampleRate), "--latency-msec=100"});
@@ -34,10 +39,29 @@ PrivateSink::PrivateSink()
 PrivateSink::~PrivateSink()
 {
     recorder.disconnect();
+    Unplug();
+}
+
+void PrivateSink::Unplug()
+{
     recorder.kill();
     recorder.waitForFinished(5000);
     if (IsLoaded())
         Pactl({"unload-module", moduleIndex});
+    moduleIndex.clear();
+}
+
+void PrivateSink::LostWithTheServer()
+{
+    moduleIndex.clear();
+    Unplug();
+}
+
+bool PrivateSink::PlugIn()
+{
+    if (!IsLoaded())
+        Load();
+    return IsLoaded();
 }
 
 bool PrivateSink::IsLoaded() const

@@ -18,6 +18,12 @@ public:
     PrivateSink& operator=(const PrivateSink&) = delete;
 
     bool IsLoaded() const;
+    // The sink goes as unplugged speakers go, and comes back under its name (also into a sound
+    // server started anew); recording goes on from then.
+    void Unplug();
+    bool PlugIn();
+    // The sound server ended, and the sink with it: nothing is left to unload.
+    void LostWithTheServer();
     // The sink's name, which libVLC lists as the device id and as its description.
     QString Name() const;
 
@@ -35,6 +41,8 @@ public:
     static constexpr int kSampleRate = 16000;
 
 private:
+    void Load();
+
     QString name;
     QString moduleIndex;
     // Listens from the start: a null sink hands its monitor sound in blocks as long as the

@@ -4,6 +4,8 @@
 #include "core/utilities/Logger.h"
 #include "support/BusyProcessor.h"
 #include "support/EngineSound.h"
+#include "support/Pactl.h"
+#include "support/PrivateSink.h"
 #include "support/SelfProbe.h"
 #include "support/ToneAnalysis.h"
 #include "support/ToneFiles.h"
@@ -210,6 +212,7 @@ private slots:
     void volumeAndMuteWhilePlaying();
     void pausedVideoKeepsItsPosition();
     void restartOnABusyProcessor();
+    void unpluggedOutputGivesWayToTheDefault();
 
     void crossfadeTimeline();
     void pauseAndResumeInTheMiddleOfACrossfade();
@@ -712,6 +715,45 @@ void TrackListPlayerTest::restartOnABusyProcessor()
     const TestSupport::ProbeRun run =
         TestSupport::RunProbeIn("restartOnABusyProcessor", QProcessEnvironment::systemEnvironment(), QString(), 90);
     QVERIFY2(run.exitCode == 0, run.output + run.errors);
+}
+
+// Speakers chosen in the settings are unplugged while a track plays and plugged in again: the
+// desktop moves the stream to its default output, the later tracks play there too, and the
+// speakers have the sound again by the next track at the latest.
+void TrackListPlayerTest::unpluggedOutputGivesWayToTheDefault()
+{
+    using TestSupport::Pactl;
+    using TestSupport::PrivateSink;
+    PrivateSink fallback;
+    PrivateSink chosen;
+    QVERIFY(fallback.IsLoaded() && chosen.IsLoaded());
+    QVERIFY(TestSupport::WaitUntilListed(chosen));
+    const QString rescue = Pactl({"load-module", "module-rescue-streams"});
+    QVERIFY(!rescue.isEmpty());
+    Pactl({"set-default-sink", fallback.Name()});
+    Core::Settings::SetCurrentAudioOutput({chosen.Name().toStdString(), "", false});
+    const std::shared_ptr<void> restore(nullptr, [&](void*) {
+        Core::Settings::SetCurrentAudioOutput({sound->SinkName().toStdString(), "", false});
+        Pactl({"unload-module", rescue});
+        Pactl({"set-default-sink", "sinkA"});
+    });
+
+    MakePlayer(LongTracks(3), false, true).Start();
+    QVERIFY(chosen.WaitForSound());
+    chosen.Unplug();
+    QVERIFY(fallback.WaitForSound(3000));
+    // Twelve seconds hold two changes of track; the notch of each marked tone is a tenth.
+    const QVector<qint16> moved = fallback.Record(12000);
+    const int window = PrivateSink::kSampleRate / 10;
+    int silent = 0;
+    for (int from = 0; from + window <= moved.size(); from += window)
+        silent += PrivateSink::Rms(moved.mid(from, window)) < 0.001 ? 1 : 0;
+    QVERIFY2(moved.size() > 11 * PrivateSink::kSampleRate && silent <= 10,
+             qPrintable(QString("%1 of %2 tenths silent").arg(silent).arg(moved.size() / window)));
+
+    QVERIFY(chosen.PlugIn());
+    QVERIFY2(chosen.WaitForSound(int(kLong * 1000) + 2000), "the speakers, back, got no sound");
+    QVERIFY(recorder.failedIds.empty());
 }
 
 void TrackListPlayerTest::crossfadeTimeline()

@@ -1,6 +1,7 @@
 #include "core/vendor/VlcWrapper.h"
 #include "support/BusyProcessor.h"
 #include "support/PrivateSink.h"
+#include "support/SoundServer.h"
 #include "support/ToneFiles.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ using Core::Vendor::VlcStatus;
 using Core::Vendor::VlcWrapper;
 using TestSupport::BusyProcessor;
 using TestSupport::PrivateSink;
+using TestSupport::SoundServer;
 using TestSupport::ToneFiles;
 
 namespace {
@@ -163,6 +165,10 @@ private slots:
     void volumeAndMuteTakeEffect();
     void devicesIncludeTheSessionSinks();
     void chosenDeviceReceivesTheSound();
+    void chosenDeviceIsTakenWhenItAppears();
+    void soundComesBackWithTheSoundServer_data();
+    void soundComesBackWithTheSoundServer();
+    void mediaWithoutAnyOutputNeverPlays();
 
     void videoCoversTheWidget_data();
     void videoCoversTheWidget();
@@ -615,6 +621,83 @@ void VlcWrapperTest::chosenDeviceReceivesTheSound()
         wrapper.Pause();
     }
     wrapper.Stop();
+}
+
+void VlcWrapperTest::chosenDeviceIsTakenWhenItAppears()
+{
+    PrivateSink chosen;
+    QVERIFY(chosen.IsLoaded());
+    chosen.Unplug();
+    VlcWrapper wrapper;
+    Emissions emissions(wrapper);
+    wrapper.SetAudioOutput(chosen.Name().toUtf8().constData());
+    wrapper.SetMedia(FileUrl(tone1kHz));
+    wrapper.Play();
+    QVERIFY(emissions.WaitFor(Core::Vendor::Playing));
+    QVERIFY(chosen.PlugIn());
+    QVERIFY(chosen.WaitForSound(3000));
+    wrapper.Stop();
+}
+
+void VlcWrapperTest::soundComesBackWithTheSoundServer_data()
+{
+    QTest::addColumn<int>("awayMs");
+    QTest::newRow("restarted") << 1000;
+    // The output has been made anew a few times by then, and is not tried at every poll.
+    QTest::newRow("away for a while") << 10000;
+}
+
+// The server ends while a media plays and a new one starts with the same sinks: the media goes
+// on there (where it was, not from its start), and so does the next one.
+void VlcWrapperTest::soundComesBackWithTheSoundServer()
+{
+    QFETCH(int, awayMs);
+    PrivateSink sink;
+    QVERIFY(sink.IsLoaded());
+    VlcWrapper wrapper;
+    Emissions emissions(wrapper);
+    wrapper.SetAudioOutput(sink.Name().toUtf8().constData());
+    wrapper.SetMedia(FileUrl(tone1kHz));
+    wrapper.Play();
+    QVERIFY(emissions.WaitFor(Core::Vendor::Playing));
+    QVERIFY(sink.WaitForSound());
+    QTest::qWait(3000);
+
+    QVERIFY(SoundServer::Stop());
+    sink.LostWithTheServer();
+    QTest::qWait(awayMs);
+    const int64_t before = wrapper.PositionMs();
+    QVERIFY(SoundServer::Start());
+    QVERIFY(sink.PlugIn());
+    QVERIFY2(sink.WaitForSound(10000), "nothing heard within 10 s of the server's return");
+    // A player made anew tells 0 until it has opened the media.
+    QTRY_VERIFY(wrapper.PositionMs() > 0);
+    QVERIFY2(wrapper.PositionMs() >= before,
+             qPrintable(QString("at %1 ms, %2 ms before").arg(wrapper.PositionMs()).arg(before)));
+    QVERIFY(!emissions.Has(Core::Vendor::Ended));
+
+    emissions.Clear();
+    wrapper.SetMedia(FileUrl(tone3s));
+    wrapper.Play();
+    QVERIFY(emissions.WaitFor(Core::Vendor::Playing));
+    QVERIFY(sink.WaitForSound());
+    wrapper.Stop();
+}
+
+// Nothing was heard of a media that played while no sound server was there: it did not play.
+void VlcWrapperTest::mediaWithoutAnyOutputNeverPlays()
+{
+    VlcWrapper wrapper;
+    Emissions emissions(wrapper);
+    QVERIFY(SoundServer::Stop());
+    wrapper.SetMedia(FileUrl(tone3s));
+    wrapper.Play();
+    const bool over = QTest::qWaitFor(
+        [&] { return emissions.Has(Core::Vendor::Ended) || emissions.Has(Core::Vendor::Error); },
+        15000);
+    QVERIFY(SoundServer::Start());
+    QVERIFY(over);
+    QVERIFY(!emissions.Has(Core::Vendor::Playing));
 }
 
 void VlcWrapperTest::videoCoversTheWidget_data()
