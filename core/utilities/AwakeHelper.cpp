@@ -142,9 +142,12 @@ private:
                              ++ownerChanges;
                              screenSaverOwner = newOwner;
                              // The cookie is the old owner's: the new one would give back a hold
-                             // of somebody else's under it.
-                             if (cookie && cookie->owner != newOwner)
+                             // of somebody else's under it. An old owner that runs on, the name
+                             // taken over from it, would keep the hold for good.
+                             if (cookie && cookie->owner != newOwner) {
+                                 UnInhibit(*cookie);
                                  cookie.reset();
+                             }
                              if (held && !newOwner.isEmpty())
                                  TakeScreenSaver();
                          });

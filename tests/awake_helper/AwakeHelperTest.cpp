@@ -200,6 +200,33 @@ private slots:
         QCOMPARE(OwnCalls(second, "Inhibit").size(), size_t(1));
     }
 
+    // Another service takes the name over while the first runs on: the first gets its hold back and
+    // the new owner is held. When the new one ends, the first, owner again, is held anew.
+    void heldByWhicheverServiceOwnsTheName()
+    {
+        const std::shared_ptr<Core::UserEnvironment> environment = SignInFromSavedData();
+        QVERIFY(environment);
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration(MusicConfiguration(1)));
+        QVERIFY(WriteMediaFile(Music, "m1.wav", 30));
+        const std::shared_ptr<Player> player = environment->GetContentPlayer();
+        player->Start();
+        QTRY_VERIFY(PlaysMusic(*player));
+        QTRY_COMPARE(OwnCalls("Inhibit").size(), size_t(1));
+
+        auto other = std::make_unique<ScreenSaverStandIn>();
+        QVERIFY(other->TakeOver());
+        QTRY_COMPARE(OwnCalls(*other, "Inhibit").size(), size_t(1));
+        QTRY_COMPARE(OwnCalls("UnInhibit").size(), size_t(1));
+        QCOMPARE(OwnCalls("UnInhibit")[0].cookie, OwnCalls("Inhibit")[0].cookie);
+        QCOMPARE(OwnCalls(*other, "UnInhibit").size(), size_t(0));
+
+        other.reset();
+        QTRY_COMPARE(OwnCalls("Inhibit").size(), size_t(2));
+        player->Stop(true);
+        QTRY_COMPARE(OwnCalls("UnInhibit").size(), size_t(2));
+        QCOMPARE(OwnCalls("UnInhibit")[1].cookie, OwnCalls("Inhibit")[1].cookie);
+    }
+
     // A service that the bus starts on demand counts as there: the player's hold starts it. The
     // bus starts it by running a launcher, on whose word the test's stand-in takes the name.
     void activatableServiceIsStarted()

@@ -1,7 +1,5 @@
 #include "ScreenSaverStandIn.h"
 
-#include <QDBusConnectionInterface>
-
 namespace {
 
 const char kService[] = "org.freedesktop.ScreenSaver";
@@ -32,7 +30,19 @@ ScreenSaverStandIn::~ScreenSaverStandIn()
 
 bool ScreenSaverStandIn::Register()
 {
-    return bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) && bus.registerService(kService);
+    return Own(QDBusConnectionInterface::QueueService);
+}
+
+bool ScreenSaverStandIn::TakeOver()
+{
+    return Own(QDBusConnectionInterface::ReplaceExistingService);
+}
+
+bool ScreenSaverStandIn::Own(QDBusConnectionInterface::ServiceQueueOptions queue)
+{
+    return bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots)
+        && bus.interface()->registerService(kService, queue, QDBusConnectionInterface::AllowReplacement).value()
+        == QDBusConnectionInterface::ServiceRegistered;
 }
 
 void ScreenSaverStandIn::Unregister()

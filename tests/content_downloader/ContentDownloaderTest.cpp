@@ -441,11 +441,13 @@ private slots:
         QVERIFY(service->Requests().empty());
         if (downloaderGone)
             downloader.reset();
-        int writer = -1;
-        QTRY_VERIFY_WITH_TIMEOUT((writer = open(pipe.constData(), O_WRONLY | O_NONBLOCK)) != -1, waitMs);
+        // Opened for writing once the check has opened it for reading, however long a loaded
+        // machine keeps the pool's thread from it.
+        const int writer = open(pipe.constData(), O_WRONLY);
+        QVERIFY(writer != -1);
         close(writer);
         if (downloaderGone) {
-            QVERIFY(QThreadPool::globalInstance()->waitForDone(waitMs));
+            QThreadPool::globalInstance()->waitForDone();
             QTest::qWait(settleMs);
             QVERIFY(service->Requests().empty());
             return;

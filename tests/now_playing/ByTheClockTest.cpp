@@ -20,6 +20,9 @@ using namespace TestSupport;
 
 namespace {
 
+// What the player tells of next, however long a loaded machine takes for it.
+const int kNextEventWithinMs = 30000;
+
 // What the page shows at one moment.
 struct Shown {
     qint64 atMs;
@@ -92,7 +95,7 @@ void ByTheClockProbes::crossfadeAndAdvertising()
     QCOMPARE(Sounding(), kAdFrequency);
     QCOMPARE(FullScreenWindows(), 0);
     Screenshots("advertisement");
-    QVERIFY(events.WaitFor("track clip 22 0", 6000));
+    QVERIFY(events.WaitFor("track clip 22 0", kNextEventWithinMs));
     QTRY_COMPARE(FullScreenWindows(), 1);
     const qint64 videoAd = events.TimeOf("track clip 22 0");
     // Music goes on with the track that the block interrupted.
@@ -101,7 +104,7 @@ void ByTheClockProbes::crossfadeAndAdvertising()
                      return events.events.back().atMs > videoAd && events.events.back().text.startsWith("track music")
                          && events.events.back().text.endsWith(" 1");
                  },
-                 8000),
+                 kNextEventWithinMs),
              qPrintable(events.Texts().join(", ")));
     QTRY_COMPARE(FullScreenWindows(), 0);
     QTest::qWait(2000);
@@ -196,7 +199,7 @@ void ByTheClockProbes::noCurrentPeriodUntilTheNextStarts()
     const auto detach = qScopeGuard([&] { player->RemoveObserver(&events); });
     const auto dialogs = [this] { return window->findChildren<NonskippableDialogWidgetDesktop*>().size(); };
     Click("playButton");
-    QVERIFY(events.WaitFor("not found", 3000));
+    QVERIFY(events.WaitFor("not found", kNextEventWithinMs));
     QPointer<NonskippableDialogWidgetDesktop> dialog = TopAs<NonskippableDialogWidgetDesktop>();
     QVERIFY(dialog);
     QCOMPARE(FindItem(dialog, "headerText")->property("text").toString(), QString("Ошибка"));

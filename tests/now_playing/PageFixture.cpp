@@ -36,6 +36,10 @@ using namespace TestSupport;
 
 namespace {
 
+// The configuration's load and the first track's download and start, however long a loaded
+// machine takes for them.
+const int kFirstTrackWithinMs = 30000;
+
 QString SourcesDir()
 {
     return QCoreApplication::applicationDirPath() + "/sources";
@@ -183,7 +187,7 @@ void PageFixture::StartProgram(bool showLocalTimeWarning)
 
 bool PageFixture::WaitForLoad()
 {
-    return QTest::qWaitFor([this] { return Item("playButton")->isEnabled(); }, 5000);
+    return QTest::qWaitFor([this] { return Item("playButton")->isEnabled(); }, kFirstTrackWithinMs);
 }
 
 bool PageFixture::PlayFirstTrack()
@@ -191,9 +195,9 @@ bool PageFixture::PlayFirstTrack()
     if (!WaitForLoad())
         return false;
     Click("playButton");
-    return QTest::qWaitFor([this] {
-        return Title() == "track 1" && Item("playerControlView")->property("likeButtonsEnabled").toBool();
-    });
+    return QTest::qWaitFor(
+        [this] { return Title() == "track 1" && Item("playerControlView")->property("likeButtonsEnabled").toBool(); },
+        kFirstTrackWithinMs);
 }
 
 std::shared_ptr<Core::ContentPlaying::Player> PageFixture::Player() const

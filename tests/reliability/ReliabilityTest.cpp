@@ -47,19 +47,24 @@ namespace {
 // kills its player four times and lets the fifth run end by itself.
 const int kSequences = 7;
 const int kRunsPerSequence = 5;
-// The hold of a music report in these runs, and how long a music track must have played for its
-// report to be owed: the hold counts played time only, and the journal sees a pause only once
-// the advertisement that paused it plays.
+// The hold of a music report in these runs: a music track's report is owed once the player has
+// told of a position this far into it, whatever time a loaded machine took to get there.
 const int kMusicHoldMs = 1000;
-const int kMusicOwedAfterMs = kMusicHoldMs + 1000;
 // The stand-in answers a report 300 ms after it arrived. A report that arrived within this time
 // before a kill may not have been answered yet, so it may be sent again after the restart.
 const qint64 kUnansweredBeforeKillMs = 2000;
 const char kPlayMsVariable[] = "TEST_PLAY_MS";
+// How long the last run's program waits, once its play time is over, for the service to have
+// taken every stored report.
+const int kDeliveryMs = 15000;
+// A run that has not ended after this is killed and fails the test.
+const int kRunEndsWithinMs = kDeliveryMs + 20000;
 // The program kills itself right after this advertisement of the run (1 is the first) has begun
 // to play and gone to the journal.
 const char kKillAtAdVariable[] = "TEST_KILL_AT_AD";
 const char kServerVariable[] = "TEST_SERVER_URL";
+// The run of its sequence that the program is, from 0.
+const char kRunVariable[] = "TEST_RUN";
 const char kJournal[] = "plays.txt";
 const QString kDate = "05.03.2026";
 
@@ -79,14 +84,15 @@ qint64 MonotonicMs()
     return clock.msecsSinceReference();
 }
 
-// A line of the journal: "<HH:mm:ss.zzz> run" at the start of a run, "<HH:mm:ss.zzz> alive"
-// every 200 ms, and for every track once it plays "<HH:mm:ss.zzz> <type> <track id> <resumed>
-// <whole|BROKEN>".
-void Journal(const QString& text)
+// A line of the journal: "<HH:mm:ss.zzz> run <run>" at the start of a run; for every track once it
+// plays "<HH:mm:ss.zzz> <type> <track id> <resumed> <whole|BROKEN>", with the time it started;
+// for a music track once the player has told of a position past the hold of its report
+// "<HH:mm:ss.zzz> music <track id> held".
+void Journal(const QString& text, const QTime& at = QTime::currentTime())
 {
     QFile journal(QCoreApplication::applicationDirPath() + "/" + kJournal);
     journal.open(QIODevice::Append);
-    QTextStream(&journal) << QTime::currentTime().toString("HH:mm:ss.zzz") << " " << text << "\n";
+    QTextStream(&journal) << at.toString("HH:mm:ss.zzz") << " " << text << "\n";
 }
 
 // What the player of one run is given: music 1 and 2 of every run, the music track 100 + run,
@@ -121,19 +127,26 @@ bool MakeSources(const QString& dir)
     return true;
 }
 
-// The player's observer in the headless program: every track goes to the journal with the local
-// time once it really plays (at its first position past the start; a resumed one at once), after
-// a look at the file that plays, which must be whole. The user environment has been told of that
-// position before the observers, but its play report has not left the program yet.
+// The player's observer in the headless program: every track goes to the journal once it really
+// plays (at its first position past the start; a resumed one at once), after a look at the file
+// that plays, which must be whole, with the local time of its start, which the play report has
+// read just before. A music track goes to the journal again once the player has told of a
+// position past the hold. The user environment has been told of each position before the
+// observers, but its play report has not left the program yet.
 class TrackJournal : public Core::ContentPlaying::PlayerObserver {
 public:
     void PlayerDidStartPlayingTrack(const Player&, Core::DataTypes::Playback::ContentType type, const Track& track,
                                     bool resumed) override
     {
-        if (resumed)
-            Write(type, track, true);
-        else
-            starting[type] = track;
+        if (resumed) {
+            Write(type, track, true, QTime::currentTime());
+            return;
+        }
+        starting[type] = {track, QTime::currentTime()};
+        if (type == Music) {
+            music = track.id;
+            musicHeld = false;
+        }
     }
 
     void PlayerDidChangeState(const Player&, Core::ContentPlaying::PlayerState state) override
@@ -145,12 +158,18 @@ public:
             }
             const auto [type, playing] = *track;
             track = starting.erase(track);
-            Write(type, playing, false);
+            Write(type, playing.first, false, playing.second);
+        }
+        const Core::ContentPlaying::PlaybackState& playback = state.playbackStates[Music];
+        if (!musicHeld && !starting.count(Music) && playback.trackIdentifier == music
+            && playback.progress * playback.durationSeconds * 1000 >= kMusicHoldMs) {
+            musicHeld = true;
+            Journal(QStringLiteral("music %1 held").arg(music));
         }
     }
 
 private:
-    void Write(Core::DataTypes::Playback::ContentType type, const Track& track, bool resumed)
+    void Write(Core::DataTypes::Playback::ContentType type, const Track& track, bool resumed, const QTime& startedAt)
     {
         const QString file = QString::fromStdString(ContentFilesHelper::FilenameForTrack(track));
         const bool whole = QFileInfo(file).size() == track.file_size_bytes
@@ -159,19 +178,29 @@ private:
                     .arg(QString::fromStdString(Core::DataTypes::Playback::ContentTypeToString(type)))
                     .arg(track.id)
                     .arg(int(resumed))
-                    .arg(whole ? "whole" : "BROKEN"));
+                    .arg(whole ? "whole" : "BROKEN"),
+                startedAt);
         if (type == Ads && !resumed && ++advertisements == qEnvironmentVariableIntValue(kKillAtAdVariable))
             std::raise(SIGKILL);
     }
 
-    // The tracks started that have not played yet, by kind.
-    std::map<Core::DataTypes::Playback::ContentType, Track> starting;
+    // The tracks started that have not played yet, by kind, with the time of their start.
+    std::map<Core::DataTypes::Playback::ContentType, std::pair<Track, QTime>> starting;
+    int64_t music = 0;
+    bool musicHeld = false;
     int advertisements = 0;
 };
 
+// Whether the service has taken every report stored; a report leaves the table once it has.
+bool EveryReportDelivered()
+{
+    std::vector<Core::Statistics::Report> stored;
+    return Core::DataBase::DbManager::GetInstance()->SavedReports(stored) && stored.empty();
+}
+
 // The headless program: the user environment from the saved sign-in, the configuration loaded
 // and the player started, as at a start of the player; it plays until TEST_PLAY_MS has passed,
-// or until it is killed.
+// or until it is killed. Then it stops, and ends once every stored report has been delivered.
 int PlayProbe()
 {
     Core::Settings::SetUseCrossfade(false);
@@ -180,10 +209,7 @@ int PlayProbe()
     UserEnvironment::GetSignedInEnvironment([&](std::shared_ptr<UserEnvironment> current) { environment = current; });
     if (!environment)
         return 2;
-    Journal("run");
-    QTimer alive;
-    QObject::connect(&alive, &QTimer::timeout, [] { Journal("alive"); });
-    alive.start(200);
+    Journal("run " + qEnvironmentVariable(kRunVariable));
     TrackJournal journal;
     std::shared_ptr<Player> player;
     const auto start = [&] {
@@ -195,11 +221,18 @@ int PlayProbe()
     };
     environment->LoadPlaybackConfiguration([&](bool, std::string) { start(); },
                                            [&](std::shared_ptr<Core::DataTypes::Error>) { start(); });
-    QTimer::singleShot(qEnvironmentVariableIntValue(kPlayMsVariable), qApp, &QCoreApplication::quit);
-    const int result = qApp->exec();
-    if (player)
-        player->Stop(true);
-    return result;
+    QTimer delivered;
+    QTimer::singleShot(qEnvironmentVariableIntValue(kPlayMsVariable), qApp, [&] {
+        if (player)
+            player->Stop(true);
+        QObject::connect(&delivered, &QTimer::timeout, [] {
+            if (EveryReportDelivered())
+                qApp->quit();
+        });
+        delivered.start(100);
+        QTimer::singleShot(kDeliveryMs, qApp, &QCoreApplication::quit);
+    });
+    return qApp->exec();
 }
 
 int SaveSignInProbe()
@@ -248,9 +281,11 @@ struct Play {
     bool resumed;
     bool whole;
     QString line;
+    bool held = false; // music: played past the hold of its report
 };
 
-// The report of the play: its time is the start, read just before the journal line.
+// The report of the play: its time, in whole seconds, is the track's start, read just before the
+// journal's.
 bool IsReportOf(const SeenReport& report, const Play& play)
 {
     const int ms = QTime::fromString(report.time, "HH:mm:ss").msecsSinceStartOfDay();
@@ -311,6 +346,7 @@ public:
         reportSeenMs = -1;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kPlayMsVariable, last ? "8000" : "60000");
+        environment.insert(kRunVariable, QString::number(run));
         environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", QString::number(kMusicHoldMs));
         if (kill == Kill::AdStart)
             environment.insert(kKillAtAdVariable, QString::number(1 + random.bounded(2)));
@@ -350,7 +386,7 @@ public:
             kills << (kill == Kill::Report ? "report" : "download");
             return true;
         }
-        if (clock.elapsed() > 20000) {
+        if (clock.elapsed() > kRunEndsWithinMs) {
             process.kill();
             process.waitForFinished();
             failures << QStringLiteral("run %1 did not end").arg(run);
@@ -385,8 +421,8 @@ public:
     }
 
     // After the last run: no track played from a file that was not whole; the stand-in received
-    // the report of every advertisement played and of every music track that played on for the
-    // hold, and each report once, but for one that may have been unanswered when its run was
+    // the report of every advertisement played and of every music track that the player told of
+    // past the hold, and each report once, but for one that may have been unanswered when its run was
     // killed; every report stored before the last run reached the stand-in in it, and none is
     // left in the table.
     void CheckPlays()
@@ -405,7 +441,7 @@ public:
             if (play.track.startsWith("clip ")) {
                 ++advertisements;
                 owed.push_back(play);
-            } else if (PlayedMs(plays, index) >= kMusicOwedAfterMs) {
+            } else if (play.held) {
                 ++musicReports;
                 owed.push_back(play);
             }
@@ -486,29 +522,6 @@ private:
                             .arg(plays.back().line);
     }
 
-    // How long the music play at `index` went on before its run ended or another music track
-    // started, without the advertisements that paused it.
-    int PlayedMs(const std::vector<Play>& plays, size_t index)
-    {
-        const Play& play = plays[index];
-        int played = 0;
-        int from = play.ms; // -1 while paused
-        for (size_t i = index + 1; i < plays.size() && plays[i].run == play.run; ++i) {
-            const Play& next = plays[i];
-            if (next.track.startsWith("clip ")) {
-                if (from >= 0)
-                    played += next.ms - from;
-                from = -1;
-            } else if (next.track == play.track && next.resumed) {
-                if (from < 0)
-                    from = next.ms;
-            } else {
-                return from >= 0 ? played + next.ms - from : played;
-            }
-        }
-        return from >= 0 ? played + lastAliveMs[play.run] - from : played;
-    }
-
     bool StatisticsSince(int first) const
     {
         const auto requests = service.Requests();
@@ -540,27 +553,35 @@ private:
         return received;
     }
 
-    // The track starts of the journal, each with its run; notes when each run was last alive.
-    std::vector<Play> JournalPlays()
+    // The track starts of the journal, each with its run.
+    std::vector<Play> JournalPlays() const
     {
         QFile journal(dir + "/" + kJournal);
         journal.open(QIODevice::ReadOnly);
         std::vector<Play> plays;
-        lastAliveMs.clear();
+        int journaledRun = -1;
         for (const QString& line : QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(' ');
             const int ms = QTime::fromString(parts[0], "HH:mm:ss.zzz").msecsSinceStartOfDay();
             if (parts.value(1) == "run")
-                lastAliveMs.push_back(ms);
-            // The program writes "run" before anything else.
-            if (lastAliveMs.empty())
-                continue;
-            lastAliveMs.back() = ms;
-            if (parts.size() == 5)
-                plays.push_back({int(lastAliveMs.size()) - 1, ms, parts[1] + " " + parts[2], parts[3] != "0",
-                                 parts[4] == "whole", line});
+                journaledRun = parts.value(2).toInt();
+            else if (parts.size() == 5)
+                plays.push_back({journaledRun, ms, parts[1] + " " + parts[2], parts[3] != "0", parts[4] == "whole",
+                                 line});
+            else if (parts.value(3) == "held")
+                MarkHeld(plays, journaledRun, parts[1] + " " + parts[2]);
         }
         return plays;
+    }
+
+    // The last play of the track in the run, not a resumed one, played past the hold.
+    static void MarkHeld(std::vector<Play>& plays, int run, const QString& track)
+    {
+        const auto play = std::find_if(plays.rbegin(), plays.rend(), [&](const Play& candidate) {
+            return candidate.run == run && candidate.track == track && !candidate.resumed;
+        });
+        if (play != plays.rend())
+            play->held = true;
     }
 
     // The reports table, read through a connection of the test's own once the database has
@@ -615,11 +636,10 @@ private:
     Kill kill = Kill::None;
     qint64 killAtMs = -1;
     qint64 reportSeenMs = -1;
-    // Per run: the index of its first request at the stand-in, when it was killed (-1: not
-    // killed), and the time of day of its last journal line.
+    // Per run: the index of its first request at the stand-in, and when it was killed (-1: not
+    // killed).
     std::vector<int> runFirstRequest;
     std::vector<qint64> killedAtMs;
-    std::vector<int> lastAliveMs;
     std::vector<SeenReport> storedBeforeLastRun;
 };
 

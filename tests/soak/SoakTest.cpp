@@ -40,6 +40,8 @@ const qint64 kPeriodChangeBeforeMs = 1000;
 const qint64 kPeriodChangeAfterMs = 8000;
 const int kCrossfadeSeconds = 3;
 const int kMusicHoldMs = 3000;
+// A clip that a period change stops this soon after its start may not have played at all.
+const qint64 kClipCutWithinMs = 2000;
 const QString kTitle = "ЛИРАНО";
 
 QString AppDir()
@@ -309,6 +311,15 @@ private:
                            [&](const Period& period) { return from <= period.start && period.start <= to; });
     }
 
+    // Whether a period starts after `at`, within `ms`; not at `at` itself: an advertisement that
+    // opens a period starts in the period's own first second.
+    bool PeriodChangeAfter(const QDateTime& at, qint64 ms) const
+    {
+        return std::any_of(periods.begin(), periods.end(), [&](const Period& period) {
+            return at < period.start && period.start <= at.addMSecs(ms);
+        });
+    }
+
     // Every advertisement and video that played reached the service's statistics, and every music
     // track that played on for the hold of its report; a track that starts with a crossfade is
     // reported when the crossfade ends. Photos are not in the log; some of them were reported.
@@ -350,6 +361,10 @@ private:
                 // A period change stops the music of the period before.
                 if (PeriodChangeBetween(start.at, start.at.addMSecs(musicLastsMs)))
                     continue;
+            } else if (PeriodChangeAfter(start.at, kClipCutWithinMs)) {
+                // Nor is a clip that the change stops before libVLC has played it; the log's second
+                // of its start lies before the change.
+                continue;
             }
             ++owed;
             const int id = trackIds[start.path];

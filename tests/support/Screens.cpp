@@ -239,11 +239,14 @@ bool Activate(QWidget* window)
         window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return false;
-    for (int request = 0; request < 5 && !window->isActiveWindow(); ++request) {
+    for (int request = 0; request < 5; ++request) {
+        if (window->isActiveWindow())
+            return true;
         window->activateWindow();
-        QTest::qWaitForWindowActive(window, 3000);
+        if (QTest::qWaitForWindowActive(window, 3000))
+            return true;
     }
-    return window->isActiveWindow();
+    return false;
 }
 
 bool WaitForRendering(QWidget* widget)
