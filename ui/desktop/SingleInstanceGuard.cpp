@@ -1,5 +1,7 @@
 #include "ui/desktop/SingleInstanceGuard.h"
 
+#include "core/utilities/Logger.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,7 +56,10 @@ void SingleInstanceGuard::Listen()
     if (socketName.isEmpty())
         return;
     QLocalServer::removeServer(socketName);
-    server.listen(socketName);
+    // A later start then finds no one to hand over to and says so; the log says why.
+    if (!server.listen(socketName))
+        Core::Utilities::Logger::Log("Не удалось открыть канал для повторного запуска плеера: "
+                                     + server.errorString().toStdString());
 }
 
 bool SingleInstanceGuard::HandOver(const QStringList& arguments)
