@@ -14,6 +14,7 @@
 #include "support/ServedConfiguration.h"
 #include "support/ShellFixture.h"
 #include "support/ToneFiles.h"
+#include "support/UnlockDialogs.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
 #include "ui/desktop/MusicPlaylistsWidgetDesktop.h"
@@ -37,6 +38,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 
 using Core::DataTypes::Playback::Music;
 using UI::Desktop::CredentialStoreLockedWidgetDesktop;
@@ -212,23 +215,9 @@ private slots:
         const bool afterTracks = qEnvironmentVariable(kOpenStoreVariable) == "afterTracks";
         const std::string token = qEnvironmentVariable(kTokenVariable).toStdString();
         QVERIFY(keyring.Start());
-        Core::Settings::SetAutoPlayOnAppStart(true);
-        const QString music = QCoreApplication::applicationDirPath() + "/music/";
-        // The service has a newer version of the same music.
-        ServedConfiguration stored(1, service->MediaUrl());
-        ServedConfiguration served(2, service->MediaUrl());
-        for (int id = 1; id <= 3; ++id) {
-            const QString file = QString("m%1.wav").arg(id);
-            QVERIFY(WriteMediaFile(Music, file, 2, 300 + 100 * id));
-            for (ServedConfiguration* configuration : {&stored, &served})
-                configuration->AddTrack(Music, id, music + file);
-        }
-        for (ServedConfiguration* configuration : {&stored, &served}) {
-            configuration->AddPlaylist(1, Music, {1, 2, 3});
-            configuration->AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00", 1);
-        }
-        QVERIFY(StoreConfiguration(stored));
-        service->SetState(served.ServedIn(ServiceState()));
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
         if (stopService) {
             // By an earlier run, as serviceComesLater has it: this one never talks to the service
             // before it comes.
@@ -308,18 +297,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(StoredVersion(), 2L, 15000);
         // The reports of the closed store go out once, and those of later tracks as usual.
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(playedWhileClosed.begin(), playedWhileClosed.end(),
-                                             [this](const auto& report) { return TimesReceived(*service, report) > 0; }),
-                                 15000);
-        const auto reportedLater = [&] {
-            int count = 0;
-            for (const QJsonArray& batch : StatisticsBatches(*service))
-                count += batch.size();
-            return count > int(playedWhileClosed.size());
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(reportedLater(), 30000);
-        for (const auto& report : playedWhileClosed)
-            QCOMPARE(TimesReceived(*service, report), 1);
+        ReportsReachTheServiceOnce(playedWhileClosed, 15000);
+        if (QTest::currentTestFailed())
+            return;
         for (const auto& request : service->Requests()) {
             if (request.Path().contains("/shop-1/") && !request.Path().contains("/media/"))
                 QCOMPARE(request.Header("token"), QByteArray("tok-1"));
@@ -328,6 +308,68 @@ private slots:
         QCOMPARE(CurrentPlayer(), player);
         QVERIFY(player->CurrentState().playingNow);
         QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+    }
+
+    // The desktop's unlock dialog on this display, and nobody at it: the stored configuration
+    // plays, and an unlock made elsewhere while a dialog stays open restores the sign-in. The
+    // person who cancels the dialog later finds the sign-in whole.
+    void unlockDialogNobodyAnswers()
+    {
+        QVERIFY(keyring.Start());
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(SaveSignIn(StandInServer(*service)));
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        ClearLog();
+        service->ClearRequests();
+
+        std::set<QString> dialogs;
+        QTimer counting;
+        connect(&counting, &QTimer::timeout, [&dialogs] {
+            for (const QString& window : UnlockDialogWindows())
+                dialogs.insert(window);
+        });
+        counting.start(500);
+        MakeWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
+                                     && CurrentPlayer()->CurrentState().playingNow,
+                                 45000);
+        const QPointer<PlayerWidgetDesktop> shell = TopAs<PlayerWidgetDesktop>();
+        QVERIFY(Notice(shell));
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().size() >= 2, 30000);
+        counting.stop();
+        QVERIFY2(dialogs.size() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.size())));
+
+        // The player's own dialog or, when it asked for none, another program's.
+        if (UnlockDialogWindows().isEmpty())
+            QCOMPARE(keyring.AskForUnlock(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!UnlockDialogWindows().isEmpty(), 15000);
+        const std::vector<Core::Statistics::Report> playedWhileClosed = StoredReports();
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        ReportsReachTheServiceOnce(playedWhileClosed, 60000);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(Logged(kRestored), 1);
+        QVERIFY(!Notice(shell));
+
+        QVERIFY(CancelUnlockDialogs());
+        QTRY_VERIFY(UnlockDialogWindows().isEmpty());
+        // "Ваши объекты" asks the service with the saved password.
+        std::shared_ptr<Core::UserEnvironment> environment;
+        Core::UserEnvironment::GetSignedInEnvironment(
+            [&](std::shared_ptr<Core::UserEnvironment> current) { environment = current; });
+        QVERIFY(environment);
+        const auto listed = std::make_shared<std::optional<QString>>();
+        environment->PlaybackObjects(
+            [listed](Core::UserEnvironment::PlaybackObjectList objects) {
+                *listed = objects.empty() ? QString("no objects") : QString();
+            },
+            [listed](std::shared_ptr<Core::DataTypes::Error> error) { *listed = QString::fromStdString(error->message); });
+        QTRY_VERIFY_WITH_TIMEOUT(listed->has_value(), 15000);
+        QCOMPARE(**listed, QString());
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+        QVERIFY(CurrentPlayer()->CurrentState().playingNow);
     }
 
     // The waiting screen without a configuration to play: what it promises, and its way out.
@@ -378,6 +420,46 @@ private slots:
     }
 
 private:
+    // Automatic play, a configuration stored with its music on disk, and a newer version of the
+    // same music on the stand-in.
+    void StoreMusic()
+    {
+        Core::Settings::SetAutoPlayOnAppStart(true);
+        const QString music = QCoreApplication::applicationDirPath() + "/music/";
+        ServedConfiguration stored(1, service->MediaUrl());
+        ServedConfiguration served(2, service->MediaUrl());
+        for (int id = 1; id <= 3; ++id) {
+            const QString file = QString("m%1.wav").arg(id);
+            QVERIFY(WriteMediaFile(Music, file, 2, 300 + 100 * id));
+            for (ServedConfiguration* configuration : {&stored, &served})
+                configuration->AddTrack(Music, id, music + file);
+        }
+        for (ServedConfiguration* configuration : {&stored, &served}) {
+            configuration->AddPlaylist(1, Music, {1, 2, 3});
+            configuration->AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00", 1);
+        }
+        QVERIFY(StoreConfiguration(stored));
+        service->SetState(served.ServedIn(ServiceState()));
+    }
+
+    // Once the stand-in has the reports played while the store was closed, and one of a later
+    // track: each of the first reached it once.
+    void ReportsReachTheServiceOnce(const std::vector<Core::Statistics::Report>& playedWhileClosed, int timeoutMs)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(playedWhileClosed.begin(), playedWhileClosed.end(),
+                                             [this](const auto& report) { return TimesReceived(*service, report) > 0; }),
+                                 timeoutMs);
+        const auto reportedLater = [&] {
+            int count = 0;
+            for (const QJsonArray& batch : StatisticsBatches(*service))
+                count += batch.size();
+            return count > int(playedWhileClosed.size());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reportedLater(), 30000);
+        for (const auto& report : playedWhileClosed)
+            QCOMPARE(TimesReceived(*service, report), 1);
+    }
+
     // With a sign-in that `closeStore` saves and whose secrets it makes unreadable, the program waits on its
     // screen, keeps the sign-in, and once `openStore` has run opens the shell and plays, as
     // automatic play says, without a hand on it.
@@ -480,6 +562,14 @@ private slots:
         RunProbeKeepingItsOutput("signsInAgain", environment, QString::number(int(autoPlay)));
     }
 
+    // gcr's dialog on the probe's display, the store's signal alone to follow an unlock.
+    void unlockDialogNobodyAnswers()
+    {
+        QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs, NoSecretService::Kind::BusWithUnlockDialog);
+        environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
+        RunProbeKeepingItsOutput("unlockDialogNobodyAnswers", environment, "nobody");
+    }
+
     void waitsForTheStore()
     {
         QFETCH(QString, probe);
@@ -489,9 +579,10 @@ private slots:
 
 private:
     // A session bus of the probe's own, on which the probe starts the secret service.
-    QProcessEnvironment ProbeEnvironment(int retryMs)
+    QProcessEnvironment ProbeEnvironment(int retryMs,
+                                         NoSecretService::Kind kind = NoSecretService::Kind::BusWithoutService)
     {
-        bus = std::make_unique<NoSecretService>(NoSecretService::Kind::BusWithoutService);
+        bus = std::make_unique<NoSecretService>(kind);
         if (!bus->IsReady())
             return QProcessEnvironment();
         QProcessEnvironment environment = bus->Environment();
