@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QStackedWidget>
@@ -65,6 +66,14 @@ const char kAutoPlayVariable[] = "TEST_AUTO_PLAY";
 
 // The pause between two questions to the store; the store's own signal must come well before.
 const int kLongRetryMs = 60000;
+// Another program that holds the database: an exclusive transaction from "held" on until its
+// standard input ends.
+const char kHoldDatabase[] = "import sqlite3, sys\n"
+                             "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                             "db.execute('BEGIN EXCLUSIVE')\n"
+                             "print('held', flush=True)\n"
+                             "sys.stdin.read()\n"
+                             "db.execute('COMMIT')\n";
 
 int RetryMs()
 {
@@ -372,6 +381,80 @@ private slots:
         QVERIFY(CurrentPlayer()->CurrentState().playingNow);
     }
 
+    // Another program holds the database for longer than SQLite waits while the store stays
+    // closed, as kCloseStoreVariable says: the checks that meet the held file try again, and the
+    // sign-in comes back once the file is free and the store opens.
+    void databaseHeldElsewhere()
+    {
+        const bool stopService = qEnvironmentVariable(kCloseStoreVariable) == "stop";
+        QVERIFY(keyring.Start());
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
+        if (stopService) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(kServerUrlVariable, service->BaseUrl());
+            const ProbeRun run = RunProbeIn("saveSignIn", environment);
+            QVERIFY2(run.exitCode == 0, run.output + run.errors);
+            keyring.Stop();
+        } else {
+            QVERIFY(SaveSignIn(StandInServer(*service)));
+            QCOMPARE(keyring.LockLoginCollection(), QString());
+        }
+        ClearLog();
+        service->ClearRequests();
+        MakeWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
+                                     && CurrentPlayer()->CurrentState().playingNow,
+                                 30000);
+        const QPointer<PlayerWidgetDesktop> shell = TopAs<PlayerWidgetDesktop>();
+        const auto player = CurrentPlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().size() >= 2, 30000);
+        // Paused, nothing but the checks reads the file.
+        player->TogglePlayback();
+        QTRY_VERIFY(!player->CurrentState().playingNow);
+        const std::vector<Core::Statistics::Report> playedWhileClosed = StoredReports();
+
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start("python3", {"-c", kHoldDatabase, QCoreApplication::applicationDirPath() + "/db.sqlite"});
+        QVERIFY(holder.waitForReadyRead(15000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("held"));
+        // The GUI thread stands still in SQLite's wait: each stall is a check that met the file.
+        int stalls = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, [&] {
+            if (sinceTick.restart() > 4000)
+                ++stalls;
+        });
+        sinceTick.start();
+        ticks.start(50);
+        QTRY_VERIFY_WITH_TIMEOUT(stalls >= 2 || Logged(kNoSignInInStore) > 0, 60000);
+        ticks.stop();
+        QCOMPARE(Logged(kNoSignInInStore), 0);
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+        QVERIFY(Notice(shell));
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(15000));
+        QCOMPARE(holder.exitCode(), 0);
+        if (stopService)
+            QVERIFY(keyring.Start());
+        else
+            QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!Notice(shell), 15000);
+        QCOMPARE(Logged(kRestored), 1);
+        QCOMPARE(Logged(kNoSignInInStore), 0);
+        QCOMPARE(CurrentPlayer(), player);
+        player->TogglePlayback();
+        ReportsReachTheServiceOnce(playedWhileClosed, 15000);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+        QVERIFY(player->CurrentState().playingNow);
+    }
+
     // The waiting screen without a configuration to play: what it promises, and its way out.
     void signsInAgain()
     {
@@ -568,6 +651,22 @@ private slots:
         QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs, NoSecretService::Kind::BusWithUnlockDialog);
         environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
         RunProbeKeepingItsOutput("unlockDialogNobodyAnswers", environment, "nobody");
+    }
+
+    void databaseHeldElsewhere_data()
+    {
+        QTest::addColumn<QString>("closeStore");
+        QTest::newRow("collection locked") << "lock";
+        QTest::newRow("no secret service") << "stop";
+    }
+
+    void databaseHeldElsewhere()
+    {
+        QFETCH(QString, closeStore);
+        QProcessEnvironment environment = ProbeEnvironment(500);
+        environment.insert(kCloseStoreVariable, closeStore);
+        environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
+        RunProbeKeepingItsOutput("databaseHeldElsewhere", environment, closeStore);
     }
 
     void waitsForTheStore()
