@@ -3,21 +3,58 @@
 #include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
 #include <QMap>
+#include <QTimer>
 #include <qt5keychain/keychain.h>
+
+#include <memory>
+
+namespace {
+
+// The Secret Service's secret: session, parameters, value, content type.
+struct Secret {
+    QDBusObjectPath session;
+    QByteArray parameters;
+    QByteArray value;
+    QString contentType;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const Secret& secret)
+{
+    argument.beginStructure();
+    argument << secret.session << secret.parameters << secret.value << secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, Secret& secret)
+{
+    argument.beginStructure();
+    argument >> secret.session >> secret.parameters >> secret.value >> secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Secret)
 
 namespace Core::DataBase {
 
 namespace {
+
+using ReadResult = CredentialStore::ReadResult;
+using Answer = std::function<void(ReadResult, std::string)>;
+using Attributes = QMap<QString, QString>;
 
 const char kSecretService[] = "org.freedesktop.secrets";
 const char kSecretServicePath[] = "/org/freedesktop/secrets";
@@ -25,6 +62,9 @@ const char kSecretServiceInterface[] = "org.freedesktop.Secret.Service";
 const char kDefaultCollectionPath[] = "/org/freedesktop/secrets/aliases/default";
 // The service answers a property at once, also while one of its dialogs is open.
 const int kPropertyTimeoutMs = 2000;
+// A read not answered by then counts as failed, and the store is asked again later: the service
+// may sit on a request while its unlock dialog waits for a person.
+const int kAnswerMs = 3000;
 
 QString ServiceName()
 {
@@ -59,24 +99,83 @@ void RunAndWait(QKeychain::Job& job, CredentialStore::Entry entry)
         loop.exec();
 }
 
-// The secret service hands out no secret of a locked collection, and the keychain library then
-// reports the entry as absent. Whether it is there, locked, the service tells by the entry's
-// attributes (those the library writes).
-void AnswerAbsentOrLocked(CredentialStore::Entry entry, std::function<void(CredentialStore::ReadResult, std::string)> done)
+// `answer` runs once: with the first result given, or with Failed once kAnswerMs have passed.
+Answer AnsweredInTime(Answer answer)
 {
-    using Attributes = QMap<QString, QString>;
-    static const int registered = qDBusRegisterMetaType<Attributes>();
-    Q_UNUSED(registered);
-    QDBusMessage search = QDBusMessage::createMethodCall(kSecretService, kSecretServicePath, kSecretServiceInterface,
-                                                         "SearchItems");
-    search << QVariant::fromValue(Attributes{{"server", ServiceName()}, {"user", EntryKey(entry)}});
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(search));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [done](QDBusPendingCallWatcher* answered) {
-        answered->deleteLater();
-        const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = *answered;
-        const bool locked = !reply.isError() && !reply.argumentAt<1>().isEmpty();
-        done(locked ? CredentialStore::ReadResult::Failed : CredentialStore::ReadResult::NotFound, std::string());
+    const auto pending = std::make_shared<Answer>(std::move(answer));
+    const Answer once = [pending](ReadResult result, std::string secret) {
+        if (!*pending)
+            return;
+        const Answer answering = std::move(*pending);
+        *pending = nullptr;
+        answering(result, std::move(secret));
+    };
+    QTimer::singleShot(kAnswerMs, [once] { once(ReadResult::Failed, std::string()); });
+    return once;
+}
+
+// `answered` gets the reply, an error among them.
+void CallService(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments,
+                 std::function<void(const QDBusMessage&)> answered)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kSecretService, path, interface, method);
+    call.setArguments(arguments);
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [answered](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        answered(finished->reply());
     });
+}
+
+bool IsError(const QDBusMessage& reply)
+{
+    return reply.type() != QDBusMessage::ReplyMessage;
+}
+
+// The item's own call never prompts: an item locked again since the search is refused, and that
+// read counts as failed. The session ends with the read.
+void ReadInSession(const QDBusObjectPath& item, const QDBusObjectPath& session, const Answer& answer)
+{
+    CallService(item.path(), "org.freedesktop.Secret.Item", "GetSecret", {QVariant::fromValue(session)},
+                [session, answer](const QDBusMessage& read) {
+                    QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
+                        kSecretService, session.path(), "org.freedesktop.Secret.Session", "Close"));
+                    if (IsError(read))
+                        answer(ReadResult::Failed, std::string());
+                    else
+                        answer(ReadResult::Found, qdbus_cast<Secret>(read.arguments().value(0)).value.toStdString());
+                });
+}
+
+// The secret of an item that the search found unlocked. The session carries it unencrypted over
+// the session bus, which only this user's programs reach.
+void ReadUnlockedItem(const QDBusObjectPath& item, const Answer& answer)
+{
+    CallService(kSecretServicePath, kSecretServiceInterface, "OpenSession",
+                {"plain", QVariant::fromValue(QDBusVariant(QString()))}, [item, answer](const QDBusMessage& opened) {
+                    if (IsError(opened))
+                        answer(ReadResult::Failed, std::string());
+                    else
+                        ReadInSession(item, opened.arguments().value(1).value<QDBusObjectPath>(), answer);
+                });
+}
+
+// The secret service lists no such item: nothing is stored, unless the keychain library keeps
+// its entries elsewhere on this desktop.
+void ReadThroughKeychain(CredentialStore::Entry entry, const Answer& answer)
+{
+    // Deletes itself once it has answered.
+    auto* job = new QKeychain::ReadPasswordJob(ServiceName());
+    Prepare(*job, entry);
+    QObject::connect(job, &QKeychain::Job::finished, [job, answer] {
+        const ReadResult result = job->error() == QKeychain::NoError ? ReadResult::Found
+            : job->error() == QKeychain::EntryNotFound              ? ReadResult::NotFound
+                                                                     : ReadResult::Failed;
+        // From the event loop: the job finishes inside the secret library's own callback, where
+        // a write that waits for the service never gets its answer.
+        QTimer::singleShot(0, [answer, result, secret = job->textData().toStdString()] { answer(result, secret); });
+    });
+    job->start();
 }
 
 } // namespace
@@ -93,20 +192,30 @@ bool CredentialStore::Write(Entry entry, const std::string& secret)
     return false;
 }
 
+// Whether the entry is there and unlocked comes from the search, which lists the unlocked and
+// the locked items apart and never puts up the desktop's unlock dialog; no secret is asked of a
+// locked item, and nothing here asks for an unlock.
 void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done)
 {
-    // Deletes itself once it has answered.
-    auto* job = new QKeychain::ReadPasswordJob(ServiceName());
-    Prepare(*job, entry);
-    QObject::connect(job, &QKeychain::Job::finished, [job, entry, done] {
-        if (job->error() == QKeychain::NoError)
-            done(ReadResult::Found, job->textData().toStdString());
-        else if (job->error() == QKeychain::EntryNotFound)
-            AnswerAbsentOrLocked(entry, done);
-        else
-            done(ReadResult::Failed, std::string());
-    });
-    job->start();
+    static const int registered = qDBusRegisterMetaType<Attributes>() + qDBusRegisterMetaType<Secret>();
+    Q_UNUSED(registered);
+    const Answer answer = AnsweredInTime(std::move(done));
+    const Attributes attributes{{"server", ServiceName()}, {"user", EntryKey(entry)}};
+    CallService(kSecretServicePath, kSecretServiceInterface, "SearchItems", {QVariant::fromValue(attributes)},
+                [entry, answer](const QDBusMessage& found) {
+                    if (IsError(found)) {
+                        answer(ReadResult::Failed, std::string());
+                        return;
+                    }
+                    const auto unlocked = qdbus_cast<QList<QDBusObjectPath>>(found.arguments().value(0));
+                    const auto locked = qdbus_cast<QList<QDBusObjectPath>>(found.arguments().value(1));
+                    if (!unlocked.isEmpty())
+                        ReadUnlockedItem(unlocked.first(), answer);
+                    else if (!locked.isEmpty())
+                        answer(ReadResult::Failed, std::string());
+                    else
+                        ReadThroughKeychain(entry, answer);
+                });
 }
 
 bool CredentialStore::Remove(Entry entry)

@@ -9,12 +9,13 @@ namespace Core::DataBase {
 
 // The signed-in user's password and token in the operating system's secret service.
 // Writing and removing wait for the service's answer; reading does not, so that nothing else is
-// handled on the GUI thread inside a read.
+// handled on the GUI thread inside a read. A read never asks for the desktop's unlock dialog.
 // The entries belong to the application directory, like the database they go with.
 class CredentialStore {
 public:
     enum class Entry { Password, Token };
-    // Failed: the service did not answer, or it holds the entry in a locked collection.
+    // NotFound only when the service answered that it holds no such entry. Failed: it did not
+    // answer within a few seconds, or it holds the entry in a locked collection.
     enum class ReadResult { Found, NotFound, Failed };
 
     CredentialStore() = delete;

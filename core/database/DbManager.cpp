@@ -154,6 +154,47 @@ bool InsertUser(const std::string& login)
     return query.exec();
 }
 
+using AuthDataRead = DbManager::AuthDataRead;
+
+// The first row of `statement`: NotSaved when its table is empty, RowsUnreadable when the statement
+// fails (a file that another program holds among the causes).
+AuthDataRead FirstRow(QSqlQuery& query, const char* statement)
+{
+    if (!query.exec(statement))
+        return AuthDataRead::RowsUnreadable;
+    if (query.next())
+        return AuthDataRead::Read;
+    return query.lastError().isValid() ? AuthDataRead::RowsUnreadable : AuthDataRead::NotSaved;
+}
+
+// Only tables that are missing, as before the first sign-in and after a sign-out, or empty say
+// that no sign-in is saved.
+AuthDataRead ReadAuthRowsOnOpenConnection(DbManager::AuthData& rows)
+{
+    QSqlQuery query;
+    if (!query.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                    "AND name IN ('server', 'playback_object', 'user');")
+        || !query.next())
+        return AuthDataRead::RowsUnreadable;
+    if (query.value(0).toInt() < 3)
+        return AuthDataRead::NotSaved;
+    AuthDataRead read = FirstRow(query, "SELECT * FROM server LIMIT 1;");
+    if (read != AuthDataRead::Read)
+        return read;
+    rows.server = ServerFromRow(query);
+    read = FirstRow(query, "SELECT * FROM playback_object LIMIT 1;");
+    if (read != AuthDataRead::Read)
+        return read;
+    rows.object = PlaybackObjectFromRow(query);
+    read = FirstRow(query, "SELECT * FROM user LIMIT 1;");
+    if (read != AuthDataRead::Read)
+        return read;
+    rows.login = TextColumn(query, "login");
+    rows.password = TextColumn(query, "password");
+    rows.token = TextColumn(query, "token");
+    return AuthDataRead::Read;
+}
+
 } // namespace
 
 DbManager* DbManager::sInstance = nullptr;
@@ -302,26 +343,26 @@ bool DbManager::SaveAuthDataWithoutSecrets(const PlaybackObject& object, const S
     return WithOpenConnection([&] { return InTransaction([&] { return ReplaceAuthRows(object, server); }); });
 }
 
-bool DbManager::ReadAuthRows(AuthData& rows)
+DbManager::AuthDataRead DbManager::ReadAuthRows(AuthData& rows)
 {
-    return WithOpenConnection([&] {
-        QSqlQuery query;
-        if (!ReadPlaceRows(query, rows.object, rows.server))
-            return false;
-        if (!query.exec("SELECT * FROM user LIMIT 1;") || !query.next())
-            return false;
-        rows.login = TextColumn(query, "login");
-        rows.password = TextColumn(query, "password");
-        rows.token = TextColumn(query, "token");
-        return true;
+    AuthDataRead outcome = AuthDataRead::RowsUnreadable;
+    AuthData read;
+    WithOpenConnection([&] {
+        read = AuthData();
+        outcome = ReadAuthRowsOnOpenConnection(read);
+        return outcome != AuthDataRead::RowsUnreadable;
     });
+    if (outcome == AuthDataRead::Read)
+        rows = read;
+    return outcome;
 }
 
 void DbManager::ReadAuthData(std::function<void(AuthDataRead, AuthData)> done)
 {
     AuthData rows;
-    if (!ReadAuthRows(rows)) {
-        done(AuthDataRead::NotSaved, AuthData());
+    const AuthDataRead rowsRead = ReadAuthRows(rows);
+    if (rowsRead != AuthDataRead::Read) {
+        done(rowsRead, AuthData());
         return;
     }
     CredentialStore::Read(Entry::Password, [this, rows, done](ReadResult passwordStored, std::string password) {

@@ -46,12 +46,16 @@ public:
         std::string password;
         std::string token;
     };
-    // SecretsUnreadable: a sign-in is saved, but the CredentialStore cannot give its secrets yet
-    // (its collection is locked, or the service is not running); nothing of it is dropped, and
-    // the answer carries the saved data with both secrets empty.
-    enum class AuthDataRead { Read, NotSaved, SecretsUnreadable };
+    // NotSaved only when the rows or the store were read and hold no sign-in. SecretsUnreadable:
+    // a sign-in is saved, but the CredentialStore cannot give its secrets yet (its collection is
+    // locked, or the service is not running); nothing of it is dropped, and the answer carries
+    // the saved data with both secrets empty. RowsUnreadable: the file did not give the rows (held
+    // by another program for longer than SQLite waits, or not to be opened), so whether a
+    // sign-in is saved is not known; the answer carries nothing.
+    enum class AuthDataRead { Read, NotSaved, SecretsUnreadable, RowsUnreadable };
     // Reads the rows at once and the secrets without waiting for the store: `done` runs before
-    // this returns when no sign-in is saved, else from the event loop once the store answered.
+    // this returns when the rows hold no sign-in or cannot be read, else from the event loop once
+    // the store answered, within seconds.
     void ReadAuthData(std::function<void(AuthDataRead, AuthData)> done);
     // ReadAuthData, waited for; `saved` is what its answer carries.
     AuthDataRead SavedAuthData(AuthData& saved);
@@ -100,7 +104,8 @@ private:
     // Commits what `statements` did only when they all succeeded.
     bool InTransaction(const std::function<bool()>& statements);
     // The three rows of the sign-in; the user row's password and token columns as they stand.
-    bool ReadAuthRows(AuthData& rows);
+    // NotSaved when a table is missing or empty; `rows` is filled only when Read.
+    AuthDataRead ReadAuthRows(AuthData& rows);
     // Moves secrets that an older player kept in the user row into the CredentialStore.
     void MoveClearTextSecrets(const std::string& passwordColumn, CredentialStore::ReadResult passwordStored,
                               const std::string& tokenColumn, CredentialStore::ReadResult tokenStored);

@@ -212,6 +212,7 @@ void UserEnvironment::WaitForCredentialStore()
 }
 
 // The store's change signal still comes after the secrets were read; it is not a question then.
+// A question is answered within seconds, whatever the store's dialog does.
 void UserEnvironment::AskCredentialStoreAgain()
 {
     if (!waitingForCredentialStore || askingCredentialStore || cleared)
@@ -226,7 +227,9 @@ void UserEnvironment::AskCredentialStoreAgain()
         if (!environment || environment->cleared || environment != sCurrentEnvironment)
             return;
         environment->askingCredentialStore = false;
-        if (read != Read::SecretsUnreadable)
+        // Only a read that found no sign-in ends the wait without it; a held database or a closed
+        // store is asked again.
+        if (read == Read::Read || read == Read::NotSaved)
             environment->CredentialStoreAnswered(read == Read::Read, saved);
     });
 }
@@ -285,7 +288,8 @@ bool UserEnvironment::BuildFromSavedData()
 UserEnvironment::SavedSignIn UserEnvironment::BuildFrom(DbManager::AuthDataRead read, const DbManager::AuthData& saved)
 {
     using Read = DbManager::AuthDataRead;
-    if (read == Read::NotSaved)
+    // Without the rows nothing can be built.
+    if (read == Read::NotSaved || read == Read::RowsUnreadable)
         return SavedSignIn::None;
     if (!sCurrentEnvironment && read == Read::Read)
         sCurrentEnvironment = std::make_shared<UserEnvironment>(saved.server, saved.object, saved.login,

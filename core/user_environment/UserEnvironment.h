@@ -314,7 +314,7 @@ private:
     QTimer credentialStoreTimer;
     bool waitingForCredentialStore = false;
     bool signInRemembered = true;
-    // One question at a time: an unlock prompt of the store may keep one open for long.
+    // One question at a time.
     bool askingCredentialStore = false;
     // The report of each kind's track that has started but not yet played long enough.
     std::map<Core::DataTypes::Playback::ContentType, Core::Statistics::Report> unplayedReports;

@@ -1,13 +1,19 @@
 #include "core/database/CredentialStore.h"
 #include "support/Files.h"
 #include "support/NoSecretService.h"
+#include "support/SecretServiceDaemon.h"
 #include "support/SelfProbe.h"
 #include "support/StoredSecrets.h"
+#include "support/UnlockDialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 using Core::DataBase::CredentialStore;
 using Entry = CredentialStore::Entry;
@@ -65,6 +71,34 @@ private slots:
         }
         QCOMPARE(result, ReadResult::Found);
         QCOMPARE(read, qEnvironmentVariable(kExpectedVariable).toStdString());
+    }
+
+    // On a bus that shows the desktop's unlock dialog: the store is opened elsewhere while a read
+    // of its locked entry is on its way, and a dialog the read put up is cancelled afterwards.
+    void readWhileTheStoreOpens()
+    {
+        TestSupport::SecretServiceDaemon keyring;
+        QVERIFY(keyring.Start());
+        QVERIFY(CredentialStore::Write(Entry::Token, "stored token"));
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+
+        const auto answer = std::make_shared<std::optional<std::pair<ReadResult, std::string>>>();
+        CredentialStore::Read(Entry::Token, [answer](ReadResult result, std::string read) {
+            *answer = std::make_pair(result, std::move(read));
+        });
+        // A dialog that the read puts up comes within seconds.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return answer->has_value() || !TestSupport::UnlockDialogWindows().isEmpty(); }, 10000));
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        QVERIFY(TestSupport::CancelUnlockDialogs());
+        QTRY_VERIFY_WITH_TIMEOUT(answer->has_value(), 15000);
+        QVERIFY2((*answer)->first != ReadResult::NotFound, "the entry of a store opened meanwhile was taken as absent");
+        if ((*answer)->first == ReadResult::Found)
+            QCOMPARE((*answer)->second, std::string("stored token"));
+
+        std::string read;
+        QCOMPARE(TestSupport::ReadSecret(Entry::Token, read), ReadResult::Found);
+        QCOMPARE(read, std::string("stored token"));
     }
 };
 
@@ -157,6 +191,15 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(kExpectedVariable);
         const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("readsToken", environment, copy);
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+    }
+
+    void readWhileTheStoreOpens()
+    {
+        TestSupport::NoSecretService bus(TestSupport::NoSecretService::Kind::BusWithUnlockDialog);
+        QVERIFY(bus.IsReady());
+        const TestSupport::ProbeRun probe =
+            TestSupport::RunProbeIn("readWhileTheStoreOpens", bus.Environment(), QString(), 60);
         QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
     }
 

@@ -15,6 +15,7 @@
 #include "support/ShellFixture.h"
 #include "support/StoredSecrets.h"
 #include "support/ToneFiles.h"
+#include "support/UnlockDialogs.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
 #include "ui/desktop/MusicPlaylistsWidgetDesktop.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QStackedWidget>
@@ -39,6 +41,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 
 using Core::DataTypes::Playback::Music;
 using UI::Desktop::CredentialStoreLockedWidgetDesktop;
@@ -68,6 +72,14 @@ const char kAutoPlayVariable[] = "TEST_AUTO_PLAY";
 
 // The pause between two questions to the store; the store's own signal must come well before.
 const int kLongRetryMs = 60000;
+// Another program that holds the database: an exclusive transaction from "held" on until its
+// standard input ends.
+const char kHoldDatabase[] = "import sqlite3, sys\n"
+                             "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                             "db.execute('BEGIN EXCLUSIVE')\n"
+                             "print('held', flush=True)\n"
+                             "sys.stdin.read()\n"
+                             "db.execute('COMMIT')\n";
 
 int RetryMs()
 {
@@ -227,23 +239,9 @@ private slots:
         const bool afterTracks = qEnvironmentVariable(kOpenStoreVariable) == "afterTracks";
         const std::string token = qEnvironmentVariable(kTokenVariable).toStdString();
         QVERIFY(keyring.Start());
-        Core::Settings::SetAutoPlayOnAppStart(true);
-        const QString music = QCoreApplication::applicationDirPath() + "/music/";
-        // The service has a newer version of the same music.
-        ServedConfiguration stored(1, service->MediaUrl());
-        ServedConfiguration served(2, service->MediaUrl());
-        for (int id = 1; id <= 3; ++id) {
-            const QString file = QString("m%1.wav").arg(id);
-            QVERIFY(WriteMediaFile(Music, file, 2, 300 + 100 * id));
-            for (ServedConfiguration* configuration : {&stored, &served})
-                configuration->AddTrack(Music, id, music + file);
-        }
-        for (ServedConfiguration* configuration : {&stored, &served}) {
-            configuration->AddPlaylist(1, Music, {1, 2, 3});
-            configuration->AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00", 1);
-        }
-        QVERIFY(StoreConfiguration(stored));
-        service->SetState(served.ServedIn(ServiceState()));
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
         if (stopService) {
             // By an earlier run, as serviceComesLater has it: this one never talks to the service
             // before it comes.
@@ -323,18 +321,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(StoredVersion(), 2L, 15000);
         // The reports of the closed store go out once, and those of later tracks as usual.
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(playedWhileClosed.begin(), playedWhileClosed.end(),
-                                             [this](const auto& report) { return TimesReceived(*service, report) > 0; }),
-                                 15000);
-        const auto reportedLater = [&] {
-            int count = 0;
-            for (const QJsonArray& batch : StatisticsBatches(*service))
-                count += batch.size();
-            return count > int(playedWhileClosed.size());
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(reportedLater(), 30000);
-        for (const auto& report : playedWhileClosed)
-            QCOMPARE(TimesReceived(*service, report), 1);
+        ReportsReachTheServiceOnce(playedWhileClosed, 15000);
+        if (QTest::currentTestFailed())
+            return;
         for (const auto& request : service->Requests()) {
             if (request.Path().contains("/shop-1/") && !request.Path().contains("/media/"))
                 QCOMPARE(request.Header("token"), QByteArray("tok-1"));
@@ -343,6 +332,142 @@ private slots:
         QCOMPARE(CurrentPlayer(), player);
         QVERIFY(player->CurrentState().playingNow);
         QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+    }
+
+    // The desktop's unlock dialog on this display, and nobody at it: the stored configuration
+    // plays, and an unlock made elsewhere while a dialog stays open restores the sign-in. The
+    // person who cancels the dialog later finds the sign-in whole.
+    void unlockDialogNobodyAnswers()
+    {
+        QVERIFY(keyring.Start());
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(SaveSignIn(StandInServer(*service)));
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        ClearLog();
+        service->ClearRequests();
+
+        std::set<QString> dialogs;
+        QTimer counting;
+        connect(&counting, &QTimer::timeout, [&dialogs] {
+            for (const QString& window : UnlockDialogWindows())
+                dialogs.insert(window);
+        });
+        counting.start(500);
+        MakeWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
+                                     && CurrentPlayer()->CurrentState().playingNow,
+                                 45000);
+        const QPointer<PlayerWidgetDesktop> shell = TopAs<PlayerWidgetDesktop>();
+        QVERIFY(Notice(shell));
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().size() >= 2, 30000);
+        counting.stop();
+        QVERIFY2(dialogs.size() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.size())));
+
+        // The player's own dialog or, when it asked for none, another program's.
+        if (UnlockDialogWindows().isEmpty())
+            QCOMPARE(keyring.AskForUnlock(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!UnlockDialogWindows().isEmpty(), 15000);
+        const std::vector<Core::Statistics::Report> playedWhileClosed = StoredReports();
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        ReportsReachTheServiceOnce(playedWhileClosed, 60000);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(Logged(kRestored), 1);
+        QVERIFY(!Notice(shell));
+
+        QVERIFY(CancelUnlockDialogs());
+        QTRY_VERIFY(UnlockDialogWindows().isEmpty());
+        // "Ваши объекты" asks the service with the saved password.
+        std::shared_ptr<Core::UserEnvironment> environment;
+        Core::UserEnvironment::GetSignedInEnvironment(
+            [&](std::shared_ptr<Core::UserEnvironment> current) { environment = current; });
+        QVERIFY(environment);
+        const auto listed = std::make_shared<std::optional<QString>>();
+        environment->PlaybackObjects(
+            [listed](Core::UserEnvironment::PlaybackObjectList objects) {
+                *listed = objects.empty() ? QString("no objects") : QString();
+            },
+            [listed](std::shared_ptr<Core::DataTypes::Error> error) { *listed = QString::fromStdString(error->message); });
+        QTRY_VERIFY_WITH_TIMEOUT(listed->has_value(), 15000);
+        QCOMPARE(**listed, QString());
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+        QVERIFY(CurrentPlayer()->CurrentState().playingNow);
+    }
+
+    // Another program holds the database for longer than SQLite waits while the store stays
+    // closed, as kCloseStoreVariable says: the checks that meet the held file try again, and the
+    // sign-in comes back once the file is free and the store opens.
+    void databaseHeldElsewhere()
+    {
+        const bool stopService = qEnvironmentVariable(kCloseStoreVariable) == "stop";
+        QVERIFY(keyring.Start());
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
+        if (stopService) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(kServerUrlVariable, service->BaseUrl());
+            const ProbeRun run = RunProbeIn("saveSignIn", environment);
+            QVERIFY2(run.exitCode == 0, run.output + run.errors);
+            keyring.Stop();
+        } else {
+            QVERIFY(SaveSignIn(StandInServer(*service)));
+            QCOMPARE(keyring.LockLoginCollection(), QString());
+        }
+        ClearLog();
+        service->ClearRequests();
+        MakeWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
+                                     && CurrentPlayer()->CurrentState().playingNow,
+                                 30000);
+        const QPointer<PlayerWidgetDesktop> shell = TopAs<PlayerWidgetDesktop>();
+        const auto player = CurrentPlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().size() >= 2, 30000);
+        // Paused, nothing but the checks reads the file.
+        player->TogglePlayback();
+        QTRY_VERIFY(!player->CurrentState().playingNow);
+        const std::vector<Core::Statistics::Report> playedWhileClosed = StoredReports();
+
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start("python3", {"-c", kHoldDatabase, QCoreApplication::applicationDirPath() + "/db.sqlite"});
+        QVERIFY(holder.waitForReadyRead(15000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("held"));
+        // The GUI thread stands still in SQLite's wait: each stall is a check that met the file.
+        int stalls = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, [&] {
+            if (sinceTick.restart() > 4000)
+                ++stalls;
+        });
+        sinceTick.start();
+        ticks.start(50);
+        QTRY_VERIFY_WITH_TIMEOUT(stalls >= 2 || Logged(kNoSignInInStore) > 0, 60000);
+        ticks.stop();
+        QCOMPARE(Logged(kNoSignInInStore), 0);
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+        QVERIFY(Notice(shell));
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(15000));
+        QCOMPARE(holder.exitCode(), 0);
+        if (stopService)
+            QVERIFY(keyring.Start());
+        else
+            QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!Notice(shell), 15000);
+        QCOMPARE(Logged(kRestored), 1);
+        QCOMPARE(Logged(kNoSignInInStore), 0);
+        QCOMPARE(CurrentPlayer(), player);
+        player->TogglePlayback();
+        ReportsReachTheServiceOnce(playedWhileClosed, 15000);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
+        QVERIFY(player->CurrentState().playingNow);
     }
 
     // The waiting screen without a configuration to play: what it promises, and its way out.
@@ -478,6 +603,46 @@ private:
         QCOMPARE(next.output.trimmed(), QByteArray("not signed in"));
     }
 
+    // Automatic play, a configuration stored with its music on disk, and a newer version of the
+    // same music on the stand-in.
+    void StoreMusic()
+    {
+        Core::Settings::SetAutoPlayOnAppStart(true);
+        const QString music = QCoreApplication::applicationDirPath() + "/music/";
+        ServedConfiguration stored(1, service->MediaUrl());
+        ServedConfiguration served(2, service->MediaUrl());
+        for (int id = 1; id <= 3; ++id) {
+            const QString file = QString("m%1.wav").arg(id);
+            QVERIFY(WriteMediaFile(Music, file, 2, 300 + 100 * id));
+            for (ServedConfiguration* configuration : {&stored, &served})
+                configuration->AddTrack(Music, id, music + file);
+        }
+        for (ServedConfiguration* configuration : {&stored, &served}) {
+            configuration->AddPlaylist(1, Music, {1, 2, 3});
+            configuration->AddPeriod(QDate::currentDate().toString("dd.MM.yyyy"), "day", "00:00", "00:00", 1);
+        }
+        QVERIFY(StoreConfiguration(stored));
+        service->SetState(served.ServedIn(ServiceState()));
+    }
+
+    // Once the stand-in has the reports played while the store was closed, and one of a later
+    // track: each of the first reached it once.
+    void ReportsReachTheServiceOnce(const std::vector<Core::Statistics::Report>& playedWhileClosed, int timeoutMs)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(playedWhileClosed.begin(), playedWhileClosed.end(),
+                                             [this](const auto& report) { return TimesReceived(*service, report) > 0; }),
+                                 timeoutMs);
+        const auto reportedLater = [&] {
+            int count = 0;
+            for (const QJsonArray& batch : StatisticsBatches(*service))
+                count += batch.size();
+            return count > int(playedWhileClosed.size());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reportedLater(), 30000);
+        for (const auto& report : playedWhileClosed)
+            QCOMPARE(TimesReceived(*service, report), 1);
+    }
+
     // With a sign-in that `closeStore` saves and whose secrets it makes unreadable, the program waits on its
     // screen, keeps the sign-in, and once `openStore` has run opens the shell and plays, as
     // automatic play says, without a hand on it.
@@ -590,6 +755,30 @@ private slots:
         RunProbeKeepingItsOutput("refusesASwitchItCannotSave", ProbeEnvironment(kLongRetryMs), "");
     }
 
+    // gcr's dialog on the probe's display, the store's signal alone to follow an unlock.
+    void unlockDialogNobodyAnswers()
+    {
+        QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs, NoSecretService::Kind::BusWithUnlockDialog);
+        environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
+        RunProbeKeepingItsOutput("unlockDialogNobodyAnswers", environment, "nobody");
+    }
+
+    void databaseHeldElsewhere_data()
+    {
+        QTest::addColumn<QString>("closeStore");
+        QTest::newRow("collection locked") << "lock";
+        QTest::newRow("no secret service") << "stop";
+    }
+
+    void databaseHeldElsewhere()
+    {
+        QFETCH(QString, closeStore);
+        QProcessEnvironment environment = ProbeEnvironment(500);
+        environment.insert(kCloseStoreVariable, closeStore);
+        environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
+        RunProbeKeepingItsOutput("databaseHeldElsewhere", environment, closeStore);
+    }
+
     void waitsForTheStore()
     {
         QFETCH(QString, probe);
@@ -599,9 +788,10 @@ private slots:
 
 private:
     // A session bus of the probe's own, on which the probe starts the secret service.
-    QProcessEnvironment ProbeEnvironment(int retryMs)
+    QProcessEnvironment ProbeEnvironment(int retryMs,
+                                         NoSecretService::Kind kind = NoSecretService::Kind::BusWithoutService)
     {
-        bus = std::make_unique<NoSecretService>(NoSecretService::Kind::BusWithoutService);
+        bus = std::make_unique<NoSecretService>(kind);
         if (!bus->IsReady())
             return QProcessEnvironment();
         QProcessEnvironment environment = bus->Environment();

@@ -1036,6 +1036,10 @@ private slots:
             Db()->GetDataBase().setConnectOptions("QSQLITE_BUSY_TIMEOUT=100");
             std::string login;
             QCOMPARE(ReadSignIn(login), readable);
+            // A file that cannot be read says nothing of the sign-in.
+            DbManager::AuthData saved;
+            QCOMPARE(Db()->SavedAuthData(saved),
+                     readable ? DbManager::AuthDataRead::Read : DbManager::AuthDataRead::RowsUnreadable);
             QVERIFY(!Db()->SaveReport(MakeReport(1)));
             Db()->GetDataBase().setConnectOptions();
             QVERIFY(query.exec("ROLLBACK;"));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace TestSupport {
@@ -18,7 +19,7 @@ const char kBusConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>%1</listen>
+  <listen>%1</listen>%2
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -27,11 +28,15 @@ const char kBusConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
 </busconfig>
 )";
 
+// gcr's prompter, the unlock dialog that gnome-keyring asks for.
+const char kPrompterService[] = "/usr/share/dbus-1/services/org.gnome.keyring.SystemPrompter.service";
+
 } // namespace
 
-QByteArray NoSecretService::BusConfiguration(const QString& listen)
+QByteArray NoSecretService::BusConfiguration(const QString& listen, const QString& serviceDirectory)
 {
-    return QString(kBusConfiguration).arg(listen).toUtf8();
+    const QString services = serviceDirectory.isEmpty() ? QString() : "\n  <servicedir>" + serviceDirectory + "</servicedir>";
+    return QString(kBusConfiguration).arg(listen, services).toUtf8();
 }
 
 void NoSecretService::AddKindRows()
@@ -58,11 +63,19 @@ NoSecretService::NoSecretService(Kind kind)
     mEnvironment.insert("XDG_RUNTIME_DIR", root + "/run");
 
     switch (kind) {
-    case Kind::BusWithoutService: {
+    case Kind::BusWithoutService:
+    case Kind::BusWithUnlockDialog: {
+        QString services;
+        if (kind == Kind::BusWithUnlockDialog) {
+            services = root + "/services";
+            if (!QDir(root).mkpath("services")
+                || !QFile::copy(kPrompterService, services + "/" + QFileInfo(kPrompterService).fileName()))
+                return;
+        }
         QFile configuration(root + "/bus.conf");
         if (!configuration.open(QIODevice::WriteOnly))
             return;
-        configuration.write(BusConfiguration("unix:path=" + root + "/bus.socket"));
+        configuration.write(BusConfiguration("unix:path=" + root + "/bus.socket", services));
         configuration.close();
         mBus.start("dbus-daemon", {"--nofork", "--print-address=1",
                                    "--config-file=" + configuration.fileName()});
@@ -71,6 +84,14 @@ NoSecretService::NoSecretService(Kind kind)
         if (!mBus.canReadLine())
             return;
         mEnvironment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(mBus.readLine()).trimmed());
+        // A desktop session hands its display to what the bus starts once the display is up.
+        if (kind == Kind::BusWithUnlockDialog) {
+            QProcess update;
+            update.setProcessEnvironment(mEnvironment);
+            update.start("dbus-update-activation-environment", {"DISPLAY"});
+            if (!update.waitForFinished(10000) || update.exitCode() != 0)
+                return;
+        }
         break;
     }
     case Kind::NoBusAtAddress:

@@ -15,6 +15,9 @@ class NoSecretService {
 public:
     enum class Kind {
         BusWithoutService, // a session bus of its own, with nothing that provides the service
+        // The same, which starts gcr's unlock dialog on demand on this process's display, as a
+        // desktop session's bus does. Not among AddKindRows.
+        BusWithUnlockDialog,
         NoBusAtAddress,    // the bus address names a socket that does not exist
         NoBusAddress,      // no bus address at all, and nothing to start a bus from
     };
@@ -26,8 +29,9 @@ public:
     NoSecretService(const NoSecretService&) = delete;
     NoSecretService& operator=(const NoSecretService&) = delete;
 
-    // The configuration of a session bus without service directories that listens at `listen`.
-    static QByteArray BusConfiguration(const QString& listen);
+    // The configuration of a session bus without service directories that listens at `listen`;
+    // with `serviceDirectory`, it starts the services found there.
+    static QByteArray BusConfiguration(const QString& listen, const QString& serviceDirectory = QString());
 
     // False when the private bus could not be started.
     bool IsReady() const;

@@ -117,6 +117,21 @@ QString SecretServiceDaemon::UnlockLoginCollection() const
     return problem.isEmpty() && LoginCollectionLocked() ? "still locked" : problem;
 }
 
+QString SecretServiceDaemon::AskForUnlock() const
+{
+    const QList<QDBusObjectPath> collections{QDBusObjectPath(kLoginCollection)};
+    const QDBusMessage unlock = Call("org.freedesktop.Secret.Service", "Unlock", {QVariant::fromValue(collections)});
+    if (!Problem(unlock).isEmpty())
+        return Problem(unlock);
+    const QString prompt = unlock.arguments().value(1).value<QDBusObjectPath>().path();
+    if (prompt == "/")
+        return "unlocked without a prompt";
+    // Answered at once; the dialog's outcome comes later as the prompt's signal.
+    QDBusMessage show = QDBusMessage::createMethodCall(kService, prompt, "org.freedesktop.Secret.Prompt", "Prompt");
+    show << QString();
+    return Problem(QDBusConnection::sessionBus().call(show, QDBus::Block, 5000));
+}
+
 bool SecretServiceDaemon::LoginCollectionLocked() const
 {
     QDBusMessage get = QDBusMessage::createMethodCall(kService, kLoginCollection, "org.freedesktop.DBus.Properties", "Get");

@@ -23,6 +23,9 @@ public:
     // when done, else what went wrong.
     QString LockLoginCollection() const;
     QString UnlockLoginCollection() const;
+    // What another program on the desktop does: asks the service to unlock the login collection,
+    // which puts up the unlock dialog when the bus can start one; empty once asked.
+    QString AskForUnlock() const;
     bool LoginCollectionLocked() const;
 
 private:

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace TestSupport {
+
+// The windows of gcr's unlock dialog ("Authentication required") shown on this process's display.
+QStringList UnlockDialogWindows();
+// What a person's Escape in each of them does: the dialog ends as cancelled. False when xdotool
+// failed.
+bool CancelUnlockDialogs();
+
+} // namespace TestSupport
