@@ -66,7 +66,8 @@ void LoadedAtTheirSize()
 
 bool DownloadUnderWay(const DelegateList& list)
 {
-    const QList<QNetworkReply*> replies = list.Widget()->engine()->networkAccessManager()->findChildren<QNetworkReply*>();
+    QNetworkAccessManager* network = list.Widget()->engine()->networkAccessManager();
+    const QList<QNetworkReply*> replies = network->findChildren<QNetworkReply*>();
     return std::any_of(replies.begin(), replies.end(), [](QNetworkReply* reply) { return !reply->isFinished(); });
 }
 
