@@ -2,6 +2,7 @@
 
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/settings/Settings.h"
+#include "core/utilities/ImageUtils.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -23,21 +24,9 @@ namespace {
 // thread.
 QImage DecodeToCover(const QString& file, const QSize& area)
 {
-    const QSize cover = area.expandedTo(QSize(1, 1));
     QImageReader reader(file);
-    reader.setAutoTransform(true);
-    // The decoder scales the picture as stored, before it turns it.
-    const bool onItsSide = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize full = onItsSide ? reader.size().transposed() : reader.size();
-    if (full.isValid()) {
-        const QSize scaled = full.scaled(cover, Qt::KeepAspectRatioByExpanding);
-        reader.setScaledSize(onItsSide ? scaled.transposed() : scaled);
-    }
-    QImage picture = reader.read();
-    // A format that cannot tell its size before decoding is scaled once it is read.
-    if (!full.isValid() && !picture.isNull())
-        picture = picture.scaled(cover, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return picture;
+    const QSize cover = area.expandedTo(QSize(1, 1));
+    return Core::Utilities::ImageUtils::ReadUpright(reader, cover, Qt::KeepAspectRatioByExpanding);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/networking/PicsLoader.h"
 
+#include "core/utilities/ImageUtils.h"
+
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QImageReader>
@@ -65,13 +67,10 @@ void PicsLoader::ShowPicture(QNetworkReply* reply, const QPointer<QLabel>& label
 {
     if (!label || reply->error() != QNetworkReply::NoError)
         return;
-    // A phone's photo stands as its EXIF tag turns it.
     QImageReader reader(reply);
-    reader.setAutoTransform(true);
-    const QPixmap picture = QPixmap::fromImage(reader.read());
-    if (picture.isNull())
+    QPixmap scaled = QPixmap::fromImage(Utilities::ImageUtils::ReadUpright(reader, label->size(), Qt::KeepAspectRatio));
+    if (scaled.isNull())
         return;
-    QPixmap scaled = picture.scaled(label->width(), label->height(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 
     // The rectangle has the label's size, not the picture's: a picture of another shape keeps
     // its rounding only at the corners that lie within it.

@@ -4,16 +4,29 @@
 #include "SampleRows.h"
 
 #include "support/QmlWarnings.h"
+#include "ui/ui_kit/PictureDownloads.h"
 
 #include <QImage>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QThreadPool>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
 
 #include <optional>
 
 namespace {
+
+// How long the stand-in holds every picture back; the tiles resize or turn away meanwhile.
+constexpr int kDownloadMs = 2000;
+// Time enough for a held download on a loaded machine.
+constexpr int kDownloadTimeoutMs = kDownloadMs + 10000;
 
 // The cover images of the tiles, once each has its size.
 QList<QQuickItem*> Covers(const DelegateList& list)
@@ -42,6 +55,22 @@ bool AllWithStatus(const QList<QQuickItem*>& covers, int status)
     return true;
 }
 
+// Once a tile took a new size it has loaded for it: it fetched anew (the request is under way) or
+// decoded what it had and shows it.
+void LoadedAtTheirSize()
+{
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+bool DownloadUnderWay(const DelegateList& list)
+{
+    QNetworkAccessManager* network = list.Widget()->engine()->networkAccessManager();
+    const QList<QNetworkReply*> replies = network->findChildren<QNetworkReply*>();
+    return std::any_of(replies.begin(), replies.end(), [](QNetworkReply* reply) { return !reply->isFinished(); });
+}
+
 } // namespace
 
 void CoversTest::initTestCase()
@@ -57,8 +86,7 @@ void CoversTest::initTestCase()
 void CoversTest::init()
 {
     service->SetState({{"media", QJsonObject{{"cover.png", dir.filePath("cover.png")}}}});
-    // Slow enough that the tiles change their size while it downloads.
-    service->SetFaults({{".png", QJsonObject{{"delay_ms", 300}}}});
+    service->SetFaults({{".png", QJsonObject{{"delay_ms", kDownloadMs}}}});
     service->ClearRequests();
 }
 
@@ -66,10 +94,13 @@ void CoversTest::coverFetchedOnce_data()
 {
     QTest::addColumn<QString>("cover");
     QTest::addColumn<int>("tiles");
-    QTest::newRow("a cover in one tile") << "cover.png" << 1;
-    QTest::newRow("a cover in two tiles") << "cover.png" << 2;
-    QTest::newRow("a missing cover in one tile") << "missing.png" << 1;
-    QTest::newRow("a missing cover in two tiles") << "missing.png" << 2;
+    // As when another part of the screen fetched from the web before the covers.
+    QTest::addColumn<bool>("engineFetchedBefore");
+    QTest::newRow("a cover in one tile") << "cover.png" << 1 << false;
+    QTest::newRow("a cover in two tiles") << "cover.png" << 2 << false;
+    QTest::newRow("a cover in two tiles of an engine that fetched before") << "cover.png" << 2 << true;
+    QTest::newRow("a missing cover in one tile") << "missing.png" << 1 << false;
+    QTest::newRow("a missing cover in two tiles") << "missing.png" << 2 << false;
 }
 
 // The tiles take a new size while the cover downloads and twice after it came (the window
@@ -78,6 +109,7 @@ void CoversTest::coverFetchedOnce()
 {
     QFETCH(QString, cover);
     QFETCH(int, tiles);
+    QFETCH(bool, engineFetchedBefore);
     const bool missing = cover == "missing.png";
     std::optional<TestSupport::ExpectedQmlWarning> failure;
     if (missing)
@@ -85,6 +117,8 @@ void CoversTest::coverFetchedOnce()
 
     std::unique_ptr<QAbstractItemModel> model = ModelWithImage("Playlist", service->MediaUrl() + cover, tiles);
     DelegateList list("Playlist", model.get());
+    if (engineFetchedBefore)
+        QVERIFY(list.Widget()->engine()->networkAccessManager());
     const QList<QQuickItem*> covers = Covers(list);
     QCOMPARE(covers.size(), tiles);
     QTRY_COMPARE(service->RequestsTo(cover.toUtf8()).size(), size_t(1));
@@ -93,11 +127,14 @@ void CoversTest::coverFetchedOnce()
         const qreal before = covers.at(0)->width();
         list.Widget()->resize(width, 720);
         QTRY_VERIFY(!qFuzzyCompare(covers.at(0)->width(), before) && AllOfWidth(covers, covers.at(0)->width()));
-        QTRY_VERIFY(AllWithStatus(covers, missing ? 3 : 1));
+        if (width == 640)
+            QVERIFY2(AllWithStatus(covers, 2), "the cover came before the tiles took their new size");
+        QTRY_VERIFY_WITH_TIMEOUT(AllWithStatus(covers, missing ? 3 : 1), kDownloadTimeoutMs);
+        // A request that the new size sent would be held back by the stand-in now.
+        LoadedAtTheirSize();
+        QVERIFY(!DownloadUnderWay(list));
+        QCOMPARE(service->RequestsTo(cover.toUtf8()).size(), size_t(1));
     }
-    // Time for a request that a new size might have sent.
-    QTest::qWait(500);
-    QCOMPARE(service->RequestsTo(cover.toUtf8()).size(), size_t(1));
     QVERIFY(AllWithStatus(covers, missing ? 3 : 1));
     if (failure)
         QCOMPARE(failure->Count(), tiles);
@@ -113,8 +150,36 @@ void CoversTest::downloadGoesOnForTheTilesThatWait()
     QCOMPARE(covers.size(), 2);
     QTRY_COMPARE(service->RequestsTo("cover.png").size(), size_t(1));
 
+    QVERIFY2(AllWithStatus(covers, 2), "the cover came before the tile turned away");
     covers.at(0)->setProperty("source", QUrl());
-    QTRY_COMPARE(ImageStatus(covers.at(1)), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageStatus(covers.at(1)), 1, kDownloadTimeoutMs);
     QCOMPARE(ImageStatus(covers.at(0)), 0);
     QCOMPARE(service->RequestsTo("cover.png").size(), size_t(1));
+}
+
+// One told of a failed download that withdraws and fetches the address again waits for a
+// download of its own, and hears of it once.
+void CoversTest::waiterThatFetchesAgainWhenToldGetsADownloadOfItsOwn()
+{
+    service->SetFaults({});
+    QQmlEngine engine;
+    UI::PictureDownloads* downloads = UI::PictureDownloads::Of(&engine);
+    const QUrl url(service->MediaUrl() + "missing.png");
+    const QObject waiter;
+    QList<size_t> requestsWhenTold;
+    std::function<void()> fetch = [&] {
+        downloads->Fetch(url, &waiter, [&](const QByteArray&, const QString&) {
+            requestsWhenTold << service->RequestsTo("missing.png").size();
+            if (requestsWhenTold.size() == 1) {
+                downloads->Withdraw(url, &waiter);
+                fetch();
+            }
+        });
+    };
+    fetch();
+    QTRY_COMPARE(requestsWhenTold.size(), 2);
+    QCOMPARE(requestsWhenTold, (QList<size_t>{1, 2}));
+    // Its download ends without a word more.
+    QTRY_VERIFY(engine.networkAccessManager()->findChildren<QNetworkReply*>().isEmpty());
+    QCOMPARE(requestsWhenTold.size(), 2);
 }

@@ -18,6 +18,7 @@ private slots:
     void coverFetchedOnce_data();
     void coverFetchedOnce();
     void downloadGoesOnForTheTilesThatWait();
+    void waiterThatFetchesAgainWhenToldGetsADownloadOfItsOwn();
 
 private:
     QTemporaryDir dir;

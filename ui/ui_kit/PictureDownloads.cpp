@@ -30,7 +30,8 @@ void PictureDownloads::Fetch(const QUrl& url, const QObject* waiter, Done done)
     QNetworkRequest get(url);
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     download.reply = engine->networkAccessManager()->get(get);
-    connect(download.reply, &QNetworkReply::finished, this, [this, url] { Finished(url); });
+    QNetworkReply* reply = download.reply;
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { Finished(url, reply); });
 }
 
 void PictureDownloads::Withdraw(const QUrl& url, const QObject* waiter)
@@ -51,9 +52,8 @@ void PictureDownloads::Withdraw(const QUrl& url, const QObject* waiter)
     reply->deleteLater();
 }
 
-void PictureDownloads::Finished(const QUrl& url)
+void PictureDownloads::Finished(const QUrl& url, QNetworkReply* reply)
 {
-    QNetworkReply* reply = downloads.value(url).reply;
     reply->deleteLater();
     QByteArray data;
     QString error;
@@ -63,10 +63,11 @@ void PictureDownloads::Finished(const QUrl& url)
     } else {
         error = reply->errorString();
     }
-    // Each in turn: what one waiter does when it is told may make others withdraw, or wait too.
+    // Each in turn: what one waiter does when it is told may make others withdraw, or wait too,
+    // or, once all withdrew, start a download of the address anew that is not this one's.
     for (;;) {
         const auto found = downloads.find(url);
-        if (found == downloads.end())
+        if (found == downloads.end() || found->reply != reply)
             return;
         if (found->waiting.isEmpty()) {
             downloads.erase(found);

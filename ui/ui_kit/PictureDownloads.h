@@ -20,6 +20,8 @@ namespace UI {
 // given a new size, or the details of a playlist, decode the same cover again without fetching
 // it. Gone with the engine.
 class PictureDownloads : public QObject {
+    Q_OBJECT
+
 public:
     // The bytes of the picture, or what went wrong.
     using Done = std::function<void(const QByteArray& data, const QString& error)>;
@@ -39,7 +41,7 @@ private:
     };
 
     explicit PictureDownloads(QQmlEngine* engine);
-    void Finished(const QUrl& url);
+    void Finished(const QUrl& url, QNetworkReply* reply);
 
     QQmlEngine* engine;
     QHash<QUrl, Download> downloads;

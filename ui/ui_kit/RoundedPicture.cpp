@@ -1,5 +1,6 @@
 #include "ui/ui_kit/RoundedPicture.h"
 
+#include "core/utilities/ImageUtils.h"
 #include "ui/ui_kit/PictureDownloads.h"
 
 #include <QBuffer>
@@ -30,26 +31,14 @@ struct Decoded {
 // stretched over them), cut to them and rounded with an antialiased edge.
 Decoded Round(QImageReader& reader, const QUrl& url, const QSize& pixels, qreal radius, bool crop)
 {
-    reader.setAutoTransform(true);
-    // The decoder scales the picture as stored, before it turns it.
-    const bool onItsSide = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize full = onItsSide ? reader.size().transposed() : reader.size();
-    QSize scaled = crop && !full.isEmpty() ? full.scaled(pixels, Qt::KeepAspectRatioByExpanding) : pixels;
-    // Shrinking as they read, the decoders of JPEG and PNG never hold the photo at full size; a
-    // drawing renders at the size asked for.
-    const bool vector = reader.format().startsWith("svg");
-    if (!full.isEmpty() && (vector || scaled.width() < full.width() || scaled.height() < full.height()))
-        reader.setScaledSize(onItsSide ? scaled.transposed() : scaled);
-    QImage image = reader.read();
+    const QImage image = Core::Utilities::ImageUtils::ReadUpright(
+        reader, pixels, crop ? Qt::KeepAspectRatioByExpanding : Qt::IgnoreAspectRatio);
     if (image.isNull()) {
         if (reader.error() == QImageReader::FileNotFoundError)
             return {{}, QStringLiteral("Cannot open: %1").arg(url.toString())};
         return {{}, QStringLiteral("Error decoding: %1: %2").arg(url.toString(), reader.errorString())};
     }
-    if (crop && full.isEmpty())
-        scaled = image.size().scaled(pixels, Qt::KeepAspectRatioByExpanding);
-    if (image.size() != scaled)
-        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize scaled = image.size();
 
     QImage rounded(pixels, QImage::Format_ARGB32_Premultiplied);
     rounded.fill(Qt::transparent);
