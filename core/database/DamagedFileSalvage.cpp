@@ -178,19 +178,21 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
     }
     const qint64 last = std::numeric_limits<qint64>::max();
     qint64 from = std::numeric_limits<qint64>::min();
+    // The highest row id read so far; each read goes on above it, so that no row is read twice.
+    std::optional<qint64> highest;
     std::optional<std::set<qint64>> starts;
     for (;;) {
-        std::optional<qint64> lastRead;
         Step step = RowsFrom(rows, from);
         for (; step == Step::Row; step = NextRow(rows)) {
-            lastRead = rows.value(0).toLongLong();
+            const qint64 rowid = rows.value(0).toLongLong();
+            highest = std::max(highest.value_or(rowid), rowid);
             QVariantList values;
             for (int column = 0; column <= columns.size(); ++column)
                 values << rows.value(column);
             read.rows.push_back(values);
         }
         // Nothing can follow the highest row id.
-        if (step == Step::Unreadable && lastRead == last)
+        if (step == Step::Unreadable && highest == last)
             step = Step::End;
         if (step != Step::Unreadable)
             return step == Step::End ? std::optional<TableRows>(read) : std::nullopt;
@@ -198,7 +200,8 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
         // The next row failed. When its row id still reads, only its own values are lost (a
         // damaged page of a long value); else the page of rows it begins is. A row id read from
         // a damaged page may be any number: a page that begins below it is read still.
-        const qint64 failed = lastRead ? *lastRead + 1 : from;
+        const qint64 failed = highest ? std::max(from, *highest + 1) : from;
+        const qint64 before = from;
         if (!starts)
             starts = PageStarts(source, table);
         if (!starts)
@@ -207,19 +210,21 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
         step = RowsFrom(probe, failed);
         if (step == Step::Row) {
             const qint64 rowid = probe.value(0).toLongLong();
-            if (nextPage != starts->end() && *nextPage <= rowid) {
+            if (nextPage != starts->end() && *nextPage <= rowid)
                 from = *nextPage;
-                continue;
-            }
-            if (rowid == last)
+            else if (rowid == last)
                 return read;
-            from = rowid + 1;
-            continue;
-        }
-        if (step == Step::Unreadable)
+            else
+                from = rowid + 1;
+        } else if (step == Step::Unreadable) {
             step = ReadableAbove(probe, *starts, failed, from);
+        }
         if (step != Step::Row)
             return step == Step::End ? std::optional<TableRows>(read) : std::nullopt;
+        // A damaged page led the probe back below where the read stood: the rest would be read
+        // again and again.
+        if (from <= before)
+            return read;
     }
 }
 

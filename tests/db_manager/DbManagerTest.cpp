@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -221,6 +222,22 @@ PlaybackConfiguration MakeConfiguration(int version)
         {Photo, {}},
     };
     return configuration;
+}
+
+// The positions of pages of rows in "pages 3-5, 7-8".
+QList<int> PagePositions(const QString& text)
+{
+    QList<int> positions;
+    if (!text.startsWith("pages"))
+        return positions;
+    QRegularExpressionMatchIterator ranges = QRegularExpression("(\\d+)(?:-(\\d+))?").globalMatch(text);
+    while (ranges.hasNext()) {
+        const QRegularExpressionMatch range = ranges.next();
+        const int last = range.captured(2).isEmpty() ? range.captured(1).toInt() : range.captured(2).toInt();
+        for (int position = range.captured(1).toInt(); position <= last; ++position)
+            positions << position;
+    }
+    return positions;
 }
 
 bool ReadSignIn(std::string& login)
@@ -861,6 +878,11 @@ private slots:
                                            << true << true << "one" << false;
         QTest::newRow("a row id 0") << true << "reports" << TablePage::LastRows << "rowid 0" << true << true << true
                                     << "one" << false;
+        // A row id read below the rows before it, then a row that does not read: the read goes on
+        // above the rows it has, and ends.
+        QTest::newRow("a low row id, then an unreadable row")
+            << true << "reports" << TablePage::LastRows << "low rowid, then an unreadable cell" << true << true << true
+            << "two" << false;
         // A good page between two damaged stretches still reads.
         QTest::newRow("pages of rows 3 to 5 and 7 to 8")
             << true << "reports" << TablePage::Root << "pages 3-5, 7-8" << true << true << true << "pages 3-5, 7-8"
@@ -896,9 +918,11 @@ private slots:
         const QList<QVariantList> configuration = Sql("SELECT configuration FROM playback_configuration");
         QVERIFY(configuration.first().first().toString().size() > (configurationWhole ? 60000 : 29000));
         const QList<QPair<qint64, qint64>> rowPages = TestSupport::RowPages("reports");
-        const QList<int> damagedStretches = {3, 4, 5, 7, 8};
-        if (damage == "pages 3-5, 7-8")
-            QVERIFY(TestSupport::OverwriteRowPages(table, damagedStretches));
+        const QList<int> lostPages = PagePositions(lostReports);
+        if (damage.endsWith("lead back to the root"))
+            QVERIFY(TestSupport::LeadRowPagesToRoot(table, PagePositions(damage)));
+        else if (damage.startsWith("pages"))
+            QVERIFY(TestSupport::OverwriteRowPages(table, PagePositions(damage)));
         else
             QVERIFY(TestSupport::DamagePage(table, page, damage));
         const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
@@ -944,14 +968,14 @@ private slots:
         const int first = tracks.isEmpty() ? 0 : tracks.first();
         const int last = tracks.isEmpty() ? 0 : tracks.last();
         QCOMPARE(RowCount("reports"), tracks.size());
-        if (lostReports == "one") {
-            QCOMPARE(tracks.size(), 2999);
+        if (lostReports == "one" || lostReports == "two") {
+            QCOMPARE(tracks.size(), lostReports == "one" ? 2999 : 2998);
             QCOMPARE(std::make_pair(first, last), std::make_pair(1, 3000));
-        } else if (lostReports == "pages 3-5, 7-8") {
+        } else if (!lostPages.isEmpty()) {
             QList<int> kept;
             for (int position = 1; position <= rowPages.size(); ++position) {
                 for (qint64 track = rowPages[position - 1].first; track <= rowPages[position - 1].second; ++track) {
-                    if (!damagedStretches.contains(position))
+                    if (!lostPages.contains(position))
                         kept << int(track);
                 }
             }

@@ -233,6 +233,12 @@ bool DamagePage(const QString& table, TablePage page, const QString& damage)
     if (damage == "torn")
         return WriteAt(start + 512, QByteArray(pages.pageSize - 512, '\0'));
     const QList<QPair<qint64, int>> rowids = RowidsOfCells(pages, number);
+    if (damage == "low rowid, then an unreadable cell") {
+        qint64 first = rowids.value(0).first;
+        // A record header longer than the whole record.
+        return rowids.size() > 2 && WriteAt(rowids[1].first, VarintOfLength(Varint(pages.bytes, first) - 3, rowids[1].second))
+            && WriteAt(rowids[2].first + rowids[2].second, QByteArray(1, char(0x7f)));
+    }
     const int middle = rowids.size() / 2;
     if (middle == 0)
         return false;
@@ -265,6 +271,30 @@ bool OverwriteRowPages(const QString& table, const QList<int>& positions)
         return false;
     for (int position : positions) {
         if (position < 1 || position > pages.rows.size() || !WriteAt(pages.Start(pages.rows[position - 1]), Garbage(pages.pageSize)))
+            return false;
+    }
+    return true;
+}
+
+bool LeadRowPagesToRoot(const QString& table, const QList<int>& positions)
+{
+    TablePages pages;
+    if (!ReadTablePages(table, pages))
+        return false;
+    const qint64 header = pages.Header(pages.root);
+    // Where the root names each child: in its cells, and its last child after its header.
+    QList<qint64> children;
+    for (int cell = 0; cell < int(BigEndian(pages.bytes, header + 3, 2)); ++cell)
+        children << pages.Start(pages.root) + BigEndian(pages.bytes, header + 12 + 2 * cell, 2);
+    children << header + 8;
+    QByteArray root(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        root[i] = char(pages.root >> (8 * (3 - i)));
+    for (int position : positions) {
+        const auto child = std::find_if(children.begin(), children.end(), [&](qint64 at) {
+            return position >= 1 && position <= pages.rows.size() && int(BigEndian(pages.bytes, at, 4)) == pages.rows[position - 1];
+        });
+        if (child == children.end() || !WriteAt(*child, root))
             return false;
     }
     return true;
