@@ -35,8 +35,6 @@ const int kSqliteCorrupt = 11;
 const int kSqliteNotADatabase = 26;
 
 const int kKeptCopies = 3;
-// B-trees of a few levels hold any table of the player; deeper links lead round in circles.
-const int kDeepestPage = 20;
 
 const QStringList kSignInTables = {"server", "playback_object", "user"};
 const QString kConfigurationTable = "playback_configuration";
@@ -109,10 +107,11 @@ qint64 Varint(const QByteArray& bytes, int at)
 }
 
 // Adds the row ids at which the pages of rows under page `number` begin, as its interior pages
-// (type 5) name them: each cell holds a child page and the highest row id under it.
-void CollectPageStarts(QFile& file, int pageSize, quint32 number, int depth, std::set<qint64>& starts)
+// (type 5) name them: each cell holds a child page and the highest row id under it. A damaged
+// page may name one already walked, and lead round in circles: each page is walked once.
+void CollectPageStarts(QFile& file, int pageSize, quint32 number, std::set<quint32>& walked, std::set<qint64>& starts)
 {
-    if (number < 2 || depth > kDeepestPage || !file.seek(qint64(number - 1) * pageSize))
+    if (number < 2 || !walked.insert(number).second || !file.seek(qint64(number - 1) * pageSize))
         return;
     const QByteArray page = file.read(pageSize);
     if (page.size() < pageSize || page.at(0) != 5)
@@ -122,10 +121,10 @@ void CollectPageStarts(QFile& file, int pageSize, quint32 number, int depth, std
         const int at = int(BigEndian(page, 12 + 2 * cell, 2));
         if (at + 5 > pageSize)
             continue;
-        CollectPageStarts(file, pageSize, BigEndian(page, at, 4), depth + 1, starts);
+        CollectPageStarts(file, pageSize, BigEndian(page, at, 4), walked, starts);
         starts.insert(Varint(page, at + 4) + 1);
     }
-    CollectPageStarts(file, pageSize, BigEndian(page, 8, 4), depth + 1, starts);
+    CollectPageStarts(file, pageSize, BigEndian(page, 8, 4), walked, starts);
 }
 
 // The row ids at which the pages of rows of `table` begin. SQLite reads no page that its
@@ -143,8 +142,9 @@ std::optional<std::set<qint64>> PageStarts(const QSqlDatabase& source, const QSt
     QFile file(source.databaseName());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    std::set<quint32> walked;
     std::set<qint64> starts;
-    CollectPageStarts(file, pageSize.value(0).toInt(), root.value(0).toUInt(), 0, starts);
+    CollectPageStarts(file, pageSize.value(0).toInt(), root.value(0).toUInt(), walked, starts);
     return starts;
 }
 

@@ -887,6 +887,10 @@ private slots:
         QTest::newRow("pages of rows 3 to 5 and 7 to 8")
             << true << "reports" << TablePage::Root << "pages 3-5, 7-8" << true << true << true << "pages 3-5, 7-8"
             << false;
+        // Pages that lead round in circles are walked once.
+        QTest::newRow("pages of rows 4 and 8 lead back to the root")
+            << true << "reports" << TablePage::Root << "pages 4, 8 lead back to the root" << true << true << true
+            << "pages 4, 8" << false;
         // The server and the object rows read, but a sign-in is kept only whole.
         QTest::newRow("the user row") << true << "user" << TablePage::Root << "garbage" << true << false << true
                                       << "none" << false;
