@@ -304,7 +304,9 @@ private slots:
         savedSignInAtStart();
     }
 
-    // No file can grow beyond 64 kB until the limit is lifted again; the salvage waits for room.
+    // No file can grow beyond 64 kB until the limit is lifted again; the salvage waits for room:
+    // with EXPECT_SALVAGE_RETRIED=0 its retry time is longer than the probe may run, and nothing
+    // tries it again before, with room or not; else it is retried once there is room.
     void salvageWaitsForRoom()
     {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -319,7 +321,7 @@ private slots:
 
         std::string login;
         QVERIFY(ReadSignIn(login));
-        // Each of these meets the damaged page; none tries the salvage again.
+        // Each of these meets the damaged page; the failed salvage is said once.
         std::vector<Report> reports;
         for (int call = 0; call < 3; ++call) {
             QVERIFY(!Db()->SaveReport(MakeReport(1)));
@@ -332,8 +334,13 @@ private slots:
 
         limited.rlim_cur = unlimited;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        QVERIFY(!Db()->SaveReport(MakeReport(1)));
-        QVERIFY(TestSupport::DamagedCopies().isEmpty());
+        if (qEnvironmentVariableIntValue("EXPECT_SALVAGE_RETRIED") == 0) {
+            QVERIFY(!Db()->SaveReport(MakeReport(1)));
+            QVERIFY(Db()->SavedReports(reports));
+            QVERIFY(TestSupport::DamagedCopies().isEmpty());
+            QCOMPARE(logged(notWritten), 1);
+            return;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(Db()->SaveReport(MakeReport(1)), 30000);
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
         QCOMPARE(logged(notWritten), 1);
@@ -1032,10 +1039,18 @@ private slots:
     {
         QVERIFY(WriteStoreWithRows());
         QVERIFY(TestSupport::OverwritePage("reports", TablePage::LastRows));
-        qputenv("PLAYER_SALVAGE_RETRY_MS", "5000");
-        const TestSupport::ProbeRun probe = TestSupport::RunProbe("salvageWaitsForRoom");
-        qunsetenv("PLAYER_SALVAGE_RETRY_MS");
-        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+        const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
+        // Ten minutes first, then a second.
+        for (const bool retried : {false, true}) {
+            qputenv("PLAYER_SALVAGE_RETRY_MS", retried ? "1000" : "600000");
+            qputenv("EXPECT_SALVAGE_RETRIED", retried ? "1" : "0");
+            const TestSupport::ProbeRun probe = TestSupport::RunProbe("salvageWaitsForRoom");
+            qunsetenv("PLAYER_SALVAGE_RETRY_MS");
+            qunsetenv("EXPECT_SALVAGE_RETRIED");
+            QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+            if (!retried)
+                QCOMPARE(TestSupport::FileBytes(DataBasePath()), damaged);
+        }
     }
 
     // A file that another connection holds is busy, not damaged.
