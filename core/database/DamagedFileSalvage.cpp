@@ -129,21 +129,25 @@ void CollectPageStarts(QFile& file, int pageSize, quint32 number, std::set<quint
 
 // The row ids at which the pages of rows of `table` begin. SQLite reads no page that its
 // interior pages do not lead to, so a read from each of these finds every page that still reads,
-// however damaged the pages between them are. Nothing when the file does not read for a passing
-// reason.
+// however damaged the pages between them are; none where the damage hides the table's root.
+// Nothing when the file does not read for a passing reason.
 std::optional<std::set<qint64>> PageStarts(const QSqlDatabase& source, const QString& table)
 {
     QSqlQuery pageSize(source);
     QSqlQuery root(source);
     root.prepare("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?;");
     root.addBindValue(table);
-    if (!pageSize.exec("PRAGMA page_size;") || !pageSize.next() || !root.exec() || !root.next())
+    const Step sizeRead = pageSize.exec("PRAGMA page_size;") ? NextRow(pageSize) : Failed(pageSize.lastError());
+    const Step rootRead = root.exec() ? NextRow(root) : Failed(root.lastError());
+    if (sizeRead == Step::Stopped || rootRead == Step::Stopped)
         return std::nullopt;
+    std::set<qint64> starts;
+    if (sizeRead != Step::Row || rootRead != Step::Row)
+        return starts;
     QFile file(source.databaseName());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     std::set<quint32> walked;
-    std::set<qint64> starts;
     CollectPageStarts(file, pageSize.value(0).toInt(), root.value(0).toUInt(), walked, starts);
     return starts;
 }
