@@ -30,7 +30,9 @@ using Core::Utilities::Logger;
 
 namespace {
 
-// SQLite's primary result codes for a damaged file and one that is no database.
+// SQLite's primary result codes for a damaged file and one that is no database, and its generic
+// one (a table or column that it does not know, among others).
+const int kSqliteError = 1;
 const int kSqliteCorrupt = 11;
 const int kSqliteNotADatabase = 26;
 
@@ -178,7 +180,9 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
     if (!prepared) {
         read.whole = false;
         const QSqlError error = rows.lastError().isValid() ? rows.lastError() : probe.lastError();
-        return Failed(error) == Step::Stopped ? std::nullopt : std::optional<TableRows>(read);
+        // The schema names the table, but SQLite, which skipped its damaged row, does not know it.
+        const bool unknown = (error.nativeErrorCode().toInt() & 0xff) == kSqliteError;
+        return Failed(error) == Step::Stopped && !unknown ? std::nullopt : std::optional<TableRows>(read);
     }
     const qint64 last = std::numeric_limits<qint64>::max();
     qint64 from = std::numeric_limits<qint64>::min();

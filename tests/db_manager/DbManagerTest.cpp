@@ -894,6 +894,9 @@ private slots:
         QTest::newRow("pages of rows 3 to 5 and 7 to 8")
             << true << "reports" << TablePage::Root << "pages 3-5, 7-8" << true << true << true << "pages 3-5, 7-8"
             << false;
+        // SQLite does not know a table whose row of the schema is damaged.
+        QTest::newRow("the reports' row of the schema")
+            << true << "reports" << TablePage::Root << "schema row" << true << true << true << "all" << false;
         // Pages that lead round in circles are walked once.
         QTest::newRow("pages of rows 4 and 8 lead back to the root")
             << true << "reports" << TablePage::Root << "pages 4, 8 lead back to the root" << true << true << true

@@ -153,6 +153,26 @@ QByteArray VarintOfLength(quint64 rowid, int length)
     return bytes;
 }
 
+// In the schema's row of `table` (type, name, table name, root page, definition), the type of the
+// root page is made that of a value longer than the row.
+bool DamageSchemaRow(const TablePages& pages, const QString& table)
+{
+    const int cells = int(BigEndian(pages.bytes, 100 + 3, 2));
+    for (int cell = 0; cell < cells; ++cell) {
+        qint64 at = BigEndian(pages.bytes, 100 + 8 + 2 * cell, 2);
+        Varint(pages.bytes, at);
+        Varint(pages.bytes, at);
+        const qint64 header = at;
+        const qint64 values = header + qint64(Varint(pages.bytes, at));
+        const qint64 typeLength = (qint64(Varint(pages.bytes, at)) - 13) / 2;
+        const qint64 nameLength = (qint64(Varint(pages.bytes, at)) - 13) / 2;
+        Varint(pages.bytes, at);
+        if (pages.bytes.mid(int(values + typeLength), int(nameLength)) == table.toUtf8())
+            return WriteAt(at, QByteArray("\xff\x7f", 2));
+    }
+    return false;
+}
+
 } // namespace
 
 QString DataBasePath()
@@ -224,6 +244,8 @@ bool DamagePage(const QString& table, TablePage page, const QString& damage)
     TablePages pages;
     if (!ReadTablePages(table, pages))
         return false;
+    if (damage == "schema row")
+        return DamageSchemaRow(pages, table);
     const int number = PageNumber(pages, page);
     const qint64 start = pages.Start(number);
     if (damage == "garbage")
