@@ -256,9 +256,11 @@ bool DamagePage(const QString& table, TablePage page, const QString& damage)
         return WriteAt(start + 512, QByteArray(pages.pageSize - 512, '\0'));
     const QList<QPair<qint64, int>> rowids = RowidsOfCells(pages, number);
     if (damage == "low rowid, then an unreadable cell") {
-        qint64 first = rowids.value(0).first;
+        if (rowids.size() < 3)
+            return false;
+        qint64 first = rowids[0].first;
         // A record header longer than the whole record.
-        return rowids.size() > 2 && WriteAt(rowids[1].first, VarintOfLength(Varint(pages.bytes, first) - 3, rowids[1].second))
+        return WriteAt(rowids[1].first, VarintOfLength(Varint(pages.bytes, first) - 3, rowids[1].second))
             && WriteAt(rowids[2].first + rowids[2].second, QByteArray(1, char(0x7f)));
     }
     const int middle = rowids.size() / 2;
@@ -313,8 +315,10 @@ bool LeadRowPagesToRoot(const QString& table, const QList<int>& positions)
     for (int i = 0; i < 4; ++i)
         root[i] = char(pages.root >> (8 * (3 - i)));
     for (int position : positions) {
+        if (position < 1 || position > pages.rows.size())
+            return false;
         const auto child = std::find_if(children.begin(), children.end(), [&](qint64 at) {
-            return position >= 1 && position <= pages.rows.size() && int(BigEndian(pages.bytes, at, 4)) == pages.rows[position - 1];
+            return int(BigEndian(pages.bytes, at, 4)) == pages.rows[position - 1];
         });
         if (child == children.end() || !WriteAt(*child, root))
             return false;
