@@ -30,13 +30,13 @@ using Core::Utilities::Logger;
 
 namespace {
 
-// SQLite's primary result codes for a damaged file and one that is no database.
+// SQLite's primary result codes for a damaged file and one that is no database, and its generic
+// one (a table or column that it does not know, among others).
+const int kSqliteError = 1;
 const int kSqliteCorrupt = 11;
 const int kSqliteNotADatabase = 26;
 
 const int kKeptCopies = 3;
-// B-trees of a few levels hold any table of the player; deeper links lead round in circles.
-const int kDeepestPage = 20;
 
 const QStringList kSignInTables = {"server", "playback_object", "user"};
 const QString kConfigurationTable = "playback_configuration";
@@ -109,10 +109,11 @@ qint64 Varint(const QByteArray& bytes, int at)
 }
 
 // Adds the row ids at which the pages of rows under page `number` begin, as its interior pages
-// (type 5) name them: each cell holds a child page and the highest row id under it.
-void CollectPageStarts(QFile& file, int pageSize, quint32 number, int depth, std::set<qint64>& starts)
+// (type 5) name them: each cell holds a child page and the highest row id under it. A damaged
+// page may name one already walked, and lead round in circles: each page is walked once.
+void CollectPageStarts(QFile& file, int pageSize, quint32 number, std::set<quint32>& walked, std::set<qint64>& starts)
 {
-    if (number < 2 || depth > kDeepestPage || !file.seek(qint64(number - 1) * pageSize))
+    if (number < 2 || !walked.insert(number).second || !file.seek(qint64(number - 1) * pageSize))
         return;
     const QByteArray page = file.read(pageSize);
     if (page.size() < pageSize || page.at(0) != 5)
@@ -122,29 +123,34 @@ void CollectPageStarts(QFile& file, int pageSize, quint32 number, int depth, std
         const int at = int(BigEndian(page, 12 + 2 * cell, 2));
         if (at + 5 > pageSize)
             continue;
-        CollectPageStarts(file, pageSize, BigEndian(page, at, 4), depth + 1, starts);
+        CollectPageStarts(file, pageSize, BigEndian(page, at, 4), walked, starts);
         starts.insert(Varint(page, at + 4) + 1);
     }
-    CollectPageStarts(file, pageSize, BigEndian(page, 8, 4), depth + 1, starts);
+    CollectPageStarts(file, pageSize, BigEndian(page, 8, 4), walked, starts);
 }
 
 // The row ids at which the pages of rows of `table` begin. SQLite reads no page that its
 // interior pages do not lead to, so a read from each of these finds every page that still reads,
-// however damaged the pages between them are. Nothing when the file does not read for a passing
-// reason.
+// however damaged the pages between them are; none where the damage hides the table's root.
+// Nothing when the file does not read for a passing reason.
 std::optional<std::set<qint64>> PageStarts(const QSqlDatabase& source, const QString& table)
 {
     QSqlQuery pageSize(source);
     QSqlQuery root(source);
     root.prepare("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?;");
     root.addBindValue(table);
-    if (!pageSize.exec("PRAGMA page_size;") || !pageSize.next() || !root.exec() || !root.next())
+    const Step sizeRead = pageSize.exec("PRAGMA page_size;") ? NextRow(pageSize) : Failed(pageSize.lastError());
+    const Step rootRead = root.exec() ? NextRow(root) : Failed(root.lastError());
+    if (sizeRead == Step::Stopped || rootRead == Step::Stopped)
         return std::nullopt;
+    std::set<qint64> starts;
+    if (sizeRead != Step::Row || rootRead != Step::Row)
+        return starts;
     QFile file(source.databaseName());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    std::set<qint64> starts;
-    CollectPageStarts(file, pageSize.value(0).toInt(), root.value(0).toUInt(), 0, starts);
+    std::set<quint32> walked;
+    CollectPageStarts(file, pageSize.value(0).toInt(), root.value(0).toUInt(), walked, starts);
     return starts;
 }
 
@@ -174,23 +180,27 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
     if (!prepared) {
         read.whole = false;
         const QSqlError error = rows.lastError().isValid() ? rows.lastError() : probe.lastError();
-        return Failed(error) == Step::Stopped ? std::nullopt : std::optional<TableRows>(read);
+        // The schema names the table, but SQLite, which skipped its damaged row, does not know it.
+        const bool unknown = (error.nativeErrorCode().toInt() & 0xff) == kSqliteError;
+        return Failed(error) == Step::Stopped && !unknown ? std::nullopt : std::optional<TableRows>(read);
     }
     const qint64 last = std::numeric_limits<qint64>::max();
     qint64 from = std::numeric_limits<qint64>::min();
+    // The highest row id read so far; each read goes on above it, so that no row is read twice.
+    std::optional<qint64> highest;
     std::optional<std::set<qint64>> starts;
     for (;;) {
-        std::optional<qint64> lastRead;
         Step step = RowsFrom(rows, from);
         for (; step == Step::Row; step = NextRow(rows)) {
-            lastRead = rows.value(0).toLongLong();
+            const qint64 rowid = rows.value(0).toLongLong();
+            highest = std::max(highest.value_or(rowid), rowid);
             QVariantList values;
             for (int column = 0; column <= columns.size(); ++column)
                 values << rows.value(column);
             read.rows.push_back(values);
         }
         // Nothing can follow the highest row id.
-        if (step == Step::Unreadable && lastRead == last)
+        if (step == Step::Unreadable && highest == last)
             step = Step::End;
         if (step != Step::Unreadable)
             return step == Step::End ? std::optional<TableRows>(read) : std::nullopt;
@@ -198,7 +208,8 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
         // The next row failed. When its row id still reads, only its own values are lost (a
         // damaged page of a long value); else the page of rows it begins is. A row id read from
         // a damaged page may be any number: a page that begins below it is read still.
-        const qint64 failed = lastRead ? *lastRead + 1 : from;
+        const qint64 failed = highest ? std::max(from, *highest + 1) : from;
+        const qint64 before = from;
         if (!starts)
             starts = PageStarts(source, table);
         if (!starts)
@@ -207,19 +218,21 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
         step = RowsFrom(probe, failed);
         if (step == Step::Row) {
             const qint64 rowid = probe.value(0).toLongLong();
-            if (nextPage != starts->end() && *nextPage <= rowid) {
+            if (nextPage != starts->end() && *nextPage <= rowid)
                 from = *nextPage;
-                continue;
-            }
-            if (rowid == last)
+            else if (rowid == last)
                 return read;
-            from = rowid + 1;
-            continue;
-        }
-        if (step == Step::Unreadable)
+            else
+                from = rowid + 1;
+        } else if (step == Step::Unreadable) {
             step = ReadableAbove(probe, *starts, failed, from);
+        }
         if (step != Step::Row)
             return step == Step::End ? std::optional<TableRows>(read) : std::nullopt;
+        // A damaged page led the probe back below where the read stood: the rest would be read
+        // again and again.
+        if (from <= before)
+            return read;
     }
 }
 

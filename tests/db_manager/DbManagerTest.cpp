@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -223,6 +224,22 @@ PlaybackConfiguration MakeConfiguration(int version)
     return configuration;
 }
 
+// The positions of pages of rows in "pages 3-5, 7-8".
+QList<int> PagePositions(const QString& text)
+{
+    QList<int> positions;
+    if (!text.startsWith("pages"))
+        return positions;
+    QRegularExpressionMatchIterator ranges = QRegularExpression("(\\d+)(?:-(\\d+))?").globalMatch(text);
+    while (ranges.hasNext()) {
+        const QRegularExpressionMatch range = ranges.next();
+        const int last = range.captured(2).isEmpty() ? range.captured(1).toInt() : range.captured(2).toInt();
+        for (int position = range.captured(1).toInt(); position <= last; ++position)
+            positions << position;
+    }
+    return positions;
+}
+
 bool ReadSignIn(std::string& login)
 {
     PlaybackObject object;
@@ -287,7 +304,9 @@ private slots:
         savedSignInAtStart();
     }
 
-    // No file can grow beyond 64 kB until the limit is lifted again; the salvage waits for room.
+    // No file can grow beyond 64 kB until the limit is lifted again; the salvage waits for room:
+    // with EXPECT_SALVAGE_RETRIED=0 its retry time is longer than the probe may run, and nothing
+    // tries it again before, with room or not; else it is retried once there is room.
     void salvageWaitsForRoom()
     {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -302,7 +321,7 @@ private slots:
 
         std::string login;
         QVERIFY(ReadSignIn(login));
-        // Each of these meets the damaged page; none tries the salvage again.
+        // Each of these meets the damaged page; the failed salvage is said once.
         std::vector<Report> reports;
         for (int call = 0; call < 3; ++call) {
             QVERIFY(!Db()->SaveReport(MakeReport(1)));
@@ -315,8 +334,13 @@ private slots:
 
         limited.rlim_cur = unlimited;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        QVERIFY(!Db()->SaveReport(MakeReport(1)));
-        QVERIFY(TestSupport::DamagedCopies().isEmpty());
+        if (qEnvironmentVariableIntValue("EXPECT_SALVAGE_RETRIED") == 0) {
+            QVERIFY(!Db()->SaveReport(MakeReport(1)));
+            QVERIFY(Db()->SavedReports(reports));
+            QVERIFY(TestSupport::DamagedCopies().isEmpty());
+            QCOMPARE(logged(notWritten), 1);
+            return;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(Db()->SaveReport(MakeReport(1)), 30000);
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
         QCOMPARE(logged(notWritten), 1);
@@ -861,10 +885,22 @@ private slots:
                                            << true << true << "one" << false;
         QTest::newRow("a row id 0") << true << "reports" << TablePage::LastRows << "rowid 0" << true << true << true
                                     << "one" << false;
+        // A row id read below the rows before it, then a row that does not read: the read goes on
+        // above the rows it has, and ends.
+        QTest::newRow("a low row id, then an unreadable row")
+            << true << "reports" << TablePage::LastRows << "low rowid, then an unreadable cell" << true << true << true
+            << "two" << false;
         // A good page between two damaged stretches still reads.
         QTest::newRow("pages of rows 3 to 5 and 7 to 8")
             << true << "reports" << TablePage::Root << "pages 3-5, 7-8" << true << true << true << "pages 3-5, 7-8"
             << false;
+        // SQLite does not know a table whose row of the schema is damaged.
+        QTest::newRow("the reports' row of the schema")
+            << true << "reports" << TablePage::Root << "schema row" << true << true << true << "all" << false;
+        // Pages that lead round in circles are walked once.
+        QTest::newRow("pages of rows 4 and 8 lead back to the root")
+            << true << "reports" << TablePage::Root << "pages 4, 8 lead back to the root" << true << true << true
+            << "pages 4, 8" << false;
         // The server and the object rows read, but a sign-in is kept only whole.
         QTest::newRow("the user row") << true << "user" << TablePage::Root << "garbage" << true << false << true
                                       << "none" << false;
@@ -896,9 +932,11 @@ private slots:
         const QList<QVariantList> configuration = Sql("SELECT configuration FROM playback_configuration");
         QVERIFY(configuration.first().first().toString().size() > (configurationWhole ? 60000 : 29000));
         const QList<QPair<qint64, qint64>> rowPages = TestSupport::RowPages("reports");
-        const QList<int> damagedStretches = {3, 4, 5, 7, 8};
-        if (damage == "pages 3-5, 7-8")
-            QVERIFY(TestSupport::OverwriteRowPages(table, damagedStretches));
+        const QList<int> lostPages = PagePositions(lostReports);
+        if (damage.endsWith("lead back to the root"))
+            QVERIFY(TestSupport::LeadRowPagesToRoot(table, PagePositions(damage)));
+        else if (damage.startsWith("pages"))
+            QVERIFY(TestSupport::OverwriteRowPages(table, PagePositions(damage)));
         else
             QVERIFY(TestSupport::DamagePage(table, page, damage));
         const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
@@ -944,14 +982,14 @@ private slots:
         const int first = tracks.isEmpty() ? 0 : tracks.first();
         const int last = tracks.isEmpty() ? 0 : tracks.last();
         QCOMPARE(RowCount("reports"), tracks.size());
-        if (lostReports == "one") {
-            QCOMPARE(tracks.size(), 2999);
+        if (lostReports == "one" || lostReports == "two") {
+            QCOMPARE(tracks.size(), lostReports == "one" ? 2999 : 2998);
             QCOMPARE(std::make_pair(first, last), std::make_pair(1, 3000));
-        } else if (lostReports == "pages 3-5, 7-8") {
+        } else if (!lostPages.isEmpty()) {
             QList<int> kept;
             for (int position = 1; position <= rowPages.size(); ++position) {
                 for (qint64 track = rowPages[position - 1].first; track <= rowPages[position - 1].second; ++track) {
-                    if (!damagedStretches.contains(position))
+                    if (!lostPages.contains(position))
                         kept << int(track);
                 }
             }
@@ -1004,10 +1042,18 @@ private slots:
     {
         QVERIFY(WriteStoreWithRows());
         QVERIFY(TestSupport::OverwritePage("reports", TablePage::LastRows));
-        qputenv("PLAYER_SALVAGE_RETRY_MS", "5000");
-        const TestSupport::ProbeRun probe = TestSupport::RunProbe("salvageWaitsForRoom");
-        qunsetenv("PLAYER_SALVAGE_RETRY_MS");
-        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+        const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
+        // Ten minutes first, then a second.
+        for (const bool retried : {false, true}) {
+            qputenv("PLAYER_SALVAGE_RETRY_MS", retried ? "1000" : "600000");
+            qputenv("EXPECT_SALVAGE_RETRIED", retried ? "1" : "0");
+            const TestSupport::ProbeRun probe = TestSupport::RunProbe("salvageWaitsForRoom");
+            qunsetenv("PLAYER_SALVAGE_RETRY_MS");
+            qunsetenv("EXPECT_SALVAGE_RETRIED");
+            QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+            if (!retried)
+                QCOMPARE(TestSupport::FileBytes(DataBasePath()), damaged);
+        }
     }
 
     // A file that another connection holds is busy, not damaged.

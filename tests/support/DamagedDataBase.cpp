@@ -153,6 +153,26 @@ QByteArray VarintOfLength(quint64 rowid, int length)
     return bytes;
 }
 
+// In the schema's row of `table` (type, name, table name, root page, definition), the type of the
+// root page is made that of a value longer than the row.
+bool DamageSchemaRow(const TablePages& pages, const QString& table)
+{
+    const int cells = int(BigEndian(pages.bytes, 100 + 3, 2));
+    for (int cell = 0; cell < cells; ++cell) {
+        qint64 at = BigEndian(pages.bytes, 100 + 8 + 2 * cell, 2);
+        Varint(pages.bytes, at);
+        Varint(pages.bytes, at);
+        const qint64 header = at;
+        const qint64 values = header + qint64(Varint(pages.bytes, at));
+        const qint64 typeLength = (qint64(Varint(pages.bytes, at)) - 13) / 2;
+        const qint64 nameLength = (qint64(Varint(pages.bytes, at)) - 13) / 2;
+        Varint(pages.bytes, at);
+        if (pages.bytes.mid(int(values + typeLength), int(nameLength)) == table.toUtf8())
+            return WriteAt(at, QByteArray("\xff\x7f", 2));
+    }
+    return false;
+}
+
 } // namespace
 
 QString DataBasePath()
@@ -224,6 +244,8 @@ bool DamagePage(const QString& table, TablePage page, const QString& damage)
     TablePages pages;
     if (!ReadTablePages(table, pages))
         return false;
+    if (damage == "schema row")
+        return DamageSchemaRow(pages, table);
     const int number = PageNumber(pages, page);
     const qint64 start = pages.Start(number);
     if (damage == "garbage")
@@ -233,6 +255,14 @@ bool DamagePage(const QString& table, TablePage page, const QString& damage)
     if (damage == "torn")
         return WriteAt(start + 512, QByteArray(pages.pageSize - 512, '\0'));
     const QList<QPair<qint64, int>> rowids = RowidsOfCells(pages, number);
+    if (damage == "low rowid, then an unreadable cell") {
+        if (rowids.size() < 3)
+            return false;
+        qint64 first = rowids[0].first;
+        // A record header longer than the whole record.
+        return WriteAt(rowids[1].first, VarintOfLength(Varint(pages.bytes, first) - 3, rowids[1].second))
+            && WriteAt(rowids[2].first + rowids[2].second, QByteArray(1, char(0x7f)));
+    }
     const int middle = rowids.size() / 2;
     if (middle == 0)
         return false;
@@ -265,6 +295,32 @@ bool OverwriteRowPages(const QString& table, const QList<int>& positions)
         return false;
     for (int position : positions) {
         if (position < 1 || position > pages.rows.size() || !WriteAt(pages.Start(pages.rows[position - 1]), Garbage(pages.pageSize)))
+            return false;
+    }
+    return true;
+}
+
+bool LeadRowPagesToRoot(const QString& table, const QList<int>& positions)
+{
+    TablePages pages;
+    if (!ReadTablePages(table, pages))
+        return false;
+    const qint64 header = pages.Header(pages.root);
+    // Where the root names each child: in its cells, and its last child after its header.
+    QList<qint64> children;
+    for (int cell = 0; cell < int(BigEndian(pages.bytes, header + 3, 2)); ++cell)
+        children << pages.Start(pages.root) + BigEndian(pages.bytes, header + 12 + 2 * cell, 2);
+    children << header + 8;
+    QByteArray root(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        root[i] = char(pages.root >> (8 * (3 - i)));
+    for (int position : positions) {
+        if (position < 1 || position > pages.rows.size())
+            return false;
+        const auto child = std::find_if(children.begin(), children.end(), [&](qint64 at) {
+            return int(BigEndian(pages.bytes, at, 4)) == pages.rows[position - 1];
+        });
+        if (child == children.end() || !WriteAt(*child, root))
             return false;
     }
     return true;

@@ -36,11 +36,17 @@ bool OverwritePage(const QString& table, TablePage page);
 // What a power cut or a changed byte leaves of a page: "garbage" (as OverwritePage), "cut" (the
 // file ends in the middle of the page), "torn" (its first 512 bytes written, the rest zeros),
 // "repeated rowid" and "rowid 0" (the row id of the cell in the middle of the page changed to
-// that of the cell before it, or to 0).
+// that of the cell before it, or to 0), "low rowid, then an unreadable cell" (the second cell's
+// row id changed to one of the page before, the third cell's values made unreadable), "schema
+// row" (the table's row of the schema, on page 1, made unreadable from its root page on; `page`
+// does not matter).
 bool DamagePage(const QString& table, TablePage page, const QString& damage);
 // The pages of rows of `table` in row-id order, each as the first and the last row id on it.
 QList<QPair<qint64, qint64>> RowPages(const QString& table);
 // Overwrites the pages of rows at these positions (counted from 1, as in RowPages) with garbage.
 bool OverwriteRowPages(const QString& table, const QList<int>& positions);
+// Makes the root of `table`, the parent of its pages of rows, name itself in place of the pages
+// of rows at these positions.
+bool LeadRowPagesToRoot(const QString& table, const QList<int>& positions);
 
 } // namespace TestSupport
