@@ -134,9 +134,10 @@ void TrackListPlayer::Start()
         break;
     case State::Held: {
         failedFrom = -1;
-        if (!TellMissingFiles(currentIndex))
+        const std::optional<int> onDisk = NextIndexTellingMissingFiles(currentIndex);
+        if (!onDisk)
             return;
-        const int index = FindNextIndex(currentIndex);
+        const int index = *onDisk;
         if (index == -1 && loop) {
             GiveUp();
         } else if (index == currentIndex) {
@@ -149,9 +150,10 @@ void TrackListPlayer::Start()
         break;
     }
     case State::Finished: {
-        if (!TellMissingFiles(currentIndex + 1))
+        const std::optional<int> onDisk = NextIndexTellingMissingFiles(currentIndex + 1);
+        if (!onDisk)
             return;
-        const int next = FindNextIndex(currentIndex + 1);
+        const int next = *onDisk;
         if (next == -1 && loop)
             GiveUp();
         else
@@ -196,9 +198,10 @@ void TrackListPlayer::Resume()
 void TrackListPlayer::TryAgain()
 {
     failedFrom = -1;
-    if (!TellMissingFiles(currentIndex + 1))
+    const std::optional<int> onDisk = NextIndexTellingMissingFiles(currentIndex + 1);
+    if (!onDisk)
         return;
-    const int next = FindNextIndex(currentIndex + 1);
+    const int next = *onDisk;
     if (next != -1)
         PlayTrackAtIndex(next);
     else
@@ -394,22 +397,23 @@ int TrackListPlayer::FindPreviousIndex(int from) const
     return ContentFilesHelper::FindPreviousTrackOnDisk(tracks, from);
 }
 
-bool TrackListPlayer::TellMissingFiles(int from)
+std::optional<int> TrackListPlayer::NextIndexTellingMissingFiles(int from)
 {
     const int count = static_cast<int>(tracks.size());
     const unsigned long told = generation;
-    // A list that does not loop never comes back to its earlier tracks.
-    const int end = loop ? from + count : count;
-    for (int k = from; k < end; ++k) {
-        const Track track = tracks[Core::Utilities::MathUtils::Mod(k, count)];
+    for (int k = from; k < from + count; ++k) {
+        const int index = Core::Utilities::MathUtils::Mod(k, count);
+        const Track track = tracks[index];
         if (ContentFilesHelper::FileForTrackExists(track))
-            return true;
-        if (observer)
-            observer->TrackListPlayerDidFailWithError(track);
+            return index;
+        // A list that does not loop never comes back to its earlier tracks.
+        if (!observer || (!loop && k >= count))
+            continue;
+        observer->TrackListPlayerDidFailWithError(track);
         if (generation != told)
-            return false;
+            return std::nullopt;
     }
-    return true;
+    return -1;
 }
 
 bool TrackListPlayer::HasGivenUp() const
@@ -648,9 +652,10 @@ void TrackListPlayer::HandleMainPlayerStateEnded()
         Finish(true);
         return;
     }
-    if (!TellMissingFiles(currentIndex + 1))
+    const std::optional<int> onDisk = NextIndexTellingMissingFiles(currentIndex + 1);
+    if (!onDisk)
         return;
-    const int next = FindNextIndex(currentIndex + 1);
+    const int next = *onDisk;
     if (next > currentIndex || (loop && next != -1))
         GoOnTo(next);
     else if (!loop)
@@ -726,9 +731,10 @@ void TrackListPlayer::WaitForLibVlc()
 
 void TrackListPlayer::TryToPlayNextTrack()
 {
-    if (!TellMissingFiles(currentIndex + 1))
+    const std::optional<int> onDisk = NextIndexTellingMissingFiles(currentIndex + 1);
+    if (!onDisk)
         return;
-    const int next = FindNextIndex(currentIndex + 1);
+    const int next = *onDisk;
     // A list that does not loop only goes on to a later track, so that it ends; a looping one
     // gives up once every file on disk has failed in a row.
     const bool found = next != -1 && next != currentIndex && (loop ? next != failedFrom : next > currentIndex);
@@ -814,9 +820,10 @@ void TrackListPlayer::StartFadeOut()
 
 void TrackListPlayer::StartFadeIn()
 {
-    if (!TellMissingFiles(currentIndex + 1))
+    const std::optional<int> onDisk = NextIndexTellingMissingFiles(currentIndex + 1);
+    if (!onDisk)
         return;
-    nextIndex = FindNextIndex(currentIndex + 1);
+    nextIndex = *onDisk;
     if (nextIndex == -1)
         return;
     crossfadePlayer = new VlcWrapper(nullptr);

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,11 +88,11 @@ private:
     void GoOnTo(int index);
     void Resume();
     void TryAgain();
-    // The turn has come of the tracks from `from` on (round the list when it loops) up to the
-    // next one on disk: each whose file is gone is told to the observer as failed, so that it is
-    // fetched again. False when the observer stopped the list, or started another track,
-    // meanwhile.
-    bool TellMissingFiles(int from);
+    // The next track on disk from `from` on, as FindNextIndex finds it, now that the turn of the
+    // tracks up to it has come: each passed over whose file is gone (up to the end of a list that
+    // does not loop) is told to the observer as failed, so that it is fetched again. Empty when
+    // the observer stopped the list, or started another track, meanwhile.
+    std::optional<int> NextIndexTellingMissingFiles(int from);
     void StartPlayingCurrentTrack();
     // Plays the main player's media, from the pending position when there is one.
     void PlayMainPlayer();

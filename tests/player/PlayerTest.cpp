@@ -412,17 +412,25 @@ private slots:
 
     // Media taken from under the playing music (a cleaning tool): a file found missing when its
     // turn comes is fetched again, its folder made again, and played once it is back; the
-    // music plays what is there meanwhile.
+    // music plays what is there meanwhile. A file that the service refuses is told of once,
+    // however often its turn comes, and its download goes on in rounds.
     void removedMediaIsFetchedAgain_data()
     {
         QTest::addColumn<bool>("wholeFolder");
-        QTest::newRow("the music folder removed during play") << true;
-        QTest::newRow("one file removed before its turn") << false;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the music folder removed during play") << true << false;
+        QTest::newRow("one file removed before its turn") << false << false;
+        QTest::newRow("the folder removed, the service refuses a file") << true << true;
     }
 
     void removedMediaIsFetchedAgain()
     {
         QFETCH(bool, wholeFolder);
+        QFETCH(bool, refused);
+        // The list that waits for the first file tries again five times a second.
+        if (refused)
+            qputenv("PLAYER_PLAY_RETRY_MS", "200");
+        const auto unset = qScopeGuard([] { qunsetenv("PLAYER_PLAY_RETRY_MS"); });
         StandInService service;
         QVERIFY(service.IsRunning());
         const PlaybackConfiguration configuration = ServedMusic(service, {1, 2}, {1, 2});
@@ -434,17 +442,34 @@ private slots:
         player.Start();
         QTRY_COMPARE_WITH_TIMEOUT(player.CurrentState().downloadsInfos.at(Music).downloaded, 2, 10000);
         QVERIFY(events.WaitFor(Started("music", 1), 10000, events.ElapsedMs()));
+        if (refused)
+            service.SetFaults({{"m2.wav", QJsonObject{{"status", 404}}}, {"m1.wav", QJsonObject{{"delay_ms", 2000}}}});
         if (wholeFolder)
             QVERIFY(QDir(QFileInfo(first).absolutePath()).removeRecursively());
         else
             QVERIFY(QFile::remove(second));
         const qint64 removedAt = events.ElapsedMs();
         service.ClearRequests();
+        const QString again = QString::fromUtf8("Файла нет на диске, файл будет скачан заново: ");
 
+        if (refused) {
+            // The second track's turn also comes at the end of every play of the first.
+            qint64 from = removedAt;
+            for (int play = 0; play < 3; ++play) {
+                QVERIFY2(events.WaitFor(Started("music", 1), 60000, from), qPrintable(events.Texts().join('\n')));
+                from = events.TimeOf(Started("music", 1), from) + 1;
+            }
+            QCOMPARE(events.TimeOf(Started("music", 2), removedAt), qint64(-1));
+            QCOMPARE(Logged(again + second), 1);
+            QCOMPARE(Logged(again + first), 1);
+            // The first round of its download: refused three times, the next one is a minute away.
+            QCOMPARE(int(service.RequestsTo("m2.wav").size()), 3);
+            player.Stop(true);
+            return;
+        }
         QVERIFY2(events.WaitFor(Started("music", 2), 120000, removedAt), qPrintable(events.Texts().join('\n')));
         QVERIFY(QFileInfo::exists(second));
         QCOMPARE(int(service.RequestsTo("m2.wav").size()), 1);
-        const QString again = QString::fromUtf8("Файла нет на диске, файл будет скачан заново: ");
         QCOMPARE(Logged(again + second), 1);
         if (wholeFolder) {
             QVERIFY(events.WaitFor(Started("music", 1), 120000, events.TimeOf(Started("music", 2), removedAt)));

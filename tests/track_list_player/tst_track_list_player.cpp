@@ -382,19 +382,23 @@ void TrackListPlayerTest::listWithNothingToPlay()
 void TrackListPlayerTest::filesGoneWhenTheirTurnComes_data()
 {
     QTest::addColumn<bool>("askedToStop");
-    QTest::newRow("the list goes on") << false;
-    QTest::newRow("the list stops after its track, then starts") << true;
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("the list goes on") << false << true;
+    QTest::newRow("the list stops after its track, then starts") << true << true;
+    QTest::newRow("a list that does not loop ends") << false << false;
 }
 
-// The files of a looping list removed while a track plays: when the next turn comes, each file
-// that is gone is told as failed (so that it is fetched again), and the list gives up until one
-// is back, instead of ending in silence.
+// The files of a list removed while a track plays: when the next turn comes, each file that is
+// gone is told as failed (so that it is fetched again), and a looping list gives up until one is
+// back, instead of ending in silence. One that does not loop ends, and tells only of the tracks
+// after the one that played.
 void TrackListPlayerTest::filesGoneWhenTheirTurnComes()
 {
     QFETCH(bool, askedToStop);
+    QFETCH(bool, loop);
     QVERIFY(QFile::copy(MusicDir() + "/a.wav", MusicDir() + "/gone-a.wav"));
     QVERIFY(QFile::copy(MusicDir() + "/b.wav", MusicDir() + "/gone-b.wav"));
-    TrackListPlayer& list = MakePlayer({MediaTrack(1, "gone-a.wav"), MediaTrack(2, "gone-b.wav")}, false, true);
+    TrackListPlayer& list = MakePlayer({MediaTrack(1, "gone-a.wav"), MediaTrack(2, "gone-b.wav")}, false, loop);
     list.Start();
     list.SetDontPlayNextTrack(askedToStop);
     // Removed once libVLC has the file open, as a cleaning tool meets a playing track.
@@ -406,10 +410,13 @@ void TrackListPlayerTest::filesGoneWhenTheirTurnComes()
         QVERIFY(recorder.failedIds.empty());
         list.Start();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(list.HasGivenUp(), 5000);
-    QCOMPARE(recorder.failedIds, (std::vector<int64_t> {2, 1}));
+    if (loop)
+        QTRY_VERIFY_WITH_TIMEOUT(list.HasGivenUp(), 5000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.Count(Finished), 1, 5000);
+    QCOMPARE(recorder.failedIds, (loop ? std::vector<int64_t> {2, 1} : std::vector<int64_t> {2}));
     QCOMPARE(recorder.StartedIds(), std::vector<int64_t> {1});
-    QCOMPARE(recorder.Count(Finished), 0);
+    QCOMPARE(recorder.Count(Finished), loop ? 0 : 1);
 
     QVERIFY(QFile::copy(MusicDir() + "/b.wav", MusicDir() + "/gone-b.wav"));
     list.Start();
