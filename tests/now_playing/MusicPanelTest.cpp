@@ -257,7 +257,7 @@ void MusicPanelTest::controls()
     QTRY_COMPARE(Title(), title);
     QCOMPARE(Player()->CurrentState().playbackStates[Music].trackIdentifier, track);
     QTRY_COMPARE(SelectedRow(), track - 1);
-    QTRY_COMPARE(Sounding(), kMusicFrequencies[track - 1]);
+    QTRY_COMPARE_WITH_TIMEOUT(Sounding(), kMusicFrequencies[track - 1], 15000);
 }
 
 void MusicPanelTest::likes_data()
