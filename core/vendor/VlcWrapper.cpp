@@ -5,6 +5,8 @@
 #include <vlc/vlc.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -30,14 +32,36 @@ constexpr qint64 kOutputHeardMs = 1000;
 // The audio outputs of the wrappers' media players, by libVLC's object, each with the flag of
 // its wrapper. libVLC makes a player's output while it makes the player, on the calling thread:
 // the object that says something there is that player's output.
-std::mutex outputsMutex;
-std::map<uintptr_t, std::atomic<bool>*> outputs;
+// Never destroyed: libVLC's threads may still log while the program's statics go at exit.
+std::mutex& outputsMutex = *new std::mutex;
+std::map<uintptr_t, std::atomic<bool>*>& outputs = *new std::map<uintptr_t, std::atomic<bool>*>;
 thread_local uintptr_t* outputBeingMade = nullptr;
+
+// What an output says when it can no longer play: its sound server ended, or its device went.
+// Other errors of a working output (an overflow flushed, a delay it could not estimate) pass.
+bool SaysOutputLost(const char* format, va_list arguments)
+{
+    static const char* const kLost[] = {"cannot write", "stream connection failure", "stream creation failure",
+                                        "digital pass-through stream connection failure",
+                                        "cannot recover playback stream", "cannot open ALSA device"};
+    char message[256];
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(message, sizeof message, format, copy);
+    va_end(copy);
+    if (length < 0)
+        return false;
+    for (const char* lost : kLost) {
+        if (std::strncmp(message, lost, std::strlen(lost)) == 0)
+            return true;
+    }
+    return false;
+}
 
 // libVLC's log, from any of its threads, is read only for the errors of the audio outputs; one
 // that has failed writes nothing to a sound server that ended and opens no sound stream on a
 // device that went.
-void ReadLibVlcLog(void*, int level, const libvlc_log_t* context, const char*, va_list)
+void ReadLibVlcLog(void*, int level, const libvlc_log_t* context, const char* format, va_list arguments)
 {
     const char* type = nullptr;
     const char* header = nullptr;
@@ -52,7 +76,7 @@ void ReadLibVlcLog(void*, int level, const libvlc_log_t* context, const char*, v
             *outputBeingMade = object;
         return;
     }
-    if (level < LIBVLC_ERROR)
+    if (level < LIBVLC_ERROR || !SaysOutputLost(format, arguments))
         return;
     std::lock_guard<std::mutex> lock(outputsMutex);
     const auto output = outputs.find(object);
@@ -538,8 +562,10 @@ void VlcWrapper::MakeOutputAgainIfLost()
     if (!outputFailed) {
         if (sinceOutputMade.isValid() && sinceOutputMade.elapsed() >= kOutputHeardMs) {
             sinceOutputMade.invalidate();
+            // Said only after the loss was said.
+            if (outputLossLogged)
+                Core::Utilities::Logger::Log("Вывод звука восстановлен");
             outputLossLogged = false;
-            Core::Utilities::Logger::Log("Вывод звука восстановлен");
         }
         return;
     }
@@ -603,7 +629,9 @@ void VlcWrapper::TimerTimeOut()
 {
     if (mediaPlayer) {
         MakeOutputAgainIfLost();
-        KeepAudioDevice();
+        // A player that could not be made again has nothing to keep.
+        if (mediaPlayer)
+            KeepAudioDevice();
     }
     // Nothing heard or seen is no progress: the time a track played is what is reported.
     if (!PlaysToNothing())
