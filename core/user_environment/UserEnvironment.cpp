@@ -62,6 +62,8 @@ namespace {
 
 const int kMusicReportHoldMs = 60000;
 const int kCredentialStoreRetryMs = 5000;
+// A read of the saved sign-in that met a held database has waited SQLite's 5 s already.
+const int kSavedSignInRetryMs = 1000;
 
 // The object and server of the saved sign-in, read without its secrets.
 struct SavedPlace {
@@ -273,8 +275,14 @@ void UserEnvironment::RestoreFromSavedData(std::function<void(SavedSignIn)> done
         done(sCurrentEnvironment->WaitsForCredentialStore() ? SavedSignIn::StoreUnreadable : SavedSignIn::Restored);
         return;
     }
-    DbManager::GetInstance()->ReadAuthData(
-        [done](DbManager::AuthDataRead read, DbManager::AuthData saved) { done(BuildFrom(read, saved)); });
+    DbManager::GetInstance()->ReadAuthData([done](DbManager::AuthDataRead read, DbManager::AuthData saved) {
+        // Rows that another program holds are no lost sign-in: they are read again.
+        if (read == DbManager::AuthDataRead::RowsUnreadable) {
+            QTimer::singleShot(kSavedSignInRetryMs, [done] { RestoreFromSavedData(done); });
+            return;
+        }
+        done(BuildFrom(read, saved));
+    });
 }
 
 bool UserEnvironment::BuildFromSavedData()

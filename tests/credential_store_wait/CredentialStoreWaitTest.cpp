@@ -470,6 +470,47 @@ private slots:
         QVERIFY(player->CurrentState().playingNow);
     }
 
+    // A start while another program holds the database: the saved sign-in is read again until
+    // the file is free, never taken for none.
+    void databaseHeldAtStart()
+    {
+        QVERIFY(keyring.Start());
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(SaveSignIn(StandInServer(*service)));
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start("python3", {"-c", kHoldDatabase, QCoreApplication::applicationDirPath() + "/db.sqlite"});
+        QVERIFY(holder.waitForReadyRead(15000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("held"));
+        ClearLog();
+
+        // The GUI thread stands still in SQLite's wait: each stall is a read that met the file.
+        int stalls = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, [&] {
+            if (sinceTick.restart() > 4000)
+                ++stalls;
+        });
+        MakeWindow();
+        sinceTick.start();
+        ticks.start(50);
+        QTRY_VERIFY_WITH_TIMEOUT(stalls >= 2 || TopAs<UI::Desktop::SignInWidgetDesktop>(), 60000);
+        ticks.stop();
+        QVERIFY(!TopAs<UI::Desktop::SignInWidgetDesktop>());
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(15000));
+        QCOMPARE(holder.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
+                                     && CurrentPlayer()->CurrentState().playingNow,
+                                 30000);
+        QCOMPARE(Stack()->count(), 1);
+        QVERIFY(SignInStillSaved());
+    }
+
     // The waiting screen without a configuration to play: what it promises, and its way out.
     void signsInAgain()
     {
@@ -777,6 +818,11 @@ private slots:
         environment.insert(kCloseStoreVariable, closeStore);
         environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
         RunProbeKeepingItsOutput("databaseHeldElsewhere", environment, closeStore);
+    }
+
+    void databaseHeldAtStart()
+    {
+        RunProbeKeepingItsOutput("databaseHeldAtStart", ProbeEnvironment(kLongRetryMs), "");
     }
 
     void waitsForTheStore()
