@@ -417,10 +417,12 @@ void UserEnvironment::StoreNewEnvironment(const Server& server, const PlaybackOb
         onError(Error::CreateDataBaseError());
         return;
     }
-    const bool remembered = CredentialStore::IsOpen() && db->SaveAuthData(object, server, login, password, token);
+    // Asked once: each question waits for the secret service's answer.
+    const bool storeOpen = CredentialStore::IsOpen();
+    const bool remembered = storeOpen && db->SaveAuthData(object, server, login, password, token);
     if (!remembered) {
         // With the store open, it was the database that failed.
-        if (CredentialStore::IsOpen() || !db->SaveAuthDataWithoutSecrets(object, server)) {
+        if (storeOpen || !db->SaveAuthDataWithoutSecrets(object, server)) {
             onError(Error::CreateDataBaseError());
             return;
         }
