@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 
 #include <unistd.h>
@@ -42,8 +43,12 @@ const QStringList kSignInTables = {"server", "playback_object", "user"};
 const QString kConfigurationTable = "playback_configuration";
 const QString kReportsTable = "reports";
 
-const QString kSourceConnection = "damaged file";
-const QString kTargetConnection = "salvaged file";
+// Connections are named per thread: the reports of a damaged file are read on the caller's thread
+// while its salvage may be written on another.
+QString ConnectionName(const char* name)
+{
+    return QStringLiteral("%1 %2").arg(name).arg(quintptr(QThread::currentThreadId()));
+}
 
 // What reading a table gave: the row id and the values of the columns asked for, row by row in
 // row-id order, and whether every row read.
@@ -406,15 +411,16 @@ DamagedFileSalvage::Outcome Copy(const QSqlDatabase& source, QSqlDatabase& targe
 // open as a database gives what it gives: nothing.
 void WithSource(const QString& path, const std::function<void(const QSqlDatabase&)>& read)
 {
+    const QString name = ConnectionName("damaged file");
     {
-        QSqlDatabase source = QSqlDatabase::addDatabase("QSQLITE", kSourceConnection);
+        QSqlDatabase source = QSqlDatabase::addDatabase("QSQLITE", name);
         source.setDatabaseName(path);
         source.setConnectOptions("QSQLITE_OPEN_READONLY");
         if (source.open() || DamagedFileSalvage::IsDamage(source.lastError()))
             read(source);
         source.close();
     }
-    QSqlDatabase::removeDatabase(kSourceConnection);
+    QSqlDatabase::removeDatabase(name);
 }
 
 // Writes the salvage of the damaged file at `path` into a fresh file at `salvagePath`.
@@ -423,13 +429,14 @@ DamagedFileSalvage::Outcome Salvage(const QString& path, const QString& salvageP
 {
     DamagedFileSalvage::Outcome outcome = DamagedFileSalvage::Outcome::Stopped;
     WithSource(path, [&](const QSqlDatabase& source) {
+        const QString name = ConnectionName("salvaged file");
         {
-            QSqlDatabase target = QSqlDatabase::addDatabase("QSQLITE", kTargetConnection);
+            QSqlDatabase target = QSqlDatabase::addDatabase("QSQLITE", name);
             target.setDatabaseName(salvagePath);
             outcome = target.open() ? Copy(source, target, tables, salvaged) : DamagedFileSalvage::Outcome::NotWritten;
             target.close();
         }
-        QSqlDatabase::removeDatabase(kTargetConnection);
+        QSqlDatabase::removeDatabase(name);
     });
     return outcome;
 }
@@ -473,7 +480,7 @@ void RemoveOldestCopies(const QString& path)
     }
 }
 
-QString LogEntry(const Salvaged& salvaged, const QString& kept)
+QString Carried(const Salvaged& salvaged)
 {
     QStringList carried;
     if (salvaged.signInKept)
@@ -482,6 +489,11 @@ QString LogEntry(const Salvaged& salvaged, const QString& kept)
         carried << "сохранённая конфигурация";
     if (salvaged.reportsKept)
         carried << QStringLiteral("отчётов о проигрывании: %1").arg(*salvaged.reportsKept);
+    return carried.isEmpty() ? "ничего" : carried.join(", ");
+}
+
+QString Lost(const Salvaged& salvaged)
+{
     QStringList lost;
     if (!salvaged.schemaRead)
         lost << "всё, что в нём было (файл не читается как база данных)";
@@ -491,38 +503,61 @@ QString LogEntry(const Salvaged& salvaged, const QString& kept)
         lost << "сохранённая конфигурация";
     if (salvaged.reportsLost)
         lost << "отчёты о проигрывании с нечитаемых страниц файла";
-    return QStringLiteral("Файл базы данных повреждён и заменён новым, повреждённый файл сохранён как %1. "
-                          "Перенесено в новый файл: %2. Потеряно: %3")
-        .arg(QFileInfo(kept).fileName(), carried.isEmpty() ? "ничего" : carried.join(", "),
-             lost.isEmpty() ? "ничего" : lost.join(", "));
+    return lost.isEmpty() ? "ничего" : lost.join(", ");
+}
+
+QString SalvagePath(const QString& path)
+{
+    return path + ".salvage";
+}
+
+void RemoveSalvage(const QString& path)
+{
+    QFile::remove(SalvagePath(path));
+    QFile::remove(SalvagePath(path) + "-journal");
 }
 
 } // namespace
 
 DamagedFileSalvage::Outcome DamagedFileSalvage::Replace(const QString& path, const std::vector<Table>& tables)
 {
-    const QString salvagePath = path + ".salvage";
-    // Left by a salvage that a crash or a full disk ended.
-    QFile::remove(salvagePath);
-    QFile::remove(salvagePath + "-journal");
+    return PutInPlace(path, Write(path, tables));
+}
+
+DamagedFileSalvage::Written DamagedFileSalvage::Write(const QString& path, const std::vector<Table>& tables)
+{
+    // Left by a salvage that a crash or a full disk ended, or one that was not put in place.
+    RemoveSalvage(path);
     Salvaged salvaged;
-    Outcome outcome = Salvage(path, salvagePath, tables, salvaged);
+    Written written;
+    written.outcome = Salvage(path, SalvagePath(path), tables, salvaged);
+    if (written.outcome != Outcome::Replaced)
+        RemoveSalvage(path);
+    written.carried = Carried(salvaged);
+    written.lost = Lost(salvaged);
+    return written;
+}
+
+DamagedFileSalvage::Outcome DamagedFileSalvage::PutInPlace(const QString& path, const Written& written)
+{
+    if (written.outcome != Outcome::Replaced)
+        return written.outcome;
     const QString copy = KeptCopyName(path);
     // The damaged file's journal goes with its copy: played back into the new file, it would
     // damage that one too. The new file takes the name last, in one step.
-    if (outcome == Outcome::Replaced
-        && !(Keep(path, copy)
-             && (!QFile::exists(path + "-journal") || QFile::rename(path + "-journal", copy + "-journal"))
-             && std::rename(QFile::encodeName(salvagePath).constData(), QFile::encodeName(path).constData()) == 0))
-        outcome = Outcome::NotWritten;
+    const bool replaced = Keep(path, copy)
+        && (!QFile::exists(path + "-journal") || QFile::rename(path + "-journal", copy + "-journal"))
+        && std::rename(QFile::encodeName(SalvagePath(path)).constData(), QFile::encodeName(path).constData()) == 0;
     RemoveOldestCopies(path);
-    if (outcome != Outcome::Replaced) {
-        QFile::remove(salvagePath);
-        QFile::remove(salvagePath + "-journal");
-        return outcome;
+    if (!replaced) {
+        RemoveSalvage(path);
+        return Outcome::NotWritten;
     }
-    Logger::Log(LogEntry(salvaged, copy).toStdString());
-    return outcome;
+    Logger::Log(QStringLiteral("Файл базы данных повреждён и заменён новым, повреждённый файл сохранён как %1. "
+                               "Перенесено в новый файл: %2. Потеряно: %3")
+                    .arg(QFileInfo(copy).fileName(), written.carried, written.lost)
+                    .toStdString());
+    return Outcome::Replaced;
 }
 
 std::optional<std::vector<QVariantList>> DamagedFileSalvage::ReadableRows(const QString& path, const QString& table,

@@ -30,9 +30,24 @@ public:
     // one stays as it is.
     enum class Outcome { Replaced, Stopped, NotWritten };
 
+    // A fresh file written beside the damaged one, and what the log is to say of it once it is
+    // in place. Replaced: it is ready to take the damaged file's place.
+    struct Written {
+        Outcome outcome = Outcome::Stopped;
+        QString carried;
+        QString lost;
+    };
+
     DamagedFileSalvage() = delete;
 
+    // Write, then PutInPlace.
     static Outcome Replace(const QString& path, const std::vector<Table>& tables);
+    // Reads the damaged file and writes the fresh one beside it; the damaged file is not changed.
+    // It may run on any thread, while no other thread writes the file.
+    static Written Write(const QString& path, const std::vector<Table>& tables);
+    // Keeps the damaged file under a name of its own and gives its name to the fresh file:
+    // Replaced, or NotWritten when that fails. A file not written whole is removed.
+    static Outcome PutInPlace(const QString& path, const Written& written);
 
     // The rows of `table` in the file at `path` that a salvage would carry, in row-id order: the
     // row id first, then the values of `columns`. Nothing when the file cannot be read now.

@@ -7,9 +7,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QPointer>
 #include <QSqlError>
 #include <QVariant>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <array>
@@ -219,6 +221,7 @@ QSqlDatabase& DbManager::GetDataBase()
 
 bool DbManager::WithOpenConnection(const std::function<bool()>& statements)
 {
+    PutWrittenSalvageInPlace();
     const bool checkedFirst = !mFileChecked;
     if (checkedFirst)
         ReplaceDamagedFile();
@@ -239,35 +242,70 @@ bool DbManager::RunOnOpenConnection(const std::function<bool()>& statements)
 
 bool DbManager::ReplaceDamagedFile()
 {
-    // Until then every operation that meets the damage fails at once.
-    if (mSalvageDeferred && !mSalvageRetry.hasExpired())
+    // Until then every operation that meets the damage fails at once. The damage is known, and
+    // the salvage of a large file takes seconds: it is written off the calling thread.
+    if (mSalvageDeferred) {
+        if (!mSalvageRunning && mSalvageRetry.hasExpired())
+            StartSalvage();
         return false;
+    }
     const FileState state = CheckFile();
     if (state == FileState::Unknown)
         return false;
     mFileChecked = true;
-    if (state == FileState::Sound) {
-        mSalvageDeferred = false;
+    if (state == FileState::Sound)
         return false;
-    }
+    return Salvaged(DamagedFileSalvage::Replace(mDataBase.databaseName(), kTables));
+}
 
-    switch (DamagedFileSalvage::Replace(mDataBase.databaseName(), kTables)) {
-    case DamagedFileSalvage::Outcome::Replaced:
+bool DbManager::Salvaged(DamagedFileSalvage::Outcome outcome)
+{
+    if (outcome == DamagedFileSalvage::Outcome::Replaced) {
         mSalvageDeferred = false;
         // A send attempt may still hold the row ids of reports lost with the damaged file.
         mReportRowidFloor = mHighestReportRowid;
         return true;
-    case DamagedFileSalvage::Outcome::NotWritten:
-        if (!mSalvageDeferred)
-            Logger::Log("Файл базы данных повреждён, но записать то, что из него читается, в новый файл не удалось; "
-                        "файл оставлен как есть, новая попытка — через минуту");
-        mSalvageDeferred = true;
-        mSalvageRetry.setRemainingTime(TestBuildLimits::Limit("PLAYER_SALVAGE_RETRY_MS", kSalvageRetryMs));
-        return false;
-    case DamagedFileSalvage::Outcome::Stopped:
-        break;
     }
+    if (outcome == DamagedFileSalvage::Outcome::NotWritten && !mSalvageDeferred) {
+        Logger::Log("Файл базы данных повреждён, но записать то, что из него читается, в новый файл не удалось; "
+                    "файл оставлен как есть, новая попытка — через минуту");
+        mSalvageDeferred = true;
+    }
+    // A deferred salvage that was stopped (the file busy) waits as long.
+    if (mSalvageDeferred)
+        mSalvageRetry.setRemainingTime(TestBuildLimits::Limit("PLAYER_SALVAGE_RETRY_MS", kSalvageRetryMs));
     return false;
+}
+
+void DbManager::StartSalvage()
+{
+    mSalvageRunning = true;
+    mSalvagedVersion = FileVersion();
+    mSalvageWritten = QtConcurrent::run(&DamagedFileSalvage::Write, mDataBase.databaseName(), kTables);
+}
+
+void DbManager::PutWrittenSalvageInPlace()
+{
+    if (!mSalvageRunning || !mSalvageWritten.isFinished())
+        return;
+    mSalvageRunning = false;
+    const DamagedFileSalvage::Written written = mSalvageWritten.result();
+    // What was written into the damaged file meanwhile may be missing from the salvage.
+    if (written.outcome == DamagedFileSalvage::Outcome::Replaced && FileVersion() != mSalvagedVersion) {
+        StartSalvage();
+        return;
+    }
+    Salvaged(DamagedFileSalvage::PutInPlace(mDataBase.databaseName(), written));
+}
+
+QByteArray DbManager::FileVersion() const
+{
+    QFile file(mDataBase.databaseName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // The change counter at offset 24 of the header.
+    file.seek(24);
+    return file.read(4) + QByteArray::number(file.size());
 }
 
 DbManager::FileState DbManager::CheckFile()
@@ -533,6 +571,7 @@ bool DbManager::SaveReport(const Report& report, long long* rowid)
 
 bool DbManager::SavedReports(std::vector<Report>& reports)
 {
+    PutWrittenSalvageInPlace();
     std::vector<Report> saved;
     const bool read = mSalvageDeferred ? ReadableReports(saved) : WithOpenConnection([&] {
         QSqlQuery query;

@@ -4,9 +4,12 @@
 #include "core/data_types/PlaybackObject.h"
 #include "core/data_types/Server.h"
 #include "core/database/CredentialStore.h"
+#include "core/database/DamagedFileSalvage.h"
 #include "core/statistics/Report.h"
 
+#include <QByteArray>
 #include <QDeadlineTimer>
+#include <QFuture>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -96,8 +99,17 @@ private:
     // Opens the connection, runs `statements` and closes it again, whatever they returned.
     bool RunOnOpenConnection(const std::function<bool()>& statements);
     // True when the file was damaged and has been replaced. The rows carried over keep their row ids.
-    // A salvage that could not be written is tried again only after a while, and said once.
+    // A salvage that could not be written is tried again only after a while, and said once; that
+    // one is written on a worker thread, and put in place by PutWrittenSalvageInPlace.
     bool ReplaceDamagedFile();
+    // True when the salvage took the damaged file's place; otherwise it is tried again later.
+    bool Salvaged(DamagedFileSalvage::Outcome outcome);
+    void StartSalvage();
+    // Between two operations, with the connection closed: a salvage written meanwhile takes the
+    // damaged file's place, unless the damaged file was written after the salvage began.
+    void PutWrittenSalvageInPlace();
+    // Changes with every write into the file: SQLite's change counter in its header, and its size.
+    QByteArray FileVersion() const;
     // The reports of the damaged file that read, while it waits for its salvage.
     bool ReadableReports(std::vector<Core::Statistics::Report>& reports);
     FileState CheckFile();
@@ -125,6 +137,10 @@ private:
     // The damaged file stays for want of room to write its salvage, until mSalvageRetry.
     bool mSalvageDeferred = false;
     QDeadlineTimer mSalvageRetry;
+    // The salvage being written on a worker thread, and the version of the file it began at.
+    bool mSalvageRunning = false;
+    QFuture<DamagedFileSalvage::Written> mSalvageWritten;
+    QByteArray mSalvagedVersion;
     // The highest report row id this process has seen in the current tables. Once a salvage has
     // lost rows, new reports take row ids above it: a send attempt may hold the lost ones, and
     // the removal of that batch must not delete a new report.

@@ -341,10 +341,38 @@ private slots:
             QCOMPARE(logged(notWritten), 1);
             return;
         }
+        // Written off this thread: the call that retries it returns with the damaged file in place.
+        QVERIFY(!Db()->SaveReport(MakeReport(1)));
+        QVERIFY(TestSupport::DamagedCopies().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(Db()->SaveReport(MakeReport(1)), 30000);
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
         QCOMPARE(logged(notWritten), 1);
         QCOMPARE(logged(kDamagedFileMovedAside), 1);
+    }
+
+    // A configuration saved into the damaged file while its salvage is being written, from many
+    // reports, is in the file that takes its place.
+    void writeBesideTheSalvage()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limited), 0);
+        const rlim_t unlimited = limited.rlim_cur;
+        limited.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        std::string login;
+        QVERIFY(ReadSignIn(login));
+        limited.rlim_cur = unlimited;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+        QVERIFY(!Db()->SaveReport(MakeReport(1)));
+        QTRY_VERIFY(QFile::exists(DataBasePath() + ".salvage"));
+        QVERIFY(Db()->SavePlaybackConfiguration(MakeConfiguration(7)));
+        QTRY_VERIFY_WITH_TIMEOUT(Db()->SaveReport(MakeReport(1)), 60000);
+        PlaybackConfiguration read;
+        QVERIFY(Db()->SavedPlaybackConfiguration(read));
+        QCOMPARE(read.version, int64_t(7));
+        QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
     }
 };
 
@@ -1043,9 +1071,9 @@ private slots:
         QVERIFY(WriteStoreWithRows());
         QVERIFY(TestSupport::OverwritePage("reports", TablePage::LastRows));
         const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
-        // Ten minutes first, then a second.
+        // Ten minutes first, then at once.
         for (const bool retried : {false, true}) {
-            qputenv("PLAYER_SALVAGE_RETRY_MS", retried ? "1000" : "600000");
+            qputenv("PLAYER_SALVAGE_RETRY_MS", retried ? "1" : "600000");
             qputenv("EXPECT_SALVAGE_RETRIED", retried ? "1" : "0");
             const TestSupport::ProbeRun probe = TestSupport::RunProbe("salvageWaitsForRoom");
             qunsetenv("PLAYER_SALVAGE_RETRY_MS");
@@ -1054,6 +1082,17 @@ private slots:
             if (!retried)
                 QCOMPARE(TestSupport::FileBytes(DataBasePath()), damaged);
         }
+    }
+
+    void writeDuringTheSalvageIsKept()
+    {
+        QVERIFY(WriteStoreWithRows());
+        TestSupport::StoreDistinctReports(100000);
+        QVERIFY(TestSupport::OverwritePage("reports", TablePage::LastRows));
+        qputenv("PLAYER_SALVAGE_RETRY_MS", "1");
+        const TestSupport::ProbeRun probe = TestSupport::RunProbe("writeBesideTheSalvage");
+        qunsetenv("PLAYER_SALVAGE_RETRY_MS");
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
     }
 
     // A file that another connection holds is busy, not damaged.
