@@ -240,6 +240,22 @@ QList<int> PagePositions(const QString& text)
     return positions;
 }
 
+// With `full`, no file of this process grows beyond 64 kB, as on a disk without room.
+bool SetDiskFull(bool full)
+{
+    static const rlim_t unlimited = [] {
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        return limit.rlim_cur;
+    }();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = full ? 64 * 1024 : unlimited;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 bool ReadSignIn(std::string& login)
 {
     PlaybackObject object;
@@ -296,11 +312,7 @@ private slots:
     // The same where no file can grow beyond 64 kB.
     void savedSignInOnAFullDisk()
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limited), 0);
-        limited.rlim_cur = 64 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QVERIFY(SetDiskFull(true));
         savedSignInAtStart();
     }
 
@@ -309,12 +321,7 @@ private slots:
     // tries it again before, with room or not; else it is retried once there is room.
     void salvageWaitsForRoom()
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limited), 0);
-        const rlim_t unlimited = limited.rlim_cur;
-        limited.rlim_cur = 64 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QVERIFY(SetDiskFull(true));
         const QByteArray notWritten = "записать то, что из него читается, в новый файл не удалось";
         const int logBefore = LogText().size();
         const auto logged = [logBefore](const QByteArray& entry) { return LogText().mid(logBefore).count(entry); };
@@ -332,8 +339,7 @@ private slots:
             QCOMPARE(report.rowid, static_cast<long long>(report.track_id));
         QCOMPARE(logged(notWritten), 1);
 
-        limited.rlim_cur = unlimited;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QVERIFY(SetDiskFull(false));
         if (qEnvironmentVariableIntValue("EXPECT_SALVAGE_RETRIED") == 0) {
             QVERIFY(!Db()->SaveReport(MakeReport(1)));
             QVERIFY(Db()->SavedReports(reports));
@@ -354,16 +360,10 @@ private slots:
     // reports, is in the file that takes its place.
     void writeBesideTheSalvage()
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limited), 0);
-        const rlim_t unlimited = limited.rlim_cur;
-        limited.rlim_cur = 64 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QVERIFY(SetDiskFull(true));
         std::string login;
         QVERIFY(ReadSignIn(login));
-        limited.rlim_cur = unlimited;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QVERIFY(SetDiskFull(false));
 
         QVERIFY(!Db()->SaveReport(MakeReport(1)));
         QTRY_VERIFY(QFile::exists(DataBasePath() + ".salvage"));
