@@ -65,6 +65,9 @@ const int kCredentialStoreRetryMs = 5000;
 // A read of the saved sign-in that met a held database has waited SQLite's 5 s already.
 const int kSavedSignInRetryMs = 1000;
 
+const char kNotRememberedEntry[] =
+    "Хранилище паролей заблокировано или не запущено: вход действует, пока плеер открыт, и не будет запомнен";
+
 // The object and server of the saved sign-in, read without its secrets.
 struct SavedPlace {
     PlaybackObject object;
@@ -426,8 +429,7 @@ void UserEnvironment::StoreNewEnvironment(const Server& server, const PlaybackOb
             onError(Error::CreateDataBaseError());
             return;
         }
-        Logger::Log("Хранилище паролей заблокировано или не запущено: вход действует, пока плеер открыт, и не "
-                    "будет запомнен");
+        Logger::Log(kNotRememberedEntry);
     }
     sCurrentEnvironment = std::make_shared<UserEnvironment>(server, object, login, password, token);
     sCurrentEnvironment->signInRemembered = remembered;
@@ -582,12 +584,16 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
             const bool saved = db->SaveAuthData(object, *serverConnection.GetServer(), login, password, token);
             if (cleared)
                 return;
-            if (!saved) {
-                onError(CredentialStore::IsOpen() ? Error::CreateDataBaseError()
-                                                  : Error::CreateCredentialStoreLockedError());
+            // The store locked since the switch began: the old object is signed out on the service
+            // already, so the new sign-in holds for this run, as one from the sign-in screen does.
+            if (!saved
+                && (CredentialStore::IsOpen() || !db->SaveAuthDataWithoutSecrets(object, *serverConnection.GetServer()))) {
+                onError(Error::CreateDataBaseError());
                 return;
             }
-            signInRemembered = true;
+            if (!saved)
+                Logger::Log(kNotRememberedEntry);
+            signInRemembered = saved;
             if (!db->RemovePlaybackConfiguration()) {
                 onError(Error::CreateDataBaseError());
                 return;

@@ -608,6 +608,51 @@ private slots:
         QCOMPARE(secret, kPassword);
     }
 
+    // The store locks while the switch is under way, after the old object was signed out on the
+    // service: the new object's sign-in holds for this run, and the shell says so.
+    void switchesWhileTheStoreLocks()
+    {
+        QVERIFY(keyring.Start());
+        PlayerWidgetDesktop* shell = StartSignedIn(StandInServer(*service));
+        QVERIFY(shell);
+        QVERIFY(!Notice(shell));
+        ClickSideBar(shell, "Ваши объекты");
+        QPointer<QWidget> page;
+        QTRY_VERIFY((page = qobject_cast<UI::Desktop::ObjectsWidgetDesktop*>(PageStack(shell)->currentWidget())));
+        const QString other = QString::fromStdString(SecondObject().name);
+        QTRY_VERIFY(TextShown(page, other));
+        QVERIFY(WaitForRendering(page));
+        service->SetFaults(QJsonObject{{"sign_out", QJsonObject{{"delay_ms", 2000}}}});
+        service->ClearRequests();
+
+        Click(TextShown(page, other));
+        QTRY_VERIFY(TopAs<UI::Desktop::SkippableDialogWidgetDesktop>());
+        QVERIFY(WaitForRendering(Top()));
+        Click(Item("okButton"));
+        QTRY_VERIFY(!service->RequestsTo("sign_out").empty());
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(Notice(shell), 30000);
+        QVERIFY(WaitForRendering(Notice(shell)));
+        QVERIFY(TextShown(Notice(shell), kNotRememberedHeader));
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell);
+        QTRY_COMPARE(TextsNotWhole(QuickWidgetOf(Notice(shell))->rootObject()), QStringList());
+        QVERIFY(ResizeWindow(UsualWindows().front()));
+        QCOMPARE(TextsNotWhole(QuickWidgetOf(Notice(shell))->rootObject()), QStringList());
+        const QString problem = ScreenshotProblem(SaveScreenshot(window.get(), "switched-not-remembered"),
+                                                  UI::UiKit::GetInstance()->SideBarBackgroundColor());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        Core::DataTypes::Auth::PlaybackObject object;
+        Core::DataTypes::Auth::Server server;
+        QVERIFY(Core::DataBase::DbManager::GetInstance()->SavedAuthDataWithoutSecrets(object, server));
+        QCOMPARE(object.code, SecondObject().code);
+        // The new object's configuration is asked for.
+        QTRY_VERIFY(!service->RequestsTo("/playback/configuration_v2").empty());
+
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        const ProbeRun next = RunProbeIn("signedInAtStart", QProcessEnvironment::systemEnvironment());
+        QCOMPARE(next.output.trimmed(), QByteArray("not signed in"));
+    }
+
 private:
     // The stand-in serves a configuration of one music track for every object.
     void ServeMusic()
@@ -794,6 +839,11 @@ private slots:
     void refusesASwitchItCannotSave()
     {
         RunProbeKeepingItsOutput("refusesASwitchItCannotSave", ProbeEnvironment(kLongRetryMs), "");
+    }
+
+    void switchesWhileTheStoreLocks()
+    {
+        RunProbeKeepingItsOutput("switchesWhileTheStoreLocks", ProbeEnvironment(kLongRetryMs), "");
     }
 
     // gcr's dialog on the probe's display, the store's signal alone to follow an unlock.

@@ -88,10 +88,10 @@ void BaseWidgetDesktop::ConnectQmlRoot(const char* signal, QObject* receiver, co
 }
 
 void BaseWidgetDesktop::ConnectQmlChild(const QString& name, const char* signal, QObject* receiver,
-                                        const char* slot)
+                                        const char* slot, Qt::ConnectionType type)
 {
     if (QObject* child = FindQmlChild(name))
-        QObject::connect(child, signal, receiver, slot, Qt::AutoConnection);
+        QObject::connect(child, signal, receiver, slot, type);
 }
 
 void BaseWidgetDesktop::SetBlackoutHandler(std::function<void(bool)> handler)

@@ -47,7 +47,8 @@ public:
 
     // Signal and slot in the form of SIGNAL() and SLOT().
     void ConnectQmlRoot(const char* signal, QObject* receiver, const char* slot);
-    void ConnectQmlChild(const QString& name, const char* signal, QObject* receiver, const char* slot);
+    void ConnectQmlChild(const QString& name, const char* signal, QObject* receiver, const char* slot,
+                         Qt::ConnectionType type = Qt::AutoConnection);
 
     // The handler dims what lies beside the screen while a popup of the screen shows.
     void SetBlackoutHandler(std::function<void(bool)> handler);

@@ -16,7 +16,9 @@ CredentialStoreNoticeWidgetDesktop::CredentialStoreNoticeWidgetDesktop(Kind kind
 {
     SetSource(QUrl("qrc:/ui_kit/screens/desktop/player/credential_store_notice_widget.qml"));
     SetPropertyOfRoot("signInNotRemembered", kind == Kind::SignInNotRemembered);
-    ConnectQmlChild("credentialStoreNotice", SIGNAL(heightChanged()), this, SLOT(FitHeight()));
+    // After the quick widget's resize that changed the height has ended: a resize from inside it
+    // leaves the QML root at the height it had, and the text cut off.
+    ConnectQmlChild("credentialStoreNotice", SIGNAL(heightChanged()), this, SLOT(FitHeight()), Qt::QueuedConnection);
     FitHeight();
 }
 

@@ -113,10 +113,13 @@ void PlayerWidgetDesktop::StartObservingObjectExportedError()
 }
 
 // Above the pages, whichever is shown: for a sign-in that the store could not keep, as long as
-// the shell lives; while the player waits for the store, until it has answered.
+// the shell lives; while the player waits for the store, until it has answered. Asked again after
+// a change of object, whose sign-in the store may not have kept either.
 void PlayerWidgetDesktop::ShowCredentialStoreNotice()
 {
     using Kind = CredentialStoreNoticeWidgetDesktop::Kind;
+    if (credentialStoreNotice)
+        return;
     UserEnvironment::GetSignedInEnvironment([this](std::shared_ptr<UserEnvironment> environment) {
         if (!environment->SignInRemembered()) {
             credentialStoreNotice = new CredentialStoreNoticeWidgetDesktop(Kind::SignInNotRemembered);
@@ -179,6 +182,7 @@ void PlayerWidgetDesktop::ObjectsButtonClicked()
         self->sideBar->ActivatePlayerButton();
         self->stackedWidget->setCurrentIndex(0);
         self->ClearStackedWidget();
+        self->ShowCredentialStoreNotice();
     });
 }
 
