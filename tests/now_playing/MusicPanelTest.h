@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PageFixture.h"
+#include "support/NowPlayingFixture.h"
 
 // The music half of the page against the real player and the stand-in, by the real clock: what
 // it shows of the player, and what its controls do to the player and send to the service.
-class MusicPanelTest : public PageFixture {
+class MusicPanelTest : public NowPlayingFixture {
     Q_OBJECT
 
 private slots:

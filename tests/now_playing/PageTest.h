@@ -1,12 +1,12 @@
 #pragma once
 
-#include "PageFixture.h"
+#include "support/NowPlayingFixture.h"
 
 // The page's own work against the real player and the stand-in, by the real clock: the
 // configuration loads with automatic play, a failed update by the button, the content tabs with their popups and the
 // full-screen window, the local-time banner, and callbacks that come back to a page that is gone.
 // The failed loads and their retry screens are tested with those screens.
-class PageTest : public PageFixture {
+class PageTest : public NowPlayingFixture {
     Q_OBJECT
 
 private slots:

@@ -23,7 +23,7 @@ class Player;
 // The now-playing page in the player shell of a program started with a saved sign-in, against
 // the stand-in, which serves a short schedule of generated tones; the engine plays into a sink of
 // the test's own. Every test function starts signed out, with the shuffle off and no media on disk.
-class PageFixture : public ShellFixture {
+class NowPlayingFixture : public ShellFixture {
     Q_OBJECT
 
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageFixture.h"
+#include "support/NowPlayingFixture.h"
 
 // Runs the probes below, each under a clock that starts at a chosen moment of 5 March 2026, so
 // that an advertising block or the start or the end of a period comes a few seconds into the test.
@@ -13,7 +13,7 @@ private slots:
     void probes();
 };
 
-class ByTheClockProbes : public PageFixture {
+class ByTheClockProbes : public NowPlayingFixture {
     Q_OBJECT
 
 private slots:

@@ -1,4 +1,4 @@
-#include "PageFixture.h"
+#include "support/NowPlayingFixture.h"
 
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/content_playing/Player.h"
@@ -68,17 +68,17 @@ QColor Veiled(const QColor& background)
 
 } // namespace
 
-QString PageFixture::Source(const QString& fileName)
+QString NowPlayingFixture::Source(const QString& fileName)
 {
     return SourcesDir() + "/" + fileName;
 }
 
-QString PageFixture::Today()
+QString NowPlayingFixture::Today()
 {
     return QDate::currentDate().toString("dd.MM.yyyy");
 }
 
-ServedConfiguration PageFixture::MusicTracks() const
+ServedConfiguration NowPlayingFixture::MusicTracks() const
 {
     ServedConfiguration configuration(1, service->MediaUrl());
     for (int id = 1; id <= 3; ++id)
@@ -87,14 +87,14 @@ ServedConfiguration PageFixture::MusicTracks() const
     return configuration;
 }
 
-ServedConfiguration PageFixture::MusicConfiguration(const ServedConfiguration::Playlists& playlists) const
+ServedConfiguration NowPlayingFixture::MusicConfiguration(const ServedConfiguration::Playlists& playlists) const
 {
     ServedConfiguration configuration = MusicTracks();
     configuration.AddPeriod(Today(), "day", "00:00", "00:00", playlists);
     return configuration;
 }
 
-void PageFixture::AddVisualContent(ServedConfiguration& configuration)
+void NowPlayingFixture::AddVisualContent(ServedConfiguration& configuration)
 {
     configuration.AddTrack(Video, 31, Source("v31.mp4"));
     configuration.AddTrack(Photo, 41, Source("p41.png"));
@@ -105,7 +105,7 @@ void PageFixture::AddVisualContent(ServedConfiguration& configuration)
     configuration.AddPlaylist(5, Photo, {});
 }
 
-bool PageFixture::MakeSources()
+bool NowPlayingFixture::MakeSources()
 {
     // Made once for the test and the probes it starts, which share its directory.
     if (QFileInfo::exists(Source("p42.png")))
@@ -128,7 +128,7 @@ bool PageFixture::MakeSources()
     return true;
 }
 
-void PageFixture::initTestCase()
+void NowPlayingFixture::initTestCase()
 {
     ShellFixture::initTestCase();
     QVERIFY(MakeSources());
@@ -136,7 +136,7 @@ void PageFixture::initTestCase()
     QVERIFY(sound->IsReady());
 }
 
-void PageFixture::init()
+void NowPlayingFixture::init()
 {
     ShellFixture::init();
     Core::Settings::SetShuffle(Music, false);
@@ -144,7 +144,7 @@ void PageFixture::init()
     Core::ContentPlaying::ContentFilesHelper::DropContentFiles();
 }
 
-void PageFixture::cleanup()
+void NowPlayingFixture::cleanup()
 {
     if (const auto player = Player())
         player->Stop(true);
@@ -152,20 +152,20 @@ void PageFixture::cleanup()
     QVERIFY(!page);
 }
 
-void PageFixture::ShowPage(const ServedConfiguration& configuration, const QJsonObject& faults,
+void NowPlayingFixture::ShowPage(const ServedConfiguration& configuration, const QJsonObject& faults,
                            bool showLocalTimeWarning)
 {
     Serve(configuration, faults);
     StartProgram(showLocalTimeWarning);
 }
 
-void PageFixture::Serve(const ServedConfiguration& configuration, const QJsonObject& faults)
+void NowPlayingFixture::Serve(const ServedConfiguration& configuration, const QJsonObject& faults)
 {
     service->SetState(configuration.ServedIn(ServiceState()));
     service->SetFaults(faults);
 }
 
-void PageFixture::StartProgram(bool showLocalTimeWarning)
+void NowPlayingFixture::StartProgram(bool showLocalTimeWarning)
 {
     if (showLocalTimeWarning) {
         // The keys of the sign-in go to the window's focus: a full-screen window before may have
@@ -185,12 +185,12 @@ void PageFixture::StartProgram(bool showLocalTimeWarning)
     QVERIFY(WaitForRendering(page));
 }
 
-bool PageFixture::WaitForLoad()
+bool NowPlayingFixture::WaitForLoad()
 {
     return QTest::qWaitFor([this] { return Item("playButton")->isEnabled(); }, kFirstTrackWithinMs);
 }
 
-bool PageFixture::PlayFirstTrack()
+bool NowPlayingFixture::PlayFirstTrack()
 {
     if (!WaitForLoad())
         return false;
@@ -200,7 +200,7 @@ bool PageFixture::PlayFirstTrack()
         kFirstTrackWithinMs);
 }
 
-std::shared_ptr<Core::ContentPlaying::Player> PageFixture::Player() const
+std::shared_ptr<Core::ContentPlaying::Player> NowPlayingFixture::Player() const
 {
     std::shared_ptr<Core::ContentPlaying::Player> player;
     Core::UserEnvironment::GetSignedInEnvironment(
@@ -208,7 +208,7 @@ std::shared_ptr<Core::ContentPlaying::Player> PageFixture::Player() const
     return player;
 }
 
-QQuickItem* PageFixture::Item(const QString& objectName) const
+QQuickItem* NowPlayingFixture::Item(const QString& objectName) const
 {
     QQuickItem* item = page ? FindItem(page, objectName) : nullptr;
     if (!item)
@@ -216,32 +216,32 @@ QQuickItem* PageFixture::Item(const QString& objectName) const
     return item;
 }
 
-QString PageFixture::Title() const
+QString NowPlayingFixture::Title() const
 {
     return Item("trackInfoView")->property("title").toString();
 }
 
-QString PageFixture::Subtitle() const
+QString NowPlayingFixture::Subtitle() const
 {
     return Item("trackInfoView")->property("subtitle").toString();
 }
 
-QString PageFixture::Elapsed() const
+QString NowPlayingFixture::Elapsed() const
 {
     return Item("playerControlView")->property("elapsedText").toString();
 }
 
-QString PageFixture::Duration() const
+QString NowPlayingFixture::Duration() const
 {
     return Item("playerControlView")->property("durationText").toString();
 }
 
-bool PageFixture::Playing() const
+bool NowPlayingFixture::Playing() const
 {
     return Item("playerControlView")->property("playing").toBool();
 }
 
-QList<QQuickItem*> PageFixture::Rows() const
+QList<QQuickItem*> NowPlayingFixture::Rows() const
 {
     QList<QQuickItem*> rows;
     for (QQuickItem* row : FindItems(page, "musicTrackRow")) {
@@ -252,7 +252,7 @@ QList<QQuickItem*> PageFixture::Rows() const
     return rows;
 }
 
-int PageFixture::SelectedRow() const
+int NowPlayingFixture::SelectedRow() const
 {
     const QColor playing = UI::UiKit::GetInstance()->PlayableMusicTrackPlayingBackgroundColor();
     const QList<QQuickItem*> rows = Rows();
@@ -264,7 +264,7 @@ int PageFixture::SelectedRow() const
     return selected;
 }
 
-QList<bool> PageFixture::DownloadedRows() const
+QList<bool> NowPlayingFixture::DownloadedRows() const
 {
     QList<bool> downloaded;
     for (QQuickItem* row : Rows()) {
@@ -274,24 +274,24 @@ QList<bool> PageFixture::DownloadedRows() const
     return downloaded;
 }
 
-QString PageFixture::Notice() const
+QString NowPlayingFixture::Notice() const
 {
     QQuickItem* notice = Item("displayPlaylistsNotice");
     return notice->isVisible() ? notice->property("text").toString() : QString();
 }
 
-QString PageFixture::PopupHeader() const
+QString NowPlayingFixture::PopupHeader() const
 {
     QQuickItem* popup = Item("fullScreenPopup");
     return popup->isVisible() ? popup->property("headerText").toString() : QString();
 }
 
-void PageFixture::Click(const QString& objectName)
+void NowPlayingFixture::Click(const QString& objectName)
 {
     Click(Item(objectName));
 }
 
-void PageFixture::Click(QQuickItem* item)
+void NowPlayingFixture::Click(QQuickItem* item)
 {
     QVERIFY(item);
     // Two clicks in quick succession would make a double click, which buttons do not count.
@@ -302,7 +302,7 @@ void PageFixture::Click(QQuickItem* item)
     lastClick.start();
 }
 
-int PageFixture::FullScreenWindows()
+int NowPlayingFixture::FullScreenWindows()
 {
     int count = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -310,7 +310,7 @@ int PageFixture::FullScreenWindows()
     return count;
 }
 
-int PageFixture::Sounding()
+int NowPlayingFixture::Sounding()
 {
     const QVector<qint16> samples = sound->Record(600);
     const ToneAnalysis analysis(samples, EngineSound::SampleRate());
@@ -326,7 +326,7 @@ int PageFixture::Sounding()
     return loudest;
 }
 
-void PageFixture::Screenshots(const QString& name, bool veiled)
+void NowPlayingFixture::Screenshots(const QString& name, bool veiled)
 {
     // No tooltip of a hovered button in the picture.
     QTest::mouseMove(QuickWidgetOf(page), QPoint(page->width() - 2, page->height() - 2));

@@ -37,7 +37,7 @@ struct Shown {
 
 void ByTheClockTest::initTestCase()
 {
-    QVERIFY(PageFixture::MakeSources());
+    QVERIFY(NowPlayingFixture::MakeSources());
 }
 
 void ByTheClockTest::probes_data()
