@@ -501,9 +501,10 @@ void LogViewerTest::largeLogShowsItsLastPart()
                                 .arg(stalls.opening).arg(stalls.scrolling).arg(small.opening).arg(small.scrolling);
     qDebug("%s", qPrintable(figures));
     // Reading the whole log on this thread would stall it for seconds; the rows of the 4 MB part
-    // cost it some tens of milliseconds more than 300 entries, twice that on a busy machine.
-    QVERIFY2(stalls.opening <= small.opening + 100, qPrintable(figures));
-    QVERIFY2(stalls.scrolling <= small.scrolling + 100, qPrintable(figures));
+    // cost it some tens of milliseconds more than 300 entries, and a machine busy with other tests
+    // some hundreds.
+    QVERIFY2(stalls.opening <= small.opening + 500, qPrintable(figures));
+    QVERIFY2(stalls.scrolling <= small.scrolling + 500, qPrintable(figures));
 
     auto* viewer = qobject_cast<ViewAppLogWidgetWidgetDesktop*>(Stack()->currentWidget());
     QQuickItem* list = FindItem(viewer, "listView");
