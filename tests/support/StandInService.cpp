@@ -1,5 +1,7 @@
 #include "support/StandInService.h"
 
+#include "support/SpedUpClock.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
@@ -53,8 +55,7 @@ StandInService::StandInService() : StandInService(QStringLiteral("stand_in_servi
 StandInService::StandInService(const QString& script, const QStringList& arguments)
 {
     auto environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("LD_PRELOAD");
-    environment.remove("FAKETIME");
+    TestSupport::KeepTestClock(environment);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start("python3", QStringList{QStringLiteral(TESTS_SOURCE_DIR "/support/") + script} + arguments);
