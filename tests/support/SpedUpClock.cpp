@@ -47,21 +47,6 @@ qint64 TestClockOffset()
     return qEnvironmentVariable(testClockVariable).toLongLong();
 }
 
-void KeepTestClock(QProcessEnvironment& environment)
-{
-    for (const char* variable : {"LD_PRELOAD", "FAKETIME", offsetFileVariable, "FAKETIME_NO_CACHE",
-                                 "FAKETIME_DONT_FAKE_MONOTONIC", "FAKETIME_FORCE_MONOTONIC_FIX"})
-        environment.remove(variable);
-    const qint64 offset = TestClockOffset();
-    if (offset == 0)
-        return;
-    // As run-isolated sets it.
-    environment.insert("LD_PRELOAD", fakeTimeLibrary);
-    environment.insert("FAKETIME", OffsetText(offset));
-    environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-    environment.insert("FAKETIME_FORCE_MONOTONIC_FIX", "0");
-}
-
 void RunUnderSpedUpClock(char** argv, int speedUp)
 {
     if (qEnvironmentVariable("FAKETIME").contains('x'))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QProcessEnvironment>
 #include <QString>
 #include <QtGlobal>
 
@@ -10,10 +9,6 @@ namespace TestSupport {
 // How far the test's wall clock is ahead of real time, in seconds: run-isolated runs a test that
 // could still run at midnight a minute past it. The clocks below start from the test's clock.
 qint64 TestClockOffset();
-
-// `environment` for a process that keeps the test's wall clock whatever fake clock the process
-// starting it runs on, at real speed.
-void KeepTestClock(QProcessEnvironment& environment);
 
 // Starts this test executable again with libfaketime `speedUp` times as fast, so that Qt's timers
 // and the monotonic clock run that much faster; returns only in the process that already runs so.

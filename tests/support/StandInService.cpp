@@ -1,7 +1,5 @@
 #include "support/StandInService.h"
 
-#include "support/SpedUpClock.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
@@ -54,8 +52,11 @@ StandInService::StandInService() : StandInService(QStringLiteral("stand_in_servi
 
 StandInService::StandInService(const QString& script, const QStringList& arguments)
 {
+    // Python's sleeps fail under the fake clock library; the service learns of the test's clock
+    // from TEST_CLOCK_OFFSET.
     auto environment = QProcessEnvironment::systemEnvironment();
-    TestSupport::KeepTestClock(environment);
+    environment.remove("LD_PRELOAD");
+    environment.remove("FAKETIME");
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start("python3", QStringList{QStringLiteral(TESTS_SOURCE_DIR "/support/") + script} + arguments);

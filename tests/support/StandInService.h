@@ -13,8 +13,7 @@
 // Runs stand_in_service.py, a stand-in of the music service, as a process of its own on
 // 127.0.0.1 and talks to its control endpoints. The control calls block on a socket of their
 // own without running the event loop, so no reply of the code under test is delivered inside
-// them. The stand-in keeps real time even when the test runs under a sped-up clock, and the
-// test's wall clock (TestSupport::KeepTestClock).
+// them. The stand-in keeps real time even when the test runs under faketime.
 //
 // The state (SetState) is one JSON object; every key is optional:
 //   "accounts":          [{"login", "password", "blocked": bool, "objects": [object codes]}]

@@ -19,16 +19,18 @@ const char* const kSpedUpProbe = "sped up";
 const char* const kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 const char* const kZone = "Europe/Moscow";
 
-// Seconds since the epoch, as this process reads them, then as a process that keeps the test's
-// clock (the stand-in) and a probe sped up from it read them.
+// Seconds since the epoch, as this process reads them, then as the demo service (which runs
+// without the fake clock) and a probe sped up from the test's clock read them.
 int PrintReadings()
 {
     std::printf("test=%lld\n", QDateTime::currentSecsSinceEpoch());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    TestSupport::KeepTestClock(environment);
+    environment.remove("LD_PRELOAD");
+    environment.remove("FAKETIME");
     QProcess python;
     python.setProcessEnvironment(environment);
-    python.start("python3", {"-c", "import time; print('kept=%d' % time.time())"});
+    python.start("python3", {"-c", "import sys; sys.path.insert(0, '" TESTS_SOURCE_DIR "/support'); "
+                                   "import demo_service; print('demo=%d' % demo_service.now().timestamp())"});
     python.waitForFinished(30000);
     std::printf("%s", python.readAllStandardOutput().constData());
     const TestSupport::ProbeRun spedUp = TestSupport::RunSpedUpProbe(kSpedUpProbe, 10);
