@@ -43,8 +43,10 @@ void PreloadFakeTimeLibrary(QProcessEnvironment& environment)
     environment.insert("LD_PRELOAD", kFakeTimeLibrary + (preloaded.isEmpty() ? "" : " " + preloaded));
     const QString sanitizer = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
-    // Of the test's clock (run-isolated); a probe's own clock does without it.
+    // Of the test's clock (run-isolated); a probe's own clock does without it, and starts with the
+    // probe rather than with the test that the library's shared state tells of.
     environment.remove("FAKETIME_FORCE_MONOTONIC_FIX");
+    environment.remove("FAKETIME_SHARED");
 }
 
 void PreloadFakeClock(const QString& clock, QProcessEnvironment& environment)

@@ -31,6 +31,8 @@ QByteArray OffsetText(qint64 seconds)
 [[noreturn]] void ExecUnderFakeTime(char** argv)
 {
     qputenv("LD_PRELOAD", fakeTimeLibrary);
+    // The clock starts now, not when the test's clock (run-isolated) started.
+    qunsetenv("FAKETIME_SHARED");
     // The preloaded library comes ahead of AddressSanitizer's runtime, which a build with the
     // sanitizer would otherwise refuse.
     const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");

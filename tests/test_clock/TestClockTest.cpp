@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QProcess>
+#include <QThread>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -15,6 +16,8 @@ namespace {
 
 const char* const kReadingsProbe = "readings";
 const char* const kSpedUpProbe = "sped up";
+const char* const kClockProbe = "clock";
+const char* const kOwnClock = "2026-03-05 10:00:00";
 
 const char* const kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 const char* const kZone = "Europe/Moscow";
@@ -35,6 +38,11 @@ int PrintReadings()
     std::printf("%s", python.readAllStandardOutput().constData());
     const TestSupport::ProbeRun spedUp = TestSupport::RunSpedUpProbe(kSpedUpProbe, 10);
     std::printf("sped=%s", spedUp.output.constData());
+    // A probe with a clock of its own, started once this process has run a while, starts at its
+    // own time.
+    QThread::sleep(3);
+    const TestSupport::ProbeRun own = TestSupport::RunProbeFrom(kClockProbe, kOwnClock, 1, true, kZone);
+    std::printf("own=%s", own.output.constData());
     return 0;
 }
 
@@ -94,11 +102,17 @@ private slots:
                 continue;
             ++readings;
             const qint64 seconds = line.mid(equals + 1).toLongLong();
+            if (line.startsWith("own=")) {
+                const QDateTime parsed = QDateTime::fromString(kOwnClock, "yyyy-MM-dd hh:mm:ss");
+                const qint64 own = QDateTime(parsed.date(), parsed.time(), zone).toSecsSinceEpoch();
+                QVERIFY2(seconds >= own && seconds <= own + 2, line.constData());
+                continue;
+            }
             // The sped-up probe's clock has run ten times as fast for the moment it took to start.
             QVERIFY2(seconds >= expected - 2 && seconds <= expected + 60,
                      qPrintable(line + " for " + QDateTime::fromSecsSinceEpoch(expected, zone).toString()));
         }
-        QCOMPARE(readings, 3);
+        QCOMPARE(readings, 4);
     }
 };
 
@@ -108,7 +122,7 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         TestSupport::EndProbe(PrintReadings());
     }
-    if (TestSupport::ProbeName() == kSpedUpProbe) {
+    if (TestSupport::ProbeName() == kSpedUpProbe || TestSupport::ProbeName() == kClockProbe) {
         std::printf("%lld\n", QDateTime::currentSecsSinceEpoch());
         TestSupport::EndProbe(0);
     }
