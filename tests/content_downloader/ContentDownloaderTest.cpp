@@ -50,7 +50,7 @@ namespace {
 // The whole executable runs under faketime at this speed: the 30 s transfer time-out passes in
 // 0.6 s of wall time and the one-minute domain search in 1.2 s, and the tolerances of 15 s
 // are 0.3 s of wall time; the stand-in keeps real time. Every wait below is in the sped-up clock.
-const char* const speedUp = "+0 x50";
+const int speedUp = 50;
 const int waitMs = 300000;
 const int settleMs = 5000;
 

@@ -17,7 +17,7 @@ namespace {
 
 // The whole executable runs under faketime at this speed, so that the 30 s transfer time-out
 // passes in 0.3 s of wall time; the stand-in keeps real time.
-const char* const speedUp = "+0 x100";
+const int speedUp = 100;
 
 const QString noConnection = QString::fromUtf8("Отсутствует связь с сервером");
 

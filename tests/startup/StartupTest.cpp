@@ -32,7 +32,9 @@ struct ProgramRun {
 ProgramRun RunProgram(const QProcessEnvironment& environment, const QStringList& arguments = {})
 {
     QProcessEnvironment probed = environment;
-    probed.insert("LD_PRELOAD", STARTUP_PROBE);
+    // Beside the test's clock, when it has one.
+    const QString preloaded = probed.value("LD_PRELOAD");
+    probed.insert("LD_PRELOAD", STARTUP_PROBE + (preloaded.isEmpty() ? "" : " " + preloaded));
     // The probe comes ahead of AddressSanitizer's runtime, which a sanitized build would refuse.
     const QString sanitizer = probed.value("ASAN_OPTIONS");
     probed.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");

@@ -43,6 +43,10 @@ void PreloadFakeTimeLibrary(QProcessEnvironment& environment)
     environment.insert("LD_PRELOAD", kFakeTimeLibrary + (preloaded.isEmpty() ? "" : " " + preloaded));
     const QString sanitizer = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+    // Of the test's clock (run-isolated); a probe's own clock does without it, and starts with the
+    // probe rather than with the test that the library's shared state tells of.
+    environment.remove("FAKETIME_FORCE_MONOTONIC_FIX");
+    environment.remove("FAKETIME_SHARED");
 }
 
 void PreloadFakeClock(const QString& clock, QProcessEnvironment& environment)
@@ -107,6 +111,8 @@ ProbeRun RunProbeFrom(const QString& name, const QString& startClock, int speed,
     environment.insert("TZ", timeZone);
     if (realMonotonicClock)
         environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    else
+        environment.remove("FAKETIME_DONT_FAKE_MONOTONIC");
     // Five minutes of wall time for each test function of the probe.
     environment.insert("QTEST_FUNCTION_TIMEOUT", QString::number(300000LL * speed));
     return RunUnderFakeClock(QString("@%1 x%2").arg(startClock).arg(speed), environment, timeoutSeconds);
@@ -137,7 +143,8 @@ ProbeRun RunProbeOnClockFile(const QString& name, const QString& startClock, int
     QDateTime start = QDateTime::fromString(startClock, "yyyy-MM-dd hh:mm:ss");
     start.setTimeZone(QTimeZone(timeZone.toUtf8()));
     const QString clockFile = QFileInfo(ThisExecutable()).absoluteDir().absoluteFilePath("probe-clock.rc");
-    if (!WriteClockOffset(clockFile, QDateTime::currentDateTimeUtc().secsTo(start))) {
+    // The file holds the offset from real time, not from the test's clock.
+    if (!WriteClockOffset(clockFile, QDateTime::currentDateTimeUtc().secsTo(start) + TestClockOffset())) {
         ProbeRun run;
         run.errors = "cannot write " + clockFile.toUtf8();
         return run;
@@ -172,7 +179,8 @@ ProbeRun RunSpedUpProbe(const QString& name, int speedUp, QProcessEnvironment en
     environment.remove("FAKETIME_DONT_FAKE_MONOTONIC");
     // Five minutes of wall time for each test function of the probe.
     environment.insert("QTEST_FUNCTION_TIMEOUT", QString::number(300000LL * speedUp));
-    return RunUnderFakeClock("+0 x" + QString::number(speedUp), environment);
+    const qint64 offset = TestClockOffset();
+    return RunUnderFakeClock(QString("%1%2 x%3").arg(offset < 0 ? "" : "+").arg(offset).arg(speedUp), environment);
 }
 
 int ExecProbeTest(QObject* probes)

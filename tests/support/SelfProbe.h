@@ -71,9 +71,9 @@ ProbeRun RunProbeOnClockFile(const QString& name, const QString& startClock, int
 bool MoveProbeClock(int seconds);
 
 // Runs this executable as probe `name` in `environment` under faketime with every clock, the
-// monotonic one included, running `speedUp` times as fast, so that Qt's timers of minutes fire
-// within a second. Qt Test's own watchdog is moved out of the way. The stand-in service that a
-// probe starts keeps real time.
+// monotonic one included, running `speedUp` times as fast from the test's clock, so that Qt's
+// timers of minutes fire within a second. Qt Test's own watchdog is moved out of the way. The
+// stand-in service that a probe starts keeps real time.
 ProbeRun RunSpedUpProbe(const QString& name, int speedUp,
                         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 

@@ -52,6 +52,8 @@ StandInService::StandInService() : StandInService(QStringLiteral("stand_in_servi
 
 StandInService::StandInService(const QString& script, const QStringList& arguments)
 {
+    // Python's sleeps fail under the fake clock library; the service learns of the test's clock
+    // from TEST_CLOCK_OFFSET.
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.remove("LD_PRELOAD");
     environment.remove("FAKETIME");

@@ -267,6 +267,13 @@ class Timeline:
         return [(moment, index % 2 == 0) for index, moment in enumerate(sorted(m for m in moments if m >= self.start))]
 
 
+def now():
+    """The test's clock: run-isolated may run a test ahead of real time (TEST_CLOCK_OFFSET seconds),
+    which the service learns from its environment rather than from the fake clock library, under
+    which Python's sleeps fail."""
+    return datetime.datetime.now() + datetime.timedelta(seconds=int(os.environ.get("TEST_CLOCK_OFFSET", "0")))
+
+
 def day_text(moment):
     return moment.strftime("%d.%m.%Y")
 
@@ -400,7 +407,7 @@ def main():
     parser.add_argument("--first-ad-minutes", type=int, default=1)
     options = parser.parse_args()
     os.makedirs(options.folder, exist_ok=True)
-    timeline = Timeline(datetime.datetime.now(), options.period_minutes, options.ads_every_minutes,
+    timeline = Timeline(now(), options.period_minutes, options.ads_every_minutes,
                         options.first_ad_minutes)
     tracks, covers, pages = make_media(options.folder)
     server = stand_in_service.make_server()
