@@ -574,15 +574,12 @@ private slots:
     // before the service hears of it, and the saved sign-in stays as it was.
     void refusesASwitchItCannotSave()
     {
-        QVERIFY(keyring.Start());
-        PlayerWidgetDesktop* shell = StartSignedIn(StandInServer(*service));
-        QVERIFY(shell);
-        ClickSideBar(shell, "Ваши объекты");
+        PlayerWidgetDesktop* shell = nullptr;
         QPointer<QWidget> page;
-        QTRY_VERIFY((page = qobject_cast<UI::Desktop::ObjectsWidgetDesktop*>(PageStack(shell)->currentWidget())));
+        OpenObjectsPage(shell, page);
+        if (QTest::currentTestFailed())
+            return;
         const QString other = QString::fromStdString(SecondObject().name);
-        QTRY_VERIFY(TextShown(page, other));
-        QVERIFY(WaitForRendering(page));
         QCOMPARE(keyring.LockLoginCollection(), QString());
         service->ClearRequests();
 
@@ -612,16 +609,13 @@ private slots:
     // service: the new object's sign-in holds for this run, and the shell says so.
     void switchesWhileTheStoreLocks()
     {
-        QVERIFY(keyring.Start());
-        PlayerWidgetDesktop* shell = StartSignedIn(StandInServer(*service));
-        QVERIFY(shell);
-        QVERIFY(!Notice(shell));
-        ClickSideBar(shell, "Ваши объекты");
+        PlayerWidgetDesktop* shell = nullptr;
         QPointer<QWidget> page;
-        QTRY_VERIFY((page = qobject_cast<UI::Desktop::ObjectsWidgetDesktop*>(PageStack(shell)->currentWidget())));
+        OpenObjectsPage(shell, page);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!Notice(shell));
         const QString other = QString::fromStdString(SecondObject().name);
-        QTRY_VERIFY(TextShown(page, other));
-        QVERIFY(WaitForRendering(page));
         service->SetFaults(QJsonObject{{"sign_out", QJsonObject{{"delay_ms", 2000}}}});
         service->ClearRequests();
 
@@ -654,6 +648,18 @@ private slots:
     }
 
 private:
+    // A start signed in with the keyring open, and its page of objects once it lists the second.
+    void OpenObjectsPage(PlayerWidgetDesktop*& shell, QPointer<QWidget>& page)
+    {
+        QVERIFY(keyring.Start());
+        shell = StartSignedIn(StandInServer(*service));
+        QVERIFY(shell);
+        ClickSideBar(shell, "Ваши объекты");
+        QTRY_VERIFY((page = qobject_cast<UI::Desktop::ObjectsWidgetDesktop*>(PageStack(shell)->currentWidget())));
+        QTRY_VERIFY(TextShown(page, QString::fromStdString(SecondObject().name)));
+        QVERIFY(WaitForRendering(page));
+    }
+
     // The stand-in serves a configuration of one music track for every object.
     void ServeMusic()
     {
