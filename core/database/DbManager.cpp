@@ -387,6 +387,9 @@ DbManager::AuthDataRead DbManager::ReadAuthRows(AuthData& rows)
     AuthData read;
     WithOpenConnection([&] {
         read = AuthData();
+        // A file that another program holds is read again by the callers, later; SQLite's wait
+        // would stand the GUI thread still at every try.
+        QSqlQuery("PRAGMA busy_timeout = 0;");
         outcome = ReadAuthRowsOnOpenConnection(read);
         return outcome != AuthDataRead::RowsUnreadable;
     });

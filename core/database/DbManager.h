@@ -53,8 +53,8 @@ public:
     // a sign-in is saved, but the CredentialStore cannot give its secrets yet (its collection is
     // locked, or the service is not running); nothing of it is dropped, and the answer carries
     // the saved data with both secrets empty. RowsUnreadable: the file did not give the rows (held
-    // by another program for longer than SQLite waits, or not to be opened), so whether a
-    // sign-in is saved is not known; the answer carries nothing.
+    // by another program, which is not waited for, or not to be opened), so whether a sign-in is
+    // saved is not known; the answer carries nothing.
     enum class AuthDataRead { Read, NotSaved, SecretsUnreadable, RowsUnreadable };
     // Reads the rows at once and the secrets without waiting for the store: `done` runs before
     // this returns when the rows hold no sign-in or cannot be read, else from the event loop once

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace Core {
 
@@ -62,7 +63,7 @@ namespace {
 
 const int kMusicReportHoldMs = 60000;
 const int kCredentialStoreRetryMs = 5000;
-// A read of the saved sign-in that met a held database has waited SQLite's 5 s already.
+// How often the saved sign-in is read again while another program holds the database.
 const int kSavedSignInRetryMs = 1000;
 
 const char kNotRememberedEntry[] =
@@ -272,18 +273,36 @@ void UserEnvironment::GetSignedInEnvironment(std::function<void(std::shared_ptr<
         callback(sCurrentEnvironment);
 }
 
-void UserEnvironment::RestoreFromSavedData(std::function<void(SavedSignIn)> done)
+void UserEnvironment::RestoreFromSavedData(std::function<void(SavedSignIn)> done,
+                                           std::function<void()> waitsForDatabase)
+{
+    ReadSavedSignIn(std::move(done), std::move(waitsForDatabase), false);
+}
+
+void UserEnvironment::ReadSavedSignIn(std::function<void(SavedSignIn)> done, std::function<void()> waitsForDatabase,
+                                      bool waitedForDatabase)
 {
     if (sCurrentEnvironment) {
         done(sCurrentEnvironment->WaitsForCredentialStore() ? SavedSignIn::StoreUnreadable : SavedSignIn::Restored);
         return;
     }
-    DbManager::GetInstance()->ReadAuthData([done](DbManager::AuthDataRead read, DbManager::AuthData saved) {
+    DbManager::GetInstance()->ReadAuthData([done, waitsForDatabase, waitedForDatabase](DbManager::AuthDataRead read,
+                                                                                     DbManager::AuthData saved) {
         // Rows that another program holds are no lost sign-in: they are read again.
         if (read == DbManager::AuthDataRead::RowsUnreadable) {
-            QTimer::singleShot(kSavedSignInRetryMs, [done] { RestoreFromSavedData(done); });
+            if (!waitedForDatabase) {
+                Logger::Log("База данных плеера (db.sqlite) занята другой программой или не открывается: плеер "
+                            "ждёт её и читает сохранённый вход снова каждую секунду");
+                if (waitsForDatabase)
+                    waitsForDatabase();
+            }
+            QTimer::singleShot(kSavedSignInRetryMs, [done, waitsForDatabase] {
+                ReadSavedSignIn(done, waitsForDatabase, true);
+            });
             return;
         }
+        if (waitedForDatabase)
+            Logger::Log("База данных плеера снова читается: сохранённый вход прочитан");
         done(BuildFrom(read, saved));
     });
 }

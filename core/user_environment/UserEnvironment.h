@@ -79,7 +79,10 @@ public:
     enum class SavedSignIn { None, Restored, StoreUnreadable };
     // As UserIsSignedIn, without waiting: `done` runs before this returns when an environment
     // exists or nothing is saved, else from the event loop once the credential store answered.
-    static void RestoreFromSavedData(std::function<void(SavedSignIn)> done);
+    // While another program holds the database the rows are read again every second, and
+    // `waitsForDatabase` runs once, when the first read meets the held file.
+    static void RestoreFromSavedData(std::function<void(SavedSignIn)> done,
+                                     std::function<void()> waitsForDatabase = nullptr);
     // Runs `callback` before returning with the current user environment (built from the saved
     // sign-in data when needed), or not at all when there is none.
     static void GetSignedInEnvironment(std::function<void(std::shared_ptr<UserEnvironment>)> callback);
@@ -264,6 +267,9 @@ private:
 
     // Builds sCurrentEnvironment from the saved sign-in data; false when nothing is saved.
     static bool BuildFromSavedData();
+    // RestoreFromSavedData; `waitedForDatabase` once a read has met the held database.
+    static void ReadSavedSignIn(std::function<void(SavedSignIn)> done, std::function<void()> waitsForDatabase,
+                                bool waitedForDatabase);
     // Makes sCurrentEnvironment from saved data that were read, unless one was made meanwhile;
     // without their secrets, one that waits for the credential store.
     static SavedSignIn BuildFrom(Core::DataBase::DbManager::AuthDataRead read,

@@ -18,6 +18,7 @@
 #include "support/UnlockDialogs.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
+#include "ui/desktop/DatabaseHeldWidgetDesktop.h"
 #include "ui/desktop/MusicPlaylistsWidgetDesktop.h"
 #include "ui/desktop/ObjectsWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
@@ -47,6 +48,7 @@
 using Core::DataTypes::Playback::Music;
 using UI::Desktop::CredentialStoreLockedWidgetDesktop;
 using UI::Desktop::CredentialStoreNoticeWidgetDesktop;
+using UI::Desktop::DatabaseHeldWidgetDesktop;
 using UI::Desktop::PlayerWidgetDesktop;
 using namespace TestSupport;
 
@@ -80,6 +82,35 @@ const char kHoldDatabase[] = "import sqlite3, sys\n"
                              "print('held', flush=True)\n"
                              "sys.stdin.read()\n"
                              "db.execute('COMMIT')\n";
+
+const QString kDatabaseHeld = QString::fromUtf8("База данных плеера (db.sqlite) занята другой программой или не "
+                                                "открывается: плеер ждёт её и читает сохранённый вход снова каждую "
+                                                "секунду");
+const QString kDatabaseFree = QString::fromUtf8("База данных плеера снова читается: сохранённый вход прочитан");
+// How often the start reads the saved sign-in again while the file is held.
+const int kSavedSignInReadMs = 1000;
+// Longer than a loaded machine keeps the GUI thread from its timers, far shorter than SQLite's 5 s wait.
+const qint64 kLongestStallMs = 2500;
+
+// The longest the GUI thread kept a 50 ms timer waiting while it lives, and how long it watched.
+class GuiStalls {
+public:
+    GuiStalls()
+    {
+        sinceTick.start();
+        watched.start();
+        QObject::connect(&ticks, &QTimer::timeout, [this] { longest = std::max(longest, sinceTick.restart()); });
+        ticks.start(50);
+    }
+    qint64 Longest() const { return std::max(longest, sinceTick.elapsed()); }
+    qint64 Watched() const { return watched.elapsed(); }
+
+private:
+    QTimer ticks;
+    QElapsedTimer sinceTick;
+    QElapsedTimer watched;
+    qint64 longest = 0;
+};
 
 int RetryMs()
 {
@@ -435,18 +466,12 @@ private slots:
         holder.start("python3", {"-c", kHoldDatabase, QCoreApplication::applicationDirPath() + "/db.sqlite"});
         QVERIFY(holder.waitForReadyRead(15000));
         QCOMPARE(holder.readAll().trimmed(), QByteArray("held"));
-        // The GUI thread stands still in SQLite's wait: each stall is a check that met the file.
-        int stalls = 0;
-        QElapsedTimer sinceTick;
-        QTimer ticks;
-        connect(&ticks, &QTimer::timeout, [&] {
-            if (sinceTick.restart() > 4000)
-                ++stalls;
-        });
-        sinceTick.start();
-        ticks.start(50);
-        QTRY_VERIFY_WITH_TIMEOUT(stalls >= 2 || Logged(kNoSignInInStore) > 0, 60000);
-        ticks.stop();
+        // Ten checks meet the held file, none of them standing the GUI thread still in SQLite's wait.
+        {
+            const GuiStalls stalls;
+            QTRY_VERIFY_WITH_TIMEOUT(stalls.Watched() > 10 * RetryMs() || Logged(kNoSignInInStore) > 0, 60000);
+            QVERIFY2(stalls.Longest() < kLongestStallMs, qPrintable(QString::number(stalls.Longest())));
+        }
         QCOMPARE(Logged(kNoSignInInStore), 0);
         QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
         QVERIFY(Notice(shell));
@@ -470,8 +495,8 @@ private slots:
         QVERIFY(player->CurrentState().playingNow);
     }
 
-    // A start while another program holds the database: the saved sign-in is read again until
-    // the file is free, never taken for none.
+    // A start while another program holds the database: a screen says what the player waits for
+    // while it reads the saved sign-in again until the file is free, never taking it for none.
     void databaseHeldAtStart()
     {
         QVERIFY(keyring.Start());
@@ -486,20 +511,24 @@ private slots:
         QCOMPARE(holder.readAll().trimmed(), QByteArray("held"));
         ClearLog();
 
-        // The GUI thread stands still in SQLite's wait: each stall is a read that met the file.
-        int stalls = 0;
-        QElapsedTimer sinceTick;
-        QTimer ticks;
-        connect(&ticks, &QTimer::timeout, [&] {
-            if (sinceTick.restart() > 4000)
-                ++stalls;
-        });
-        MakeWindow();
-        sinceTick.start();
-        ticks.start(50);
-        QTRY_VERIFY_WITH_TIMEOUT(stalls >= 2 || TopAs<UI::Desktop::SignInWidgetDesktop>(), 60000);
-        ticks.stop();
-        QVERIFY(!TopAs<UI::Desktop::SignInWidgetDesktop>());
+        // The window says at once what it waits for, and says it while the reads go on each second.
+        {
+            const GuiStalls stalls;
+            MakeWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(TopAs<DatabaseHeldWidgetDesktop>(), 2000);
+            QVERIFY(WaitForRendering(Top()));
+            QVERIFY(TextShown(Top(), "Плеер ждёт свою базу данных"));
+            QCOMPARE(TextsNotWhole(QuickWidgetOf(Top())->rootObject()), QStringList());
+            const QString problem = ScreenshotsOfBothThemes("database-held");
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QTRY_VERIFY_WITH_TIMEOUT(stalls.Watched() > 5 * kSavedSignInReadMs
+                                         || TopAs<UI::Desktop::SignInWidgetDesktop>(),
+                                     60000);
+            QVERIFY2(stalls.Longest() < kLongestStallMs, qPrintable(QString::number(stalls.Longest())));
+        }
+        QVERIFY(TopAs<DatabaseHeldWidgetDesktop>());
+        QCOMPARE(Stack()->count(), 1);
+        QCOMPARE(Logged(kDatabaseHeld), 1);
 
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(15000));
@@ -508,6 +537,8 @@ private slots:
                                      && CurrentPlayer()->CurrentState().playingNow,
                                  30000);
         QCOMPARE(Stack()->count(), 1);
+        QCOMPARE(Logged(kDatabaseHeld), 1);
+        QCOMPARE(Logged(kDatabaseFree), 1);
         QVERIFY(SignInStillSaved());
     }
 

@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "core/utilities/Logger.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
+#include "ui/desktop/DatabaseHeldWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
 #include "ui/desktop/SignInWidgetDesktop.h"
 #include "ui/ui_kit/UiKit.h"
@@ -116,15 +117,23 @@ void MainWindowDesktop::ShowSignInOrPlayerScreen()
 {
     // The answer may come after the window has gone.
     const QPointer<MainWindowDesktop> window(this);
-    Core::UserEnvironment::RestoreFromSavedData([window](Core::UserEnvironment::SavedSignIn saved) {
-        if (window)
-            window->ShowFirstScreen(saved);
-    });
+    Core::UserEnvironment::RestoreFromSavedData(
+        [window](Core::UserEnvironment::SavedSignIn saved) {
+            if (window)
+                window->ShowFirstScreen(saved);
+        },
+        [window] {
+            if (window)
+                PushWidget(new DatabaseHeldWidgetDesktop());
+        });
 }
 
+// Takes the place of a screen that waited for the database or the credential store.
 void MainWindowDesktop::ShowFirstScreen(Core::UserEnvironment::SavedSignIn saved)
 {
     using SavedSignIn = Core::UserEnvironment::SavedSignIn;
+    while (stackedWidget->count() > 0)
+        RemoveTopWidget();
     if (saved == SavedSignIn::None) {
         PushWidget(new SignInWidgetDesktop());
         return;
@@ -161,8 +170,6 @@ void MainWindowDesktop::FollowCredentialStore()
             }
             if (!stackedWidget->findChild<CredentialStoreLockedWidgetDesktop*>(QString(), Qt::FindDirectChildrenOnly))
                 return;
-            while (stackedWidget->count() > 0)
-                RemoveTopWidget();
             ShowFirstScreen(Core::UserEnvironment::SavedSignIn::Restored);
         });
     });

@@ -43,7 +43,8 @@ private:
     void SetupStackedWidget();
     // The first screen comes once the saved sign-in has been read, without waiting for the
     // credential store on the GUI thread. While the store cannot give the secrets, the shell
-    // plays the stored configuration; with nothing stored, a screen waits for the store.
+    // plays the stored configuration; with nothing stored, a screen waits for the store. While
+    // another program holds the database, a screen says that the player waits for it.
     void ShowSignInOrPlayerScreen();
     void ShowFirstScreen(Core::UserEnvironment::SavedSignIn saved);
     static bool StoredConfigurationPlays();
