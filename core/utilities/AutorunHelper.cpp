@@ -1,17 +1,96 @@
 #include "core/utilities/AutorunHelper.h"
 
+#include "core/utilities/Logger.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
 namespace Core::Utilities {
 
-void AutorunHelper::SetAutorunEnabled(bool, std::string)
+namespace {
+
+QString EntryPath()
 {
+    const QByteArray folder = QCoreApplication::applicationDirPath().toUtf8();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/lirano_player-"
+        + QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16) + ".desktop";
 }
 
-void AutorunHelper::SetAutorunEnabledMacOS(bool, std::string)
+// An argument of the command line, quoted: inside double quotes only these four characters keep
+// a meaning and take a backslash; a percent sign would begin a field code and is doubled.
+QString Quoted(const QString& argument)
 {
+    QString quoted = "\"";
+    for (const QChar c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+        if (c == '%')
+            quoted += '%';
+    }
+    return quoted + '"';
 }
 
-void AutorunHelper::SetAutorunEnabledLinux(bool, std::string)
+// A string value of the entry: its own escapes come over those of the command line.
+QString StringValue(const QString& text)
 {
+    QString value;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': value += "\\\\"; break;
+        case '\n': value += "\\n"; break;
+        case '\t': value += "\\t"; break;
+        case '\r': value += "\\r"; break;
+        default: value += c;
+        }
+    }
+    return value;
+}
+
+QByteArray EntryText(const std::string& argument)
+{
+    const QString command = Quoted(QCoreApplication::applicationFilePath()) + ' ' + Quoted(QString::fromStdString(argument));
+    return ("[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=ЛИРАНО\n"
+            "Exec=" + StringValue(command) + "\n")
+        .toUtf8();
+}
+
+void Remove(const QString& path)
+{
+    QFile entry(path);
+    if (entry.exists() && !entry.remove())
+        Logger::Log("Запуск плеера при входе в систему не выключен: не удалось удалить файл " + path.toStdString()
+                    + " (" + entry.errorString().toStdString() + ")");
+}
+
+void Write(const QString& path, const QByteArray& text)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.read(text.size() + 1) == text)
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile entry(path);
+    if (entry.open(QIODevice::WriteOnly) && entry.write(text) == text.size() && entry.commit())
+        return;
+    Logger::Log("Запуск плеера при входе в систему не включён: не удалось записать файл " + path.toStdString() + " ("
+                + entry.errorString().toStdString() + ")");
+}
+
+} // namespace
+
+void AutorunHelper::SetAutorunEnabled(bool enabled, std::string argument)
+{
+    if (enabled)
+        Write(EntryPath(), EntryText(argument));
+    else
+        Remove(EntryPath());
 }
 
 } // namespace Core::Utilities

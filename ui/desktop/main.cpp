@@ -1,3 +1,5 @@
+#include "core/settings/Settings.h"
+#include "core/utilities/AutorunHelper.h"
 #include "ui/desktop/CustomMessageHandler.h"
 #include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/QuickRenderer.h"
@@ -59,6 +61,11 @@ int main(int argc, char** argv)
     QTimer trim;
     QObject::connect(&trim, &QTimer::timeout, [] { QtConcurrent::run([] { malloc_trim(0); }); });
     trim.start(30 * 1000);
+    // Start at login follows the settings file, also a key set there by hand, and its entry names
+    // this executable wherever the folder has moved: one small file, before the window, whose
+    // start may wait for the database or the keyring.
+    Core::Utilities::AutorunHelper::SetAutorunEnabled(Core::Settings::AutoRunEnabled(),
+                                                      Core::Settings::AutoRunArgumentName());
     UI::UiKit::GetInstance();
     auto* window = new UI::Desktop::MainWindowDesktop();
     window->setMinimumSize(1024, 708);
