@@ -3,6 +3,7 @@
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/content_playing/PlayablePeriod.h"
 #include "core/user_environment/UserEnvironment.h"
+#include "core/utilities/Backoff.h"
 #include "core/utilities/FileUtilities.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/StringUtils.h"
@@ -31,7 +32,8 @@ namespace {
 // without data.
 const int transferTimeOutMs = 30000;
 const int domainSearchRetryMs = 60000;
-const int longestRoundDelayMinutes = 30;
+// 1, 2, 4 ... minutes after the first, second, third ... failed round, at most 30.
+const Core::Utilities::Backoff::Policy roundDelays {std::chrono::minutes(1), 2, std::chrono::minutes(30)};
 // The reply holds at most this much unread data, so that no single read, write and md5 step
 // keeps the event loop busy for long.
 const qint64 readBufferBytes = 1024 * 1024;
@@ -39,12 +41,6 @@ const qint64 readBufferBytes = 1024 * 1024;
 std::string FileNameWithoutFolder(const QFile& file)
 {
     return QFileInfo(file).fileName().toStdString();
-}
-
-// 1, 2, 4 ... minutes after the first, second, third ... failed round, at most 30.
-int RoundDelayMinutes(int failedRounds)
-{
-    return std::min(longestRoundDelayMinutes, 1 << std::min(failedRounds - 1, 5));
 }
 
 // A file that did not play although its md5 is the track's: it is not what is broken.
@@ -349,10 +345,10 @@ void ContentDownloader::DelayNextRound(DownloadTask task)
 {
     task.attempts = 0;
     ++task.failedRounds;
-    const int minutes = RoundDelayMinutes(task.failedRounds);
+    const std::chrono::milliseconds delay = roundDelays.Delay(task.failedRounds);
     Logger::Log("Количество попыток скачивания превышено, повторим скачивание файла через "
-                + std::to_string(minutes) + " мин");
-    const QDeadlineTimer due{std::chrono::minutes(minutes)};
+                + std::to_string(std::chrono::duration_cast<std::chrono::minutes>(delay).count()) + " мин");
+    const QDeadlineTimer due{delay};
     delayedTasks.push_back({std::move(task), due});
     if (!nextRoundTimer.isActive() || due.remainingTime() < nextRoundTimer.remainingTime())
         nextRoundTimer.start(int(due.remainingTime()));

@@ -1,6 +1,6 @@
 #include "core/utilities/AwakeHelper.h"
 
-#include "core/utilities/Logger.h"
+#include "core/utilities/OutageLatch.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -91,7 +91,7 @@ private:
             return;
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) {
-            ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: нет шины D-Bus сеанса");
+            screenSaverOutage.Down("Хранитель экрана сеанса не отложен: нет шины D-Bus сеанса");
             return;
         }
         WatchScreenSaver(bus);
@@ -111,10 +111,10 @@ private:
                 if (ownerChanged && held && !screenSaverOwner.isEmpty())
                     TakeScreenSaver();
                 else if (reply.error().type() == QDBusError::ServiceUnknown)
-                    ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: на шине сеанса нет службы "
-                                                    + kScreenSaver.toStdString());
+                    screenSaverOutage.Down("Хранитель экрана сеанса не отложен: на шине сеанса нет службы "
+                                           + kScreenSaver.toStdString());
                 else
-                    ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: " + Described(reply.error()));
+                    screenSaverOutage.Down("Хранитель экрана сеанса не отложен: " + Described(reply.error()));
                 return;
             }
             const Cookie answered{reply.value(), reply.reply().service()};
@@ -180,7 +180,7 @@ private:
         displayOpened = true;
         display = XOpenDisplay(nullptr);
         if (!display) {
-            ReportOnce(xReported, "Хранитель экрана X-сервера не отложен: нет X-дисплея");
+            xOutage.Down("Хранитель экрана X-сервера не отложен: нет X-дисплея");
             return nullptr;
         }
         int event = 0;
@@ -189,8 +189,8 @@ private:
         int minor = 0;
         if (!XScreenSaverQueryExtension(display, &event, &error) || !XScreenSaverQueryVersion(display, &major, &minor)
             || major < 1 || (major == 1 && minor < 1)) {
-            ReportOnce(xReported, "Хранитель экрана X-сервера не отложен: у X-сервера нет расширения "
-                                  "MIT-SCREEN-SAVER 1.1");
+            xOutage.Down("Хранитель экрана X-сервера не отложен: у X-сервера нет расширения "
+                         "MIT-SCREEN-SAVER 1.1");
             XCloseDisplay(display);
             display = nullptr;
         }
@@ -204,7 +204,7 @@ private:
             return;
         QDBusConnection bus = QDBusConnection::systemBus();
         if (!bus.isConnected()) {
-            ReportOnce(sleepReported, "Сон системы не запрещён: нет системной шины D-Bus");
+            sleepOutage.Down("Сон системы не запрещён: нет системной шины D-Bus");
             return;
         }
         QDBusMessage inhibit = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
@@ -215,7 +215,7 @@ private:
             sleepLockAsked = false;
             const QDBusPendingReply<QDBusUnixFileDescriptor> reply = answer;
             if (reply.isError())
-                ReportOnce(sleepReported, "Сон системы не запрещён: logind ответил " + Described(reply.error()));
+                sleepOutage.Down("Сон системы не запрещён: logind ответил " + Described(reply.error()));
             else if (held && !sleepLock.isValid())
                 sleepLock = reply.value();
         });
@@ -236,14 +236,6 @@ private:
         return (error.name() + ": " + error.message()).toStdString();
     }
 
-    static void ReportOnce(bool& reported, const std::string& text)
-    {
-        if (reported)
-            return;
-        reported = true;
-        Logger::Log(text);
-    }
-
     bool kept = false;
     bool held = false;
     bool releaseQueued = false;
@@ -251,18 +243,18 @@ private:
 
     std::optional<Cookie> cookie;
     bool screenSaverAsked = false;
-    bool screenSaverReported = false;
+    OutageLatch screenSaverOutage;
     QDBusServiceWatcher* screenSaverWatcher = nullptr;
     QString screenSaverOwner;
     int ownerChanges = 0;
 
     bool displayOpened = false;
     Display* display = nullptr;
-    bool xReported = false;
+    OutageLatch xOutage;
 
     QDBusUnixFileDescriptor sleepLock;
     bool sleepLockAsked = false;
-    bool sleepReported = false;
+    OutageLatch sleepOutage;
 };
 
 } // namespace
