@@ -368,6 +368,9 @@ private slots:
         QVERIFY(!Db()->SaveReport(MakeReport(1)));
         QTRY_VERIFY(QFile::exists(DataBasePath() + ".salvage"));
         QVERIFY(Db()->SavePlaybackConfiguration(MakeConfiguration(7)));
+        // The salvage was still being written when the configuration went into the damaged file:
+        // one put in place before would have taken the write into the new file.
+        QVERIFY2(QFile::exists(DataBasePath() + ".salvage"), "the salvage was over before the write");
         QTRY_VERIFY_WITH_TIMEOUT(Db()->SaveReport(MakeReport(1)), 60000);
         PlaybackConfiguration read;
         QVERIFY(Db()->SavedPlaybackConfiguration(read));
