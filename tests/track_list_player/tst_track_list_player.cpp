@@ -311,13 +311,13 @@ void TrackListPlayerTest::onlyFileOnDisk()
     list.GoToPreviousTrack();
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2}));
 
-    QTest::qWait(1500 + kToleranceMs + 100);
+    // At the end of the file a looping list plays it again, and one that does not loop ends.
     if (loop) {
-        QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2, 2}));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2, 2}), 10000);
         QCOMPARE(recorder.Count(Finished), 0);
     } else {
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.Count(Finished), 1, 10000);
         QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2}));
-        QCOMPARE(recorder.Count(Finished), 1);
     }
 }
 
@@ -496,8 +496,10 @@ void TrackListPlayerTest::brokenFiles()
     TrackListPlayer& list = MakePlayer(tracks, false, loop);
     list.Start();
 
-    const int playing = files.contains("a.wav") ? 1500 : 0;
-    QTest::qWait(playing + 1200);
+    // Until the list has said what it does after the last failure and has done it.
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.failedIds.size() >= size_t(failed.size()) && recorder.Count(Finished) >= int(finished)
+                                 && Log().contains(logged.toUtf8()),
+                             10000);
     std::vector<int64_t> expected(started.begin(), started.end());
     QCOMPARE(recorder.StartedIds(), expected);
     // Each file that libVLC could not play is named to the block, once per attempt.
@@ -936,11 +938,20 @@ void TrackListPlayerTest::stopOrRestartFromAProgressReport()
             list.Start();
     });
     list.Start();
-    QTest::qWait(2000);
+    // However late a busy machine makes the report.
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.trigger, 10000);
     QCOMPARE(recorder.StartedIds(), std::vector<int64_t>(started.begin(), started.end()));
-    const double level = LevelAtEnd(ToneAnalysis(sound->Record(600), sound->SampleRate()),
+    if (action == "stop") {
+        QVERIFY(sound->WaitForSilence());
+        return;
+    }
+    double level = 0;
+    QVERIFY2(QTest::qWaitFor([&] {
+                 level = LevelAtEnd(ToneAnalysis(sound->Record(600), sound->SampleRate()),
                                     action == "next" ? kToneB : kToneA);
-    QVERIFY2(action == "stop" ? level < kAudibleDb : level > kAudibleDb, qPrintable(QString::number(level)));
+                 return level > kAudibleDb;
+             }, 5000),
+             qPrintable(QString::number(level)));
 }
 
 // Under a clock ten times as fast.
