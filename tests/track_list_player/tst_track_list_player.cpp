@@ -1,7 +1,7 @@
 #include "core/content_playing/TrackListPlayer.h"
 #include "core/content_playing/TrackListPlayerObserver.h"
 #include "core/settings/Settings.h"
-#include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/BusyProcessor.h"
 #include "support/EngineSound.h"
 #include "support/Pactl.h"
@@ -25,6 +25,7 @@
 
 using namespace Core::ContentPlaying;
 using namespace Core::DataTypes::Playback;
+using TestSupport::LogText;
 using TestSupport::ToneAnalysis;
 using TestSupport::ToneFiles;
 
@@ -145,17 +146,10 @@ std::vector<Track> LongTracks(int count)
     return tracks;
 }
 
-QByteArray Log()
-{
-    QFile file(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 // How often a looping list has given up on its files, as the log tells.
 int GaveUp()
 {
-    return Log().count("Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ");
+    return LogText().count("Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ");
 }
 
 // How loud a tone is in the last half second of a recording (what reaches the recorder lags
@@ -262,7 +256,7 @@ void TrackListPlayerTest::init()
 {
     QVERIFY(sound->WaitForSilence());
     recorder = Recorder();
-    QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+    TestSupport::ClearLog();
 }
 
 void TrackListPlayerTest::cleanup()
@@ -292,7 +286,7 @@ void TrackListPlayerTest::playsInOrderSkippingMissingFiles()
     const double startB = audio.FirstAbove(kToneB, kAudibleDb);
     QVERIFY(audio.FirstAbove(kToneA, kAudibleDb) >= 0 && startB > audio.FirstAbove(kToneA, kAudibleDb));
     QVERIFY2(startB - endA < 0.45, qPrintable(QString("A ends %1, B starts %2").arg(endA).arg(startB)));
-    QCOMPARE(Log().count("Начато воспроизведение трека"), 2);
+    QCOMPARE(LogText().count("Начато воспроизведение трека"), 2);
 }
 
 void TrackListPlayerTest::onlyFileOnDisk_data()
@@ -498,16 +492,16 @@ void TrackListPlayerTest::brokenFiles()
 
     // Until the list has said what it does after the last failure and has done it.
     QTRY_VERIFY_WITH_TIMEOUT(recorder.failedIds.size() >= size_t(failed.size()) && recorder.Count(Finished) >= int(finished)
-                                 && Log().contains(logged.toUtf8()),
+                                 && LogText().contains(logged),
                              10000);
     std::vector<int64_t> expected(started.begin(), started.end());
     QCOMPARE(recorder.StartedIds(), expected);
     // Each file that libVLC could not play is named to the block, once per attempt.
     QCOMPARE(recorder.failedIds, std::vector<int64_t>(failed.begin(), failed.end()));
     QCOMPARE(recorder.Count(Finished), finished ? 1 : 0);
-    const QByteArray log = Log();
+    const QString log = LogText();
     QVERIFY(log.contains("Ошибка воспроизведения файла track "));
-    QVERIFY2(log.contains(logged.toUtf8()), log.constData());
+    QVERIFY2(log.contains(logged), qPrintable(log));
 }
 
 void TrackListPlayerTest::errorStatusMovesOn()
@@ -518,7 +512,7 @@ void TrackListPlayerTest::errorStatusMovesOn()
     list.MainPlayerMediaStatusChanded(Core::Vendor::VlcStatus::Error);
 
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
-    const QByteArray log = Log();
+    const QString log = LogText();
     QVERIFY(log.contains("Ошибка воспроизведения файла track 1\n"));
     QVERIFY(log.contains("Переход к следующему файлу после ошибки"));
     // Long enough for the next track to sound also when a busy machine starts it late.
@@ -799,7 +793,7 @@ void TrackListPlayerTest::crossfadeTimeline()
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
     const qint64 swap = recorder.events[1].atMs - recorder.EndByProgress(recorder.events[1].atMs);
     QVERIFY2(qAbs(swap) <= kToleranceMs, qPrintable(QString::number(swap)));
-    QCOMPARE(Log().count("long-b.wav"), 1);
+    QCOMPARE(LogText().count("long-b.wav"), 1);
 }
 
 void TrackListPlayerTest::pauseAndResumeInTheMiddleOfACrossfade()
@@ -908,7 +902,7 @@ void TrackListPlayerTest::trackShorterThanTheIntervalDoesNotCrossfade()
     QVERIFY2(firstB > endA - 0.05 && firstB - endA < 1.0,
              qPrintable(QString("%1 %2").arg(endA).arg(firstB)));
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
-    QCOMPARE(Log().count("long-b.wav"), 1);
+    QCOMPARE(LogText().count("long-b.wav"), 1);
 }
 
 // The observer stops the list, starts it anew or skips to the next track from inside a
