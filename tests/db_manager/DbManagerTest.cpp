@@ -1,6 +1,7 @@
 #include "core/database/CredentialStore.h"
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
+#include "support/AppLog.h"
 #include "support/DamagedDataBase.h"
 #include "support/Files.h"
 #include "support/NoSecretService.h"
@@ -32,6 +33,7 @@ using namespace Core::DataTypes::Playback;
 using Core::Statistics::Report;
 using TestSupport::DataBasePath;
 using TestSupport::kDamagedFileMovedAside;
+using TestSupport::LogText;
 using TestSupport::TablePage;
 using TestSupport::WriteDataBaseFile;
 using TestSupport::WriteStoreWithRows;
@@ -85,11 +87,6 @@ int RowCount(const QString& table)
 QString AppPath(const QString& name)
 {
     return QCoreApplication::applicationDirPath() + "/" + name;
-}
-
-QByteArray LogText()
-{
-    return TestSupport::FileBytes(QCoreApplication::applicationDirPath() + "/log.txt");
 }
 
 std::string Unique(const std::string& prefix)
@@ -273,15 +270,15 @@ class DbManagerProbes : public QObject {
 private slots:
     void saveRefused()
     {
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
         QVERIFY(!Db()->SaveAuthData(MakeObject("new"), MakeServer("new"), "new login",
                                     qEnvironmentVariable(kPasswordVariable).toStdString(),
                                     qEnvironmentVariable(kTokenVariable).toStdString()));
 
-        const QByteArray logged = LogText().mid(logBefore.size());
+        const QString logged = LogText().mid(logBefore.size());
         QCOMPARE(logged.count("\n\n"), 1);
         QVERIFY2(logged.contains("Не удалось сохранить данные входа в хранилище учётных данных системы"),
-                 logged.constData());
+                 qPrintable(logged));
 
         PlaybackObject object;
         Server server;
@@ -368,6 +365,9 @@ private slots:
         QVERIFY(!Db()->SaveReport(MakeReport(1)));
         QTRY_VERIFY(QFile::exists(DataBasePath() + ".salvage"));
         QVERIFY(Db()->SavePlaybackConfiguration(MakeConfiguration(7)));
+        // The salvage was still being written when the configuration went into the damaged file:
+        // one put in place before would have taken the write into the new file.
+        QVERIFY2(QFile::exists(DataBasePath() + ".salvage"), "the salvage was over before the write");
         QTRY_VERIFY_WITH_TIMEOUT(Db()->SaveReport(MakeReport(1)), 60000);
         PlaybackConfiguration read;
         QVERIFY(Db()->SavedPlaybackConfiguration(read));
@@ -843,7 +843,7 @@ private slots:
             QVERIFY(TestSupport::WriteBytes(AppPath(name), name.toUtf8()));
         QVERIFY(WriteDataBaseFile(file));
         const QByteArray before = TestSupport::FileBytes(DataBasePath());
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
 
         if (atStart) {
             qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
@@ -872,8 +872,8 @@ private slots:
         QCOMPARE(TestSupport::FileBytes(AppPath("db.sqlite.damaged.3")), QByteArray("db.sqlite.damaged.3"));
         if (damaged && atStart)
             QCOMPARE(TestSupport::FileBytes(AppPath("db.sqlite.damaged.4")), before);
-        const QByteArray logged = LogText().mid(logBefore.size());
-        QVERIFY2(logged.count(kDamagedFileMovedAside) == (damaged ? 1 : 0), logged.constData());
+        const QString logged = LogText().mid(logBefore.size());
+        QVERIFY2(logged.count(kDamagedFileMovedAside) == (damaged ? 1 : 0), qPrintable(logged));
     }
 
     // A damaged page costs only what it holds: the rows that still read are carried into the new
@@ -968,7 +968,7 @@ private slots:
         else
             QVERIFY(TestSupport::DamagePage(table, page, damage));
         const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
 
         if (atStart) {
             qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
@@ -1034,7 +1034,7 @@ private slots:
         else if (lostReports == "last")
             QVERIFY2(first == 1 && last < 3000 && last > 2700, qPrintable(QString("%1 to %2").arg(first).arg(last)));
 
-        const QString logged = QString::fromUtf8(LogText().mid(logBefore.size()));
+        const QString logged = LogText().mid(logBefore.size());
         QCOMPARE(logged.count(QString::fromUtf8(kDamagedFileMovedAside)), 1);
         QVERIFY2(logged.contains(QString("отчётов о проигрывании: %1").arg(tracks.size())), qPrintable(logged));
         const QString lost = logged.section("Потеряно: ", 1);
@@ -1109,7 +1109,7 @@ private slots:
         QFETCH(QString, lock);
         QFETCH(bool, readable);
         QVERIFY(WriteStoreWithRows());
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
         {
             QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
             holder.setDatabaseName(DataBasePath());
