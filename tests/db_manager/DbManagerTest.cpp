@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <tuple>
 
 using Core::DataBase::CredentialStore;
@@ -373,6 +375,62 @@ private slots:
         QVERIFY(Db()->SavedPlaybackConfiguration(read));
         QCOMPARE(read.version, int64_t(7));
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+    }
+
+    // Reports are saved and removed every 100 ms while the salvage of a store whose first page of
+    // reports is damaged is written, faster than one salvage takes: the salvage still takes the
+    // damaged file's place, soon, and every write that succeeded is in the file after it.
+    void writesOvertakeTheSalvage()
+    {
+        QVERIFY(SetDiskFull(true));
+        std::string login;
+        QVERIFY(ReadSignIn(login));
+        QVERIFY(SetDiskFull(false));
+        // A sent report removed from the damaged page meets the damage.
+        Report sent = MakeReport(1);
+        sent.rowid = 1;
+        QVERIFY(!Db()->RemoveReports({sent}));
+        const int logBefore = LogText().size();
+
+        // Reports written ahead of their sending, and stored ones removed once sent.
+        std::vector<Report> saved;
+        std::vector<long long> removed;
+        int tick = 0;
+        QTimer writes;
+        writes.setInterval(100);
+        QObject::connect(&writes, &QTimer::timeout, [&] {
+            ++tick;
+            if (tick % 2 == 0) {
+                Report report = MakeReport(1 + tick % 9);
+                if (Db()->SaveReport(report, &report.rowid))
+                    saved.push_back(report);
+                return;
+            }
+            Report stored;
+            stored.rowid = 2000 + tick;
+            if (Db()->RemoveReports({stored}))
+                removed.push_back(stored.rowid);
+        });
+        writes.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::DamagedCopies().isEmpty(), 25000);
+        writes.stop();
+        QVERIFY2(!saved.empty() && !removed.empty(), qPrintable(QString("%1 ticks").arg(tick)));
+        QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+        // Written once more at most, with the writes held.
+        const QByteArray logged = LogText().mid(logBefore);
+        QCOMPARE(logged.count(kDamagedFileMovedAside), 1);
+        QVERIFY2(logged.count("замена записывается заново") <= 1, logged.constData());
+
+        std::map<long long, Report> stored;
+        for (const Report& report : TestSupport::StoredReports())
+            stored[report.rowid] = report;
+        for (const Report& report : saved) {
+            QVERIFY2(stored.count(report.rowid) == 1, qPrintable(QString::number(report.rowid)));
+            QVERIFY(Fields(stored[report.rowid]) == Fields(report));
+        }
+        for (long long rowid : removed)
+            QVERIFY2(stored.count(rowid) == 0, qPrintable(QString::number(rowid)));
+        QCOMPARE(Sql("PRAGMA quick_check"), (QList<QVariantList>{{"ok"}}));
     }
 };
 
@@ -1092,6 +1150,18 @@ private slots:
         qputenv("PLAYER_SALVAGE_RETRY_MS", "1");
         const TestSupport::ProbeRun probe = TestSupport::RunProbe("writeBesideTheSalvage");
         qunsetenv("PLAYER_SALVAGE_RETRY_MS");
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+    }
+
+    void writesOvertakingTheSalvageAreKept()
+    {
+        QVERIFY(WriteStoreWithRows());
+        TestSupport::StoreDistinctReports(30000);
+        QVERIFY(TestSupport::OverwritePage("reports", TablePage::FirstRows));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PLAYER_SALVAGE_RETRY_MS", "1");
+        // The probe's wait, and the longer one by which Qt Test tells how long it would have taken.
+        const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("writesOvertakeTheSalvage", environment, {}, 90);
         QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
     }
 
