@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -964,6 +965,10 @@ private slots:
             << true << "reports" << TablePage::LastRows << "cut" << true << true << true << "last" << false;
         QTest::newRow("last page of the reports torn")
             << true << "reports" << TablePage::LastRows << "torn" << true << true << true << "last" << false;
+        // The row it is torn in keeps its first values: its type cut to "mu" and zeros, its volume 0.
+        QTest::newRow("last page of the reports torn inside a row")
+            << true << "reports" << TablePage::LastRows << "torn inside a row" << true << true << true
+            << "the last page up to its middle row" << false;
         QTest::newRow("first page of the reports torn")
             << true << "reports" << TablePage::FirstRows << "torn" << true << true << true << "first" << false;
         // The rows around a changed row id read in order; only the row out of order is lost.
@@ -1062,6 +1067,8 @@ private slots:
         QList<int> tracks;
         for (const Report& report : TestSupport::StoredReports()) {
             QCOMPARE(report.rowid, static_cast<long long>(report.track_id));
+            QCOMPARE(QJsonDocument(TestSupport::ReportJson(report)).toJson(),
+                     QJsonDocument(TestSupport::ReportJson(TestSupport::MakeReport(report.track_id))).toJson());
             tracks << report.track_id;
         }
         std::sort(tracks.begin(), tracks.end());
@@ -1071,6 +1078,15 @@ private slots:
         if (lostReports == "one" || lostReports == "two") {
             QCOMPARE(tracks.size(), lostReports == "one" ? 2999 : 2998);
             QCOMPARE(std::make_pair(first, last), std::make_pair(1, 3000));
+        } else if (lostReports == "the last page up to its middle row") {
+            const QPair<qint64, qint64> lastPage = rowPages.last();
+            const qint64 middle = lastPage.first + (lastPage.second - lastPage.first + 1) / 2;
+            QList<int> kept;
+            for (int track = 1; track <= 3000; ++track) {
+                if (track < lastPage.first || track > middle)
+                    kept << track;
+            }
+            QCOMPARE(tracks, kept);
         } else if (!lostPages.isEmpty()) {
             QList<int> kept;
             for (int position = 1; position <= rowPages.size(); ++position) {
@@ -1098,6 +1114,49 @@ private slots:
         const QString lost = logged.section("Потеряно: ", 1);
         QVERIFY2(lost.contains("сохранённый вход") == !signedIn, qPrintable(logged));
         QVERIFY2(lost.contains("отчёты о проигрывании") == (lostReports != "none"), qPrintable(logged));
+    }
+
+    // A report row that reads but holds what the player never writes is left behind as a damaged
+    // one is: the service would refuse it. The damage that makes the salvage is pages away.
+    void salvageCarriesOnlyWhatThePlayerWrites_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("carried");
+        QTest::newRow("advertising") << "type" << "'clip'" << true;
+        QTest::newRow("volume 0") << "volume" << "0" << true;
+        QTest::newRow("volume 100") << "volume" << "100" << true;
+        QTest::newRow("volume 101") << "volume" << "101" << false;
+        QTest::newRow("volume -1") << "volume" << "-1" << false;
+        QTest::newRow("type cut to mu and zeros") << "type" << "'mu' || char(0, 0, 0)" << false;
+        QTest::newRow("type in capitals") << "type" << "'Music'" << false;
+        QTest::newRow("date of no day") << "date" << "'31.02.2026'" << false;
+        QTest::newRow("date with a short year") << "date" << "'05.03.26'" << false;
+        QTest::newRow("time past the day") << "time" << "'24:00:00'" << false;
+        QTest::newRow("time without seconds") << "time" << "'10:15'" << false;
+        QTest::newRow("track 0") << "track_id" << "0" << false;
+        QTest::newRow("shop -1") << "shop_id" << "-1" << false;
+        QTest::newRow("track as text") << "track_id" << "'seven'" << false;
+        QTest::newRow("track beyond 32 bits") << "track_id" << "4294967297" << false;
+        QTest::newRow("volume as a fraction") << "volume" << "70.5" << false;
+    }
+
+    void salvageCarriesOnlyWhatThePlayerWrites()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(bool, carried);
+        QVERIFY(WriteStoreWithRows());
+        Sql("UPDATE reports SET " + column + " = " + value + " WHERE rowid = 10;");
+        QVERIFY(TestSupport::OverwritePage("reports", TablePage::LastRows));
+
+        qputenv("EXPECT_SIGNED_IN", "1");
+        const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+
+        QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+        QCOMPARE(RowCount("reports WHERE rowid = 10"), carried ? 1 : 0);
+        QCOMPARE(RowCount("reports WHERE rowid IN (9, 11)"), 2);
     }
 
     // A salvage that cannot be written whole, as on a full disk, changes nothing: the damaged
