@@ -1,16 +1,26 @@
-// A store of 100 000 play reports whose last page of reports a power cut tore, on a disk without
-// room for its salvage, and then with room again: the longest time one store call of a track (its
-// report saved, the stored reports read to be sent) holds the calling thread while the salvage
-// waits and is written again, against the reference of the same run, the longest such call on
-// the sound store before the damage. Target: at most twice the reference.
+// A store of 300 000 play reports whose first page of reports is damaged, on a disk without room
+// for its salvage, and then with room again: the time from the call that starts the salvage to
+// the salvage in place while the store is written every second (a report saved, then removed
+// again once sent), against the reference of the same run, that time for the same damaged file
+// with no writes. Target: at most three times the reference (an overtaken salvage is written
+// once more, with the writes held).
+//
+// Then a store of 100 000 play reports whose last page of reports a power cut tore, its salvage
+// waiting for room as above: the longest time one store call of a track (its report saved, the
+// stored reports read to be sent) holds the calling thread while the salvage waits and is written
+// again, against the reference of the same run, the longest such call on the sound store before
+// the damage. Target: at most twice the reference.
 
+#include "core/data_types/PlaybackConfiguration.h"
 #include "core/database/DbManager.h"
 #include "support/DamagedDataBase.h"
+#include "support/Files.h"
 #include "support/PlayReports.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <sys/resource.h>
 
@@ -18,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,6 +40,12 @@ constexpr int kReports = 100000;
 constexpr int kRounds = 5;
 constexpr double kTargetRatio = 2.0;
 constexpr qint64 kGiveUpMs = 120000;
+
+constexpr int kOvertakenReports = 300000;
+constexpr qint64 kWriteIntervalMs = 1000;
+constexpr qint64 kReadIntervalMs = 50;
+constexpr double kInPlaceTargetRatio = 3.0;
+constexpr double kInPlaceGiveUpRatio = 10.0;
 
 qint64 Timed(const std::function<void()>& call)
 {
@@ -47,6 +64,53 @@ bool LimitFileSize(rlim_t size)
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
+// From the call that starts the salvage of the `damaged` file to the salvage in place, with the
+// calls of a running player meanwhile: a read every 50 ms and, with `writes`, a write every
+// second. The file is put back on a full disk first, so that its salvage waits for room. Nothing
+// when it took longer than `giveUpMs`.
+std::optional<qint64> TimeToPutInPlace(const QByteArray& damaged, bool writes, qint64 giveUpMs)
+{
+    DbManager* db = DbManager::GetInstance();
+    TestSupport::RemoveDamagedCopies();
+    if (!TestSupport::WriteBytes(TestSupport::DataBasePath(), damaged))
+        return std::nullopt;
+    rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t unlimited = limit.rlim_cur;
+    // A sent report removed from the damaged page meets the damage.
+    Report sent;
+    sent.rowid = 1;
+    LimitFileSize(64 * 1024);
+    db->RemoveReports({sent});
+    LimitFileSize(unlimited);
+    // Past the time the salvage waits for room, lowered to 1 ms.
+    QThread::msleep(10);
+
+    QElapsedTimer clock;
+    clock.start();
+    db->RemoveReports({sent});
+    qint64 lastWrite = 0;
+    long long written = 0;
+    while (TestSupport::DamagedCopies().isEmpty()) {
+        if (clock.elapsed() > giveUpMs)
+            return std::nullopt;
+        if (writes && clock.elapsed() - lastWrite >= kWriteIntervalMs) {
+            lastWrite = clock.elapsed();
+            Report report = TestSupport::MakeReport(1);
+            report.rowid = written;
+            if (written == 0)
+                db->SaveReport(report, &written);
+            else if (db->RemoveReports({report}))
+                written = 0;
+        } else {
+            Core::DataTypes::Playback::PlaybackConfiguration configuration;
+            db->SavedPlaybackConfiguration(configuration);
+        }
+        QThread::msleep(kReadIntervalMs);
+    }
+    return clock.elapsed();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +120,35 @@ int main(int argc, char** argv)
     qputenv("PLAYER_SALVAGE_RETRY_MS", "1");
     DbManager* db = DbManager::GetInstance();
     QFile::remove(TestSupport::DataBasePath());
+    if (!db->InitEmptyDataBase() || !db->SavePlaybackConfiguration({})) {
+        fprintf(stderr, "no store to measure\n");
+        return 1;
+    }
+    TestSupport::StoreDistinctReports(kOvertakenReports);
+    if (!TestSupport::DamagePage("reports", TestSupport::TablePage::FirstRows, "garbage")) {
+        fprintf(stderr, "the store could not be damaged\n");
+        return 1;
+    }
+    const QByteArray damaged = TestSupport::FileBytes(TestSupport::DataBasePath());
+    const std::optional<qint64> alone = TimeToPutInPlace(damaged, false, kGiveUpMs);
+    if (!alone) {
+        fprintf(stderr, "the salvage without writes never came in\n");
+        return 1;
+    }
+    const qint64 inPlaceReference = std::max<qint64>(*alone, 1);
+    const std::optional<qint64> overtaken =
+        TimeToPutInPlace(damaged, true, qint64(kInPlaceGiveUpRatio * inPlaceReference));
+    const double inPlaceRatio = overtaken ? double(*overtaken) / inPlaceReference : kInPlaceGiveUpRatio;
+    printf("the salvage of %d reports in place: without writes after %lld ms; with a write every %lld ms ",
+           kOvertakenReports, inPlaceReference, kWriteIntervalMs);
+    if (overtaken)
+        printf("after %lld ms, ratio %.1f", *overtaken, inPlaceRatio);
+    else
+        printf("not within %.0f times that", kInPlaceGiveUpRatio);
+    printf(" (target at most %.0f)\n", kInPlaceTargetRatio);
+
+    QFile::remove(TestSupport::DataBasePath());
+    TestSupport::RemoveDamagedCopies();
     if (!db->InitEmptyDataBase()) {
         fprintf(stderr, "no store to measure\n");
         return 1;
@@ -119,5 +212,6 @@ int main(int argc, char** argv)
            "no room for its salvage %lld ms at the first call, then while the salvage waits for room and is "
            "written again at most %lld ms, ratio %.1f (target at most %.0f)\n",
            kReports, reference, first, longest, ratio, kTargetRatio);
-    return ratio <= kTargetRatio ? 0 : 1;
+
+    return ratio <= kTargetRatio && inPlaceRatio <= kInPlaceTargetRatio ? 0 : 1;
 }

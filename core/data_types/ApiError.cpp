@@ -37,4 +37,9 @@ bool ApiError::IsObjectExportedError() const
     return code == 403013;
 }
 
+bool ApiError::IsMalformedRequestError() const
+{
+    return code == 400000;
+}
+
 } // namespace Core::DataTypes

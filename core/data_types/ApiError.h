@@ -16,6 +16,7 @@ public:
     bool IsPlayerControlDisabledError() const override;
     bool IsCurrentIntervalNotFoundError() const override;
     bool IsObjectExportedError() const override;
+    bool IsMalformedRequestError() const override;
 
     int32_t code = 0;
 };

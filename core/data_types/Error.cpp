@@ -37,6 +37,11 @@ bool Error::IsObjectExportedError() const
     return false;
 }
 
+bool Error::IsMalformedRequestError() const
+{
+    return false;
+}
+
 std::shared_ptr<Error> Error::CreateDataBaseError()
 {
     auto error = std::make_shared<Error>();

@@ -18,6 +18,8 @@ public:
     virtual bool IsPlayerControlDisabledError() const;
     virtual bool IsCurrentIntervalNotFoundError() const;
     virtual bool IsObjectExportedError() const;
+    // The service found the request malformed: sent again as it is, it is refused again.
+    virtual bool IsMalformedRequestError() const;
 
     static std::shared_ptr<Error> CreateDataBaseError();
     static std::shared_ptr<Error> CreateReadFileError();

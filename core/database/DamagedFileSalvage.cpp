@@ -1,7 +1,9 @@
 #include "core/database/DamagedFileSalvage.h"
 
+#include "core/data_types/ContentType.h"
 #include "core/utilities/Logger.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
+#include <QTime>
 #include <QVariant>
 
 #include <unistd.h>
@@ -27,6 +30,9 @@
 
 namespace Core::DataBase {
 
+using Core::DataTypes::Playback::AllContentTypes;
+using Core::DataTypes::Playback::ContentType;
+using Core::DataTypes::Playback::ContentTypeToString;
 using Core::Utilities::Logger;
 
 namespace {
@@ -42,6 +48,10 @@ const int kKeptCopies = 3;
 const QStringList kSignInTables = {"server", "playback_object", "user"};
 const QString kConfigurationTable = "playback_configuration";
 const QString kReportsTable = "reports";
+
+// The volumes a report carries: that of the media player, 0 to 100 (a photo is reported at 0).
+const int kLowestVolume = 0;
+const int kHighestVolume = 100;
 
 // Connections are named per thread: the reports of a damaged file are read on the caller's thread
 // while its salvage may be written on another.
@@ -241,6 +251,38 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
     }
 }
 
+bool IsText(const QVariant& value)
+{
+    return value.userType() == QMetaType::QString;
+}
+
+// An integer cell, not a text or a fraction, within [low, high].
+bool IsIntegerIn(const QVariant& value, qint64 low, qint64 high)
+{
+    const int type = value.userType();
+    return (type == QMetaType::LongLong || type == QMetaType::Int) && value.toLongLong() >= low
+        && value.toLongLong() <= high;
+}
+
+// A play report as the program writes it. A row that a power cut cut off keeps its first values
+// and reads zeros for the rest (a content type "mu" and zero bytes, a volume 0), and the service
+// refuses it.
+bool IsReport(const std::function<QVariant(const QString&)>& value)
+{
+    const QVariant type = value("type");
+    const QVariant date = value("date");
+    const QVariant time = value("time");
+    const std::vector<ContentType> types = AllContentTypes();
+    const bool knownType = IsText(type) && std::any_of(types.begin(), types.end(), [&type](ContentType known) {
+                               return type.toString() == QString::fromStdString(ContentTypeToString(known));
+                           });
+    return knownType && IsText(date) && QDate::fromString(date.toString(), "dd.MM.yyyy").isValid() && IsText(time)
+        && QTime::fromString(time.toString(), "hh:mm:ss").isValid()
+        && IsIntegerIn(value("track_id"), 1, std::numeric_limits<int>::max())
+        && IsIntegerIn(value("shop_id"), 1, std::numeric_limits<int>::max())
+        && IsIntegerIn(value("volume"), kLowestVolume, kHighestVolume);
+}
+
 // Whether a row that read has what the program needs of it: a zeroed cell reads as a row of
 // NULLs, and a server without its address or an object without its code signs in to nothing.
 bool IsSound(const QString& table, const QStringList& columns, const QVariantList& values)
@@ -253,7 +295,7 @@ bool IsSound(const QString& table, const QStringList& columns, const QVariantLis
     if (table == "user")
         return !value("login").isNull();
     if (table == kReportsTable)
-        return std::none_of(values.begin() + 1, values.end(), [](const QVariant& value) { return value.isNull(); });
+        return IsReport(value);
     return true;
 }
 

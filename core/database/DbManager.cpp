@@ -246,7 +246,7 @@ bool DbManager::ReplaceDamagedFile()
     // the salvage of a large file takes seconds: it is written off the calling thread.
     if (mSalvageDeferred) {
         if (!mSalvageRunning && mSalvageRetry.hasExpired())
-            StartSalvage();
+            StartSalvage(false);
         return false;
     }
     const FileState state = CheckFile();
@@ -277,8 +277,15 @@ bool DbManager::Salvaged(DamagedFileSalvage::Outcome outcome)
     return false;
 }
 
-void DbManager::StartSalvage()
+void DbManager::StartSalvage(bool holdWrites)
 {
+    if (holdWrites) {
+        Logger::Log("Повреждённый файл базы данных изменился, пока записывалась его замена; замена записывается "
+                    "заново, а запись в базу данных до её окончания отклоняется");
+        const QString options = mDataBase.connectOptions();
+        mOptionsBeforeHeldWrites = options;
+        mDataBase.setConnectOptions(options + (options.isEmpty() ? "" : ";") + "QSQLITE_OPEN_READONLY");
+    }
     mSalvageRunning = true;
     mSalvagedVersion = FileVersion();
     mSalvageWritten = QtConcurrent::run(&DamagedFileSalvage::Write, mDataBase.databaseName(), kTables);
@@ -289,10 +296,16 @@ void DbManager::PutWrittenSalvageInPlace()
     if (!mSalvageRunning || !mSalvageWritten.isFinished())
         return;
     mSalvageRunning = false;
+    if (mOptionsBeforeHeldWrites) {
+        mDataBase.setConnectOptions(*mOptionsBeforeHeldWrites);
+        mOptionsBeforeHeldWrites.reset();
+    }
     const DamagedFileSalvage::Written written = mSalvageWritten.result();
-    // What was written into the damaged file meanwhile may be missing from the salvage.
+    // What was written into the damaged file meanwhile may be missing from the salvage. Writes
+    // that come faster than a salvage is written would overtake every further one: the next is
+    // written with the writes held, for as long as one salvage takes.
     if (written.outcome == DamagedFileSalvage::Outcome::Replaced && FileVersion() != mSalvagedVersion) {
-        StartSalvage();
+        StartSalvage(true);
         return;
     }
     Salvaged(DamagedFileSalvage::PutInPlace(mDataBase.databaseName(), written));

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,12 @@ private:
     bool ReplaceDamagedFile();
     // True when the salvage took the damaged file's place; otherwise it is tried again later.
     bool Salvaged(DamagedFileSalvage::Outcome outcome);
-    void StartSalvage();
+    // With `holdWrites` the connection opens the file read-only until the salvage is written, so
+    // that every write fails at once and none can overtake it; reads go on.
+    void StartSalvage(bool holdWrites);
     // Between two operations, with the connection closed: a salvage written meanwhile takes the
-    // damaged file's place, unless the damaged file was written after the salvage began.
+    // damaged file's place, unless the damaged file was written after the salvage began; then it
+    // is written again at once, with the writes held.
     void PutWrittenSalvageInPlace();
     // Changes with every write into the file: SQLite's change counter in its header, and its size.
     QByteArray FileVersion() const;
@@ -141,6 +145,8 @@ private:
     bool mSalvageRunning = false;
     QFuture<DamagedFileSalvage::Written> mSalvageWritten;
     QByteArray mSalvagedVersion;
+    // The connection's options as they were before the writes were held; empty while none are.
+    std::optional<QString> mOptionsBeforeHeldWrites;
     // The highest report row id this process has seen in the current tables. Once a salvage has
     // lost rows, new reports take row ids above it: a send attempt may hold the lost ones, and
     // the removal of that batch must not delete a new report.

@@ -765,6 +765,18 @@ LikeStatus JsonConverter::LikeStatusFromResponse(const QString& body)
     return LikeStatusFromValue(Value(TopLevelObject(body), "like_status"));
 }
 
+QJsonObject JsonConverter::ReportToJson(const Core::Statistics::Report& report)
+{
+    return QJsonObject{
+        {"volume", report.volume},
+        {"type", QString::fromStdString(report.type)},
+        {"time", QString::fromStdString(report.time)},
+        {"date", QString::fromStdString(report.date)},
+        {"track_id", report.track_id},
+        {"shop_id", report.shop_id},
+    };
+}
+
 Playlists::ContentPlaylistSettings ContentPlaylistSettingsFromJson(const QJsonObject& object)
 {
     Playlists::ContentPlaylistSettings settings;

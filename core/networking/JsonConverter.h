@@ -11,6 +11,7 @@
 #include "core/data_types/PlaylistsSettings.h"
 #include "core/data_types/RecommendedPlaylist.h"
 #include "core/data_types/Server.h"
+#include "core/statistics/Report.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -91,6 +92,9 @@ public:
     static std::string CertificateUrlFromResponse(const QString& body);
     // The rating after a change: a missing key or null is Neutral, true Liked, anything else Disliked.
     static Core::DataTypes::Playback::LikeStatus LikeStatusFromResponse(const QString& body);
+
+    // A report as the statistics request carries it; its row id is not sent.
+    static QJsonObject ReportToJson(const Core::Statistics::Report& report);
 };
 
 // Simple form: one playlist at the object's own level; advanced form: one per part of the day.

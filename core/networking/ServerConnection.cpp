@@ -448,14 +448,7 @@ void ServerConnection::SendStatistics(const std::vector<Core::Statistics::Report
 {
     QJsonArray array;
     for (const auto& report : reports)
-        array.append(QJsonObject{
-            {"volume", report.volume},
-            {"type", QString::fromStdString(report.type)},
-            {"time", QString::fromStdString(report.time)},
-            {"date", QString::fromStdString(report.date)},
-            {"track_id", report.track_id},
-            {"shop_id", report.shop_id},
-        });
+        array.append(JsonConverter::ReportToJson(report));
     QNetworkRequest request = CreateAuthorizedRequestForUrl("/statistics");
     request.setHeader(QNetworkRequest::ContentTypeHeader, jsonContentType);
     Send(Method::Post, request, QJsonDocument(array).toJson(), Done(onSuccess), onError);

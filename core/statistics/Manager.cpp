@@ -1,9 +1,11 @@
 #include "core/statistics/Manager.h"
 
 #include "core/database/DbManager.h"
+#include "core/networking/JsonConverter.h"
 #include "core/networking/ServerConnection.h"
 #include "core/utilities/Logger.h"
 
+#include <QJsonDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 namespace Core::Statistics {
 
 using Core::DataBase::DbManager;
+using Core::Networking::JsonConverter;
 using Core::Networking::ServerConnection;
 using Core::Utilities::Logger;
 
@@ -38,6 +41,7 @@ std::map<unsigned long long, Manager::Delivery> Manager::sDeliveries;
 unsigned long long Manager::sLastId = 0;
 std::vector<unsigned long long> Manager::sPendingReports;
 std::vector<unsigned long long> Manager::sSendingReports;
+std::vector<size_t> Manager::sSplitBatches;
 bool Manager::sIsSendingInProgress = false;
 unsigned long long Manager::sCurrentStep = 0;
 
@@ -172,7 +176,11 @@ void Manager::SendReport(ServerConnection* connection, const Report& report, uns
         },
         [report, id](std::shared_ptr<Core::DataTypes::NetworkError> error) {
             Logger::Log("Ошибка отправки статистики: " + error->message);
-            KeepStored(report, id);
+            // Otherwise its row has been left to the attempts, which find it refused.
+            if (error->IsMalformedRequestError() && (id == 0 || IsInFlight(id)))
+                Drop(report, id);
+            else
+                KeepStored(report, id);
         });
 }
 
@@ -194,6 +202,18 @@ void Manager::SaveReport(const Report& report)
     Logger::Log(DbManager::GetInstance()->SaveReport(report)
                     ? "Успешная запись отчета о проигрывании в локальную базу"
                     : "Ошибка записи отчета о проигрывании в локальную базу");
+}
+
+void Manager::Drop(const Report& report, unsigned long long id)
+{
+    const std::string sent
+        = QJsonDocument(JsonConverter::ReportToJson(report)).toJson(QJsonDocument::Compact).toStdString();
+    if (id == 0 || Accept({id}))
+        Logger::Log("Отчёт о проигрывании отклонён сервером и удалён, так как сервер считает его неправильно "
+                    "построенным: " + sent);
+    else
+        Logger::Log("Отчёт о проигрывании отклонён сервером как неправильно построенный, но удалить его из базы не "
+                    "удалось; он будет удалён при следующей отправке отчётов: " + sent);
 }
 
 void Manager::TryToSendStoredReports(ServerConnection* connection)
@@ -272,10 +292,12 @@ void Manager::StartAttempt(ServerConnection* connection, const std::vector<Repor
 
 void Manager::SendStoredReports(ServerConnection* connection)
 {
-    if (sPendingReports.size() > kBatchLimit)
+    size_t count = std::min(sPendingReports.size(), kBatchLimit);
+    if (!sSplitBatches.empty())
+        count = sSplitBatches.back();
+    else if (sPendingReports.size() > kBatchLimit)
         Logger::Log("Количество отчетов к отправке больше чем установленный лимит, отправляем первые: "
                     + std::to_string(kBatchLimit) + " отчетов");
-    const size_t count = std::min(sPendingReports.size(), kBatchLimit);
     sSendingReports.assign(sPendingReports.begin(), sPendingReports.begin() + count);
     std::vector<Report> batch;
     for (unsigned long long id : sSendingReports) {
@@ -301,17 +323,51 @@ void Manager::SendStoredReports(ServerConnection* connection)
                                                 : "Ошибка удаления отправленных отчетов из базы!");
             sPendingReports.erase(sPendingReports.begin(), sPendingReports.begin() + sSendingReports.size());
             sSendingReports.clear();
-            if (sPendingReports.empty())
-                EndAttempt();
-            else
-                SendStoredReports(connection);
+            if (!sSplitBatches.empty())
+                sSplitBatches.pop_back();
+            SendNextBatchOrEnd(connection);
         },
-        [step](std::shared_ptr<Core::DataTypes::NetworkError>) {
+        [connection, step](std::shared_ptr<Core::DataTypes::NetworkError> error) {
             if (!IsCurrentStep(step))
                 return;
+            // As for an accepted batch, its row ids must still name its reports.
+            if (error->IsMalformedRequestError() && Find(sSendingReports.front())) {
+                SplitRefusedBatch(connection);
+                return;
+            }
             Logger::Log("Ошибка отправки отчетов о проигрывании на сервер");
             EndAttempt();
         });
+}
+
+void Manager::SendNextBatchOrEnd(ServerConnection* connection)
+{
+    if (sPendingReports.empty())
+        EndAttempt();
+    else
+        SendStoredReports(connection);
+}
+
+void Manager::SplitRefusedBatch(ServerConnection* connection)
+{
+    const size_t count = sSendingReports.size();
+    if (!sSplitBatches.empty())
+        sSplitBatches.pop_back();
+    if (count == 1) {
+        const unsigned long long id = sSendingReports.front();
+        const Report refused = sDeliveries.at(id).report;
+        Drop(refused, id);
+        sPendingReports.erase(sPendingReports.begin());
+    } else {
+        const size_t first = (count + 1) / 2;
+        Logger::Log("Сервер отклонил пакет из " + std::to_string(count)
+                    + " отчетов о проигрывании как неправильно построенный, пакет отправляется по частям: "
+                    + std::to_string(first) + " и " + std::to_string(count - first) + " отчетов");
+        sSplitBatches.push_back(count - first);
+        sSplitBatches.push_back(first);
+    }
+    sSendingReports.clear();
+    SendNextBatchOrEnd(connection);
 }
 
 unsigned long long Manager::StartStep()
@@ -348,6 +404,7 @@ void Manager::EndAttempt()
         sDeliveries.erase(id);
     sPendingReports.clear();
     sSendingReports.clear();
+    sSplitBatches.clear();
 }
 
 } // namespace Core::Statistics

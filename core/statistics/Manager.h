@@ -16,6 +16,10 @@ namespace Core::Statistics {
 // stays stored. The stored reports are freed of duplicates and sent later in batches, each deleted
 // from the database once the service has accepted it. One attempt at the stored reports runs at a
 // time, and it leaves out the reports that a request carries or that the service has accepted.
+// The service refuses a batch as malformed when one report of it is: such a batch is sent again in
+// halves, and halves of those, until each refused report stands alone. A report refused alone,
+// and one sent at once that is refused, is logged whole and deleted, since it would be refused
+// each time; any other failure keeps the reports for a later attempt.
 //
 // The connection is not owned. A check or request that answers after its connection is gone
 // calls nothing; a step of an attempt that has not answered within two minutes is given up, so
@@ -67,9 +71,16 @@ private:
     // is saved now when it has none.
     static void KeepStored(const Report& report, unsigned long long id);
     static void SaveReport(const Report& report);
+    // The service refused the report as malformed: its row, if it has one (`id` not 0), is deleted
+    // and the log keeps the report. A row that cannot be deleted now is deleted, not sent, later.
+    static void Drop(const Report& report, unsigned long long id);
 
     static void StartAttempt(Core::Networking::ServerConnection* connection, const std::vector<Report>& stored);
     static void SendStoredReports(Core::Networking::ServerConnection* connection);
+    static void SendNextBatchOrEnd(Core::Networking::ServerConnection* connection);
+    // The batch under way was refused as malformed: its halves go next, or it is dropped when it
+    // is one report.
+    static void SplitRefusedBatch(Core::Networking::ServerConnection* connection);
     // Numbers the next step of the running attempt and arms its deadline. Only the answers of
     // the current step of a running attempt are acted on.
     static unsigned long long StartStep();
@@ -85,6 +96,9 @@ private:
     // those of the batch under way (the first of them).
     static std::vector<unsigned long long> sPendingReports;
     static std::vector<unsigned long long> sSendingReports;
+    // The sizes of the parts that refused batches were split into and that are still to be sent,
+    // the next one last; each is sent on its own.
+    static std::vector<size_t> sSplitBatches;
     static bool sIsSendingInProgress;
     static unsigned long long sCurrentStep;
 };

@@ -4,6 +4,7 @@
 #include "core/content_playing/VideoBlock.h"
 #include "core/settings/Settings.h"
 #include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/EngineSound.h"
 #include "support/ToneAnalysis.h"
 #include "support/ToneFiles.h"
@@ -12,13 +13,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
 
 using namespace Core::ContentPlaying;
 using namespace Core::DataTypes::Playback;
+using TestSupport::LogEntries;
+using TestSupport::LogText;
 using TestSupport::ToneAnalysis;
 using TestSupport::ToneFiles;
 
@@ -74,25 +76,6 @@ QString Folder(const QString& name)
     return QCoreApplication::applicationDirPath() + "/" + name;
 }
 
-QByteArray Log()
-{
-    QFile file(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-// The texts of the log's entries, without their date and time.
-QStringList LogEntries()
-{
-    QStringList texts;
-    const QRegularExpression entry("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d: (.*?)\n\n",
-                                   QRegularExpression::DotMatchesEverythingOption);
-    auto matches = entry.globalMatch(QString::fromUtf8(Log()));
-    while (matches.hasNext())
-        texts << matches.next().captured(1);
-    return texts;
-}
-
 constexpr int kToneA = 500;
 
 } // namespace
@@ -140,7 +123,7 @@ void ContentBlocksTest::initTestCase()
 void ContentBlocksTest::init()
 {
     recorder = BlockRecorder();
-    QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+    TestSupport::ClearLog();
 }
 
 void ContentBlocksTest::blockReportsItsTracksToThePeriod()
@@ -306,7 +289,7 @@ void ContentBlocksTest::crossfadeIsReadWhenTheBlockIsMade()
     // A crossfade starts the next track about three seconds before the end of a five-second one.
     block->Start();
     QTest::qWait(2800);
-    QCOMPARE(Log().contains("long-b.wav"), crossfades);
+    QCOMPARE(LogText().contains("long-b.wav"), crossfades);
     block->Stop();
     Core::Settings::SetUseCrossfade(false);
 }

@@ -4,7 +4,6 @@
 #include "core/content_playing/PlayablePeriod.h"
 #include "core/database/DbManager.h"
 #include "core/networking/ContentDownloader.h"
-#include "core/utilities/Logger.h"
 #include "support/AppLog.h"
 #include "support/Files.h"
 #include "support/NetworkNamespace.h"
@@ -43,6 +42,7 @@ using TestSupport::ClearLog;
 using TestSupport::FileBytes;
 using TestSupport::WriteBytes;
 using TestSupport::LogEntry;
+using TestSupport::LogText;
 using TestSupport::TimedLogEntries;
 
 namespace {
@@ -98,11 +98,6 @@ QString TemporaryName(const Track& track)
     return QString::fromStdString(ContentFilesHelper::TemporaryFilenameForTrack(track));
 }
 
-QString LogText()
-{
-    return QString::fromUtf8(FileBytes(QString::fromStdString(Core::Utilities::Logger::GetLogFileName())));
-}
-
 } // namespace
 
 // The downloader against the stand-in service: what it fetches, in which order, what it keeps,
@@ -123,7 +118,7 @@ private slots:
     void init()
     {
         ContentFilesHelper::DropContentFiles();
-        QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+        ClearLog();
         QJsonObject files;
         for (const QString& name : {"tone.mp3", "tone2.mp3", "tone3.mp3", "tone4.mp3", "ad.mp3"})
             files[name] = media.filePath("tone.mp3");

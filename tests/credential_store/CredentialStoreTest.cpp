@@ -1,5 +1,5 @@
 #include "core/database/CredentialStore.h"
-#include "support/Files.h"
+#include "support/AppLog.h"
 #include "support/NoSecretService.h"
 #include "support/SecretServiceDaemon.h"
 #include "support/SelfProbe.h"
@@ -16,6 +16,7 @@
 #include <utility>
 
 using Core::DataBase::CredentialStore;
+using TestSupport::LogText;
 using Entry = CredentialStore::Entry;
 using ReadResult = CredentialStore::ReadResult;
 
@@ -25,11 +26,6 @@ namespace {
 
 const char kSecretVariable[] = "TEST_SECRET";
 const char kExpectedVariable[] = "TEST_EXPECTED";
-
-QByteArray LogText()
-{
-    return TestSupport::FileBytes(QCoreApplication::applicationDirPath() + "/log.txt");
-}
 
 std::string RandomSecret()
 {
@@ -46,7 +42,7 @@ private slots:
     void refusedWithoutService()
     {
         const std::string secret = qEnvironmentVariable(kSecretVariable).toStdString();
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
 
         QVERIFY(!CredentialStore::Write(Entry::Token, secret));
         std::string read = "unchanged";
@@ -54,10 +50,10 @@ private slots:
         QCOMPARE(read, std::string("unchanged"));
         QVERIFY(!CredentialStore::Remove(Entry::Token));
 
-        const QByteArray logged = LogText().mid(logBefore.size());
+        const QString logged = LogText().mid(logBefore.size());
         QCOMPARE(logged.count("\n\n"), 1);
         QVERIFY2(logged.contains("Не удалось сохранить данные входа в хранилище учётных данных системы"),
-                 logged.constData());
+                 qPrintable(logged));
     }
 
     // TEST_EXPECTED holds the token this process must find, or is unset when it must find none.

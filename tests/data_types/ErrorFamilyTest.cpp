@@ -26,7 +26,8 @@ QString Predicates(const Error& error)
     QString answers;
     for (bool answer : {error.IsWrongTokenError(), error.IsNoCertificateError(),
                         error.IsAccountIsBlockedError(), error.IsPlayerControlDisabledError(),
-                        error.IsCurrentIntervalNotFoundError(), error.IsObjectExportedError()})
+                        error.IsCurrentIntervalNotFoundError(), error.IsObjectExportedError(),
+                        error.IsMalformedRequestError()})
         answers += answer ? '1' : '0';
     return answers;
 }
@@ -61,19 +62,20 @@ void ErrorFamilyTest::predicatesOfApiCodes_data()
 {
     QTest::addColumn<int>("code");
     // One digit per predicate: wrong token, no certificate, blocked, control disabled,
-    // interval not found, exported.
+    // interval not found, exported, malformed request.
     QTest::addColumn<QString>("answers");
 
-    QTest::newRow("wrong token") << 403010 << "100000";
-    QTest::newRow("no certificate") << 403008 << "010000";
-    QTest::newRow("blocked") << 403003 << "001000";
-    QTest::newRow("control disabled") << 403001 << "000100";
-    QTest::newRow("no current interval") << 404007 << "000010";
-    QTest::newRow("exported") << 403013 << "000001";
-    QTest::newRow("no code") << 0 << "000000";
-    QTest::newRow("server error") << 500 << "000000";
-    QTest::newRow("http status alone") << 403 << "000000";
-    QTest::newRow("other api code") << 403011 << "000000";
+    QTest::newRow("wrong token") << 403010 << "1000000";
+    QTest::newRow("no certificate") << 403008 << "0100000";
+    QTest::newRow("blocked") << 403003 << "0010000";
+    QTest::newRow("control disabled") << 403001 << "0001000";
+    QTest::newRow("no current interval") << 404007 << "0000100";
+    QTest::newRow("exported") << 403013 << "0000010";
+    QTest::newRow("malformed request") << 400000 << "0000001";
+    QTest::newRow("no code") << 0 << "0000000";
+    QTest::newRow("server error") << 500 << "0000000";
+    QTest::newRow("http status alone") << 403 << "0000000";
+    QTest::newRow("other api code") << 403011 << "0000000";
 }
 
 void ErrorFamilyTest::predicatesOfApiCodes()
@@ -102,7 +104,7 @@ void ErrorFamilyTest::otherErrorsAnswerNoPredicate()
 {
     QFETCH(std::shared_ptr<Error>, error);
 
-    QCOMPARE(Predicates(*error), QString("000000"));
+    QCOMPARE(Predicates(*error), QString("0000000"));
 }
 
 void ErrorFamilyTest::localFailureFactories()

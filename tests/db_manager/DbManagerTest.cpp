@@ -1,6 +1,7 @@
 #include "core/database/CredentialStore.h"
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
+#include "support/AppLog.h"
 #include "support/DamagedDataBase.h"
 #include "support/Files.h"
 #include "support/NoSecretService.h"
@@ -10,10 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <tuple>
 
 using Core::DataBase::CredentialStore;
@@ -32,6 +36,7 @@ using namespace Core::DataTypes::Playback;
 using Core::Statistics::Report;
 using TestSupport::DataBasePath;
 using TestSupport::kDamagedFileMovedAside;
+using TestSupport::LogText;
 using TestSupport::TablePage;
 using TestSupport::WriteDataBaseFile;
 using TestSupport::WriteStoreWithRows;
@@ -85,11 +90,6 @@ int RowCount(const QString& table)
 QString AppPath(const QString& name)
 {
     return QCoreApplication::applicationDirPath() + "/" + name;
-}
-
-QByteArray LogText()
-{
-    return TestSupport::FileBytes(QCoreApplication::applicationDirPath() + "/log.txt");
 }
 
 std::string Unique(const std::string& prefix)
@@ -273,15 +273,15 @@ class DbManagerProbes : public QObject {
 private slots:
     void saveRefused()
     {
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
         QVERIFY(!Db()->SaveAuthData(MakeObject("new"), MakeServer("new"), "new login",
                                     qEnvironmentVariable(kPasswordVariable).toStdString(),
                                     qEnvironmentVariable(kTokenVariable).toStdString()));
 
-        const QByteArray logged = LogText().mid(logBefore.size());
+        const QString logged = LogText().mid(logBefore.size());
         QCOMPARE(logged.count("\n\n"), 1);
         QVERIFY2(logged.contains("Не удалось сохранить данные входа в хранилище учётных данных системы"),
-                 logged.constData());
+                 qPrintable(logged));
 
         PlaybackObject object;
         Server server;
@@ -368,11 +368,70 @@ private slots:
         QVERIFY(!Db()->SaveReport(MakeReport(1)));
         QTRY_VERIFY(QFile::exists(DataBasePath() + ".salvage"));
         QVERIFY(Db()->SavePlaybackConfiguration(MakeConfiguration(7)));
+        // The salvage was still being written when the configuration went into the damaged file:
+        // one put in place before would have taken the write into the new file.
+        QVERIFY2(QFile::exists(DataBasePath() + ".salvage"), "the salvage was over before the write");
         QTRY_VERIFY_WITH_TIMEOUT(Db()->SaveReport(MakeReport(1)), 60000);
         PlaybackConfiguration read;
         QVERIFY(Db()->SavedPlaybackConfiguration(read));
         QCOMPARE(read.version, int64_t(7));
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+    }
+
+    // Reports are saved and removed every 100 ms while the salvage of a store whose first page of
+    // reports is damaged is written, faster than one salvage takes: the salvage still takes the
+    // damaged file's place, soon, and every write that succeeded is in the file after it.
+    void writesOvertakeTheSalvage()
+    {
+        QVERIFY(SetDiskFull(true));
+        std::string login;
+        QVERIFY(ReadSignIn(login));
+        QVERIFY(SetDiskFull(false));
+        // A sent report removed from the damaged page meets the damage.
+        Report sent = MakeReport(1);
+        sent.rowid = 1;
+        QVERIFY(!Db()->RemoveReports({sent}));
+        const int logBefore = LogText().size();
+
+        // Reports written ahead of their sending, and stored ones removed once sent.
+        std::vector<Report> saved;
+        std::vector<long long> removed;
+        int tick = 0;
+        QTimer writes;
+        writes.setInterval(100);
+        QObject::connect(&writes, &QTimer::timeout, [&] {
+            ++tick;
+            if (tick % 2 == 0) {
+                Report report = MakeReport(1 + tick % 9);
+                if (Db()->SaveReport(report, &report.rowid))
+                    saved.push_back(report);
+                return;
+            }
+            Report stored;
+            stored.rowid = 2000 + tick;
+            if (Db()->RemoveReports({stored}))
+                removed.push_back(stored.rowid);
+        });
+        writes.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::DamagedCopies().isEmpty(), 25000);
+        writes.stop();
+        QVERIFY2(!saved.empty() && !removed.empty(), qPrintable(QString("%1 ticks").arg(tick)));
+        QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+        // Written once more at most, with the writes held.
+        const QByteArray logged = LogText().mid(logBefore);
+        QCOMPARE(logged.count(kDamagedFileMovedAside), 1);
+        QVERIFY2(logged.count("замена записывается заново") <= 1, logged.constData());
+
+        std::map<long long, Report> stored;
+        for (const Report& report : TestSupport::StoredReports())
+            stored[report.rowid] = report;
+        for (const Report& report : saved) {
+            QVERIFY2(stored.count(report.rowid) == 1, qPrintable(QString::number(report.rowid)));
+            QVERIFY(Fields(stored[report.rowid]) == Fields(report));
+        }
+        for (long long rowid : removed)
+            QVERIFY2(stored.count(rowid) == 0, qPrintable(QString::number(rowid)));
+        QCOMPARE(Sql("PRAGMA quick_check"), (QList<QVariantList>{{"ok"}}));
     }
 };
 
@@ -843,7 +902,7 @@ private slots:
             QVERIFY(TestSupport::WriteBytes(AppPath(name), name.toUtf8()));
         QVERIFY(WriteDataBaseFile(file));
         const QByteArray before = TestSupport::FileBytes(DataBasePath());
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
 
         if (atStart) {
             qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
@@ -872,8 +931,8 @@ private slots:
         QCOMPARE(TestSupport::FileBytes(AppPath("db.sqlite.damaged.3")), QByteArray("db.sqlite.damaged.3"));
         if (damaged && atStart)
             QCOMPARE(TestSupport::FileBytes(AppPath("db.sqlite.damaged.4")), before);
-        const QByteArray logged = LogText().mid(logBefore.size());
-        QVERIFY2(logged.count(kDamagedFileMovedAside) == (damaged ? 1 : 0), logged.constData());
+        const QString logged = LogText().mid(logBefore.size());
+        QVERIFY2(logged.count(kDamagedFileMovedAside) == (damaged ? 1 : 0), qPrintable(logged));
     }
 
     // A damaged page costs only what it holds: the rows that still read are carried into the new
@@ -906,6 +965,10 @@ private slots:
             << true << "reports" << TablePage::LastRows << "cut" << true << true << true << "last" << false;
         QTest::newRow("last page of the reports torn")
             << true << "reports" << TablePage::LastRows << "torn" << true << true << true << "last" << false;
+        // The row it is torn in keeps its first values: its type cut to "mu" and zeros, its volume 0.
+        QTest::newRow("last page of the reports torn inside a row")
+            << true << "reports" << TablePage::LastRows << "torn inside a row" << true << true << true
+            << "the last page up to its middle row" << false;
         QTest::newRow("first page of the reports torn")
             << true << "reports" << TablePage::FirstRows << "torn" << true << true << true << "first" << false;
         // The rows around a changed row id read in order; only the row out of order is lost.
@@ -968,7 +1031,7 @@ private slots:
         else
             QVERIFY(TestSupport::DamagePage(table, page, damage));
         const QByteArray damaged = TestSupport::FileBytes(DataBasePath());
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
 
         if (atStart) {
             qputenv("EXPECT_SIGNED_IN", signedIn ? "1" : "0");
@@ -1004,6 +1067,8 @@ private slots:
         QList<int> tracks;
         for (const Report& report : TestSupport::StoredReports()) {
             QCOMPARE(report.rowid, static_cast<long long>(report.track_id));
+            QCOMPARE(QJsonDocument(TestSupport::ReportJson(report)).toJson(),
+                     QJsonDocument(TestSupport::ReportJson(TestSupport::MakeReport(report.track_id))).toJson());
             tracks << report.track_id;
         }
         std::sort(tracks.begin(), tracks.end());
@@ -1013,6 +1078,15 @@ private slots:
         if (lostReports == "one" || lostReports == "two") {
             QCOMPARE(tracks.size(), lostReports == "one" ? 2999 : 2998);
             QCOMPARE(std::make_pair(first, last), std::make_pair(1, 3000));
+        } else if (lostReports == "the last page up to its middle row") {
+            const QPair<qint64, qint64> lastPage = rowPages.last();
+            const qint64 middle = lastPage.first + (lastPage.second - lastPage.first + 1) / 2;
+            QList<int> kept;
+            for (int track = 1; track <= 3000; ++track) {
+                if (track < lastPage.first || track > middle)
+                    kept << track;
+            }
+            QCOMPARE(tracks, kept);
         } else if (!lostPages.isEmpty()) {
             QList<int> kept;
             for (int position = 1; position <= rowPages.size(); ++position) {
@@ -1034,12 +1108,55 @@ private slots:
         else if (lostReports == "last")
             QVERIFY2(first == 1 && last < 3000 && last > 2700, qPrintable(QString("%1 to %2").arg(first).arg(last)));
 
-        const QString logged = QString::fromUtf8(LogText().mid(logBefore.size()));
+        const QString logged = LogText().mid(logBefore.size());
         QCOMPARE(logged.count(QString::fromUtf8(kDamagedFileMovedAside)), 1);
         QVERIFY2(logged.contains(QString("отчётов о проигрывании: %1").arg(tracks.size())), qPrintable(logged));
         const QString lost = logged.section("Потеряно: ", 1);
         QVERIFY2(lost.contains("сохранённый вход") == !signedIn, qPrintable(logged));
         QVERIFY2(lost.contains("отчёты о проигрывании") == (lostReports != "none"), qPrintable(logged));
+    }
+
+    // A report row that reads but holds what the player never writes is left behind as a damaged
+    // one is: the service would refuse it. The damage that makes the salvage is pages away.
+    void salvageCarriesOnlyWhatThePlayerWrites_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("carried");
+        QTest::newRow("advertising") << "type" << "'clip'" << true;
+        QTest::newRow("volume 0") << "volume" << "0" << true;
+        QTest::newRow("volume 100") << "volume" << "100" << true;
+        QTest::newRow("volume 101") << "volume" << "101" << false;
+        QTest::newRow("volume -1") << "volume" << "-1" << false;
+        QTest::newRow("type cut to mu and zeros") << "type" << "'mu' || char(0, 0, 0)" << false;
+        QTest::newRow("type in capitals") << "type" << "'Music'" << false;
+        QTest::newRow("date of no day") << "date" << "'31.02.2026'" << false;
+        QTest::newRow("date with a short year") << "date" << "'05.03.26'" << false;
+        QTest::newRow("time past the day") << "time" << "'24:00:00'" << false;
+        QTest::newRow("time without seconds") << "time" << "'10:15'" << false;
+        QTest::newRow("track 0") << "track_id" << "0" << false;
+        QTest::newRow("shop -1") << "shop_id" << "-1" << false;
+        QTest::newRow("track as text") << "track_id" << "'seven'" << false;
+        QTest::newRow("track beyond 32 bits") << "track_id" << "4294967297" << false;
+        QTest::newRow("volume as a fraction") << "volume" << "70.5" << false;
+    }
+
+    void salvageCarriesOnlyWhatThePlayerWrites()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(bool, carried);
+        QVERIFY(WriteStoreWithRows());
+        Sql("UPDATE reports SET " + column + " = " + value + " WHERE rowid = 10;");
+        QVERIFY(TestSupport::OverwritePage("reports", TablePage::LastRows));
+
+        qputenv("EXPECT_SIGNED_IN", "1");
+        const TestSupport::ProbeRun probe = TestSupport::RunProbe("savedSignInAtStart");
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+
+        QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
+        QCOMPARE(RowCount("reports WHERE rowid = 10"), carried ? 1 : 0);
+        QCOMPARE(RowCount("reports WHERE rowid IN (9, 11)"), 2);
     }
 
     // A salvage that cannot be written whole, as on a full disk, changes nothing: the damaged
@@ -1095,6 +1212,18 @@ private slots:
         QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
     }
 
+    void writesOvertakingTheSalvageAreKept()
+    {
+        QVERIFY(WriteStoreWithRows());
+        TestSupport::StoreDistinctReports(30000);
+        QVERIFY(TestSupport::OverwritePage("reports", TablePage::FirstRows));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PLAYER_SALVAGE_RETRY_MS", "1");
+        // The probe's wait, and the longer one by which Qt Test tells how long it would have taken.
+        const TestSupport::ProbeRun probe = TestSupport::RunProbeIn("writesOvertakeTheSalvage", environment, {}, 90);
+        QVERIFY2(probe.exitCode == 0, probe.output + probe.errors);
+    }
+
     // A file that another connection holds is busy, not damaged.
     void lockedFileIsLeftAlone_data()
     {
@@ -1109,7 +1238,7 @@ private slots:
         QFETCH(QString, lock);
         QFETCH(bool, readable);
         QVERIFY(WriteStoreWithRows());
-        const QByteArray logBefore = LogText();
+        const QString logBefore = LogText();
         {
             QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
             holder.setDatabaseName(DataBasePath());

@@ -1,13 +1,13 @@
 #include "core/networking/HostChecker.h"
-#include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/NetworkNamespace.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <memory>
 
 using Core::Networking::HostChecker;
+using TestSupport::LogText;
 
 namespace {
 
@@ -34,13 +34,6 @@ struct Calls {
     std::function<void()> None() { return [this] { ++none; }; }
 };
 
-QString LogText()
-{
-    QFile file(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 class HostCheckerTest : public QObject {
@@ -50,7 +43,7 @@ private slots:
     void init()
     {
         SKIP_UNLESS_LOOPBACK_ONLY();
-        QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+        TestSupport::ClearLog();
     }
 
     void singleCheckCallsOneHandler_data()

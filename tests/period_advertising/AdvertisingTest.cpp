@@ -6,7 +6,7 @@
 #include "core/content_playing/NoninterruptingAdsHolder.h"
 #include "core/content_playing/PlayableBlockBuilder.h"
 #include "core/content_playing/PlayablePeriod.h"
-#include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/ConfigurationParts.h"
 #include "support/EarlyTimers.h"
 #include "support/EngineMedia.h"
@@ -16,7 +16,6 @@
 #include "support/SelfProbe.h"
 #include "support/SinkStreams.h"
 
-#include <QFile>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
@@ -248,7 +247,7 @@ void AdvertisingTest::clockCorrectedAhead()
 
 void AdvertisingProbes::init()
 {
-    QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+    ClearLog();
 }
 
 void AdvertisingProbes::schedulerArmsFutureBlocksOnly()

@@ -4,9 +4,8 @@
 #include "core/content_playing/PlayablePeriod.h"
 #include "core/content_playing/PlayablePeriodBuilder.h"
 #include "core/settings/Settings.h"
-#include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/ConfigurationParts.h"
-#include "support/Files.h"
 #include "support/PeriodEventRecorder.h"
 #include "support/SelfProbe.h"
 
@@ -128,9 +127,8 @@ private slots:
         periods.front()->SetObserverForSequence(&recorder);
         periods.front()->FindAndStartCurrent();
         QCOMPARE(recorder.Texts(), QStringList{"not found"});
-        const QByteArray log = FileBytes(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
-        QVERIFY(log.contains(QString("Период d2p2 day of 01.01.2020 01.01.2020 10:30-12:00 не является "
-                                     "текущим и не имеет следующего").toUtf8()));
+        QVERIFY(LogText().contains("Период d2p2 day of 01.01.2020 01.01.2020 10:30-12:00 не является "
+                                   "текущим и не имеет следующего"));
     }
 
     void periodInfo()

@@ -1,13 +1,12 @@
 #include "PeriodClockTest.h"
 
-#include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/FakePeriod.h"
 #include "support/EarlyTimers.h"
 #include "support/PeriodEventRecorder.h"
 #include "support/SelfProbe.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QtTest>
 
 using namespace Core::ContentPlaying;
@@ -114,7 +113,7 @@ void PeriodClockTest::readingsAcrossMidnight()
 
 void PeriodClockProbes::init()
 {
-    QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+    ClearLog();
 }
 
 void PeriodClockProbes::isCurrent()

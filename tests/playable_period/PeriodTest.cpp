@@ -1,11 +1,10 @@
 #include "PeriodTest.h"
 
-#include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/ConfigurationParts.h"
 #include "support/FakePeriod.h"
 #include "support/PeriodEventRecorder.h"
 
-#include <QFile>
 #include <QWidget>
 #include <QtTest>
 
@@ -26,7 +25,7 @@ FakePeriod TodayPeriod(const std::string& name, int musicId = 17, int videoId = 
 
 void PeriodTest::init()
 {
-    QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+    ClearLog();
 }
 
 void PeriodTest::startAsCurrent()

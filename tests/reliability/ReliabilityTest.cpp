@@ -441,8 +441,9 @@ public:
             if (play.track.startsWith("clip ")) {
                 ++advertisements;
                 owed.push_back(play);
-            } else if (play.held) {
+            } else if (play.held || PlayedToItsEnd(plays, index)) {
                 ++musicReports;
+                musicReportsByTheClock += PlayedToItsEnd(plays, index);
                 owed.push_back(play);
             }
         }
@@ -480,9 +481,36 @@ public:
     QStringList failures;
     int advertisements = 0;
     int musicReports = 0;
+    // Of those, the ones that the wall clock owes, whatever the player told of their positions.
+    int musicReportsByTheClock = 0;
 
 private:
     enum class Kill { None, Download, AdStart, Report };
+
+    // By the journal's clock alone: the music play was followed in its run by the start of the
+    // next music track, and had played for longer than the hold in between (the advertisements
+    // that interrupted it not counted), so it played to its end, past the hold, as every music
+    // file here lasts 2 s or more.
+    static bool PlayedToItsEnd(const std::vector<Play>& plays, size_t index)
+    {
+        const Play& play = plays[index];
+        int playedMs = 0;
+        int since = play.ms;
+        for (size_t next = index + 1; next < plays.size() && plays[next].run == play.run; ++next) {
+            const Play& later = plays[next];
+            if (later.track.startsWith("clip ")) {
+                if (since >= 0)
+                    playedMs += later.ms - since;
+                since = -1;
+            } else if (later.resumed) {
+                if (since < 0)
+                    since = later.ms;
+            } else {
+                return since >= 0 && playedMs + later.ms - since > kMusicHoldMs;
+            }
+        }
+        return false;
+    }
 
     // A report received more than once must have been unanswered each time but the last: it
     // arrived shortly before the kill that ended its run.
@@ -687,18 +715,22 @@ private slots:
         QStringList kills;
         int advertisements = 0;
         int musicReports = 0;
+        int musicReportsByTheClock = 0;
         for (const auto& sequence : finished) {
             failures << sequence->failures;
             kills << sequence->kills;
             advertisements += sequence->advertisements;
             musicReports += sequence->musicReports;
+            musicReportsByTheClock += sequence->musicReportsByTheClock;
         }
-        qInfo("kills: %s; advertisements played: %d; music reports owed: %d", qPrintable(kills.join(' ')),
-              advertisements, musicReports);
+        qInfo("kills: %s; advertisements played: %d; music reports owed: %d, by the clock alone: %d",
+              qPrintable(kills.join(' ')), advertisements, musicReports, musicReportsByTheClock);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         QCOMPARE(kills.size(), kSequences * (kRunsPerSequence - 1));
         QVERIFY(advertisements >= kSequences * 2);
         QVERIFY(musicReports >= kSequences);
+        // Every last run plays at least one music track to its end.
+        QVERIFY(musicReportsByTheClock >= kSequences);
     }
 
 private:

@@ -111,6 +111,20 @@ int TimesSent(const StandInService& service, const Report& report)
     return times;
 }
 
+// A report whose content type a power cut cut to "mu" and zeros: the stand-in refuses, as the
+// service does, every batch that holds it as malformed.
+Report RefusedReport()
+{
+    Report report = MakeReport(5000);
+    report.type = std::string("mu\0\0\0", 5);
+    return report;
+}
+
+QStringList DroppedEntries()
+{
+    return LogEntries().filter(QString::fromUtf8("отклонён сервером и удалён"));
+}
+
 QList<int> BatchSizes(const QList<QJsonArray>& batches)
 {
     QList<int> sizes;
@@ -334,6 +348,87 @@ private slots:
         QTRY_VERIFY(StoredReports().empty());
         QCOMPARE(BatchSizes(StatisticsBatches(*service)), (QList<int>{1000, 500}));
         QCOMPARE(SortedReports(StatisticsBatches(*service)), kept);
+    }
+
+    // The service refuses as malformed every batch that holds one bad report: the batches are
+    // halved until it stands alone, and it alone is dropped.
+    void refusedReportLeavesTheOthers()
+    {
+        StoreDistinctReports(2500);
+        const std::vector<Report> reports = StoredReports();
+        const Report refused = RefusedReport();
+        QVERIFY(Db()->SaveReport(refused));
+        auto connection = OnlineConnection(*service);
+
+        Manager::TryToSendStoredReports(connection.get());
+
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().empty(), 30000);
+        const QList<QJsonArray> batches = StatisticsBatches(*service);
+        QList<QJsonArray> accepted;
+        std::copy_if(batches.begin(), batches.end(), std::back_inserter(accepted),
+                     [&refused](const QJsonArray& batch) { return !batch.contains(ReportJson(refused)); });
+        QCOMPARE(SortedReports(accepted), SortedReports(reports));
+        // Three batches of at most 1000, and two for each of the ten halvings of the refused one.
+        QVERIFY2(batches.size() <= 3 + 2 * 10 + 2, qPrintable(QString::number(batches.size())));
+        QCOMPARE(DroppedEntries().size(), 1);
+        QVERIFY2(DroppedEntries().first().contains(Compact(ReportJson(refused))), qPrintable(DroppedEntries().first()));
+        QVERIFY(!Logged(kBatchFailed));
+    }
+
+    // A report sent at once that the service refuses as malformed is not kept for later.
+    void refusedReportIsNotStored()
+    {
+        auto connection = OnlineConnection(*service);
+
+        Manager::TryToSendReport(connection.get(), RefusedReport());
+
+        QTRY_COMPARE(DroppedEntries().size(), 1);
+        QVERIFY(DroppedEntries().first().contains(Compact(ReportJson(RefusedReport()))));
+        QVERIFY(StoredReports().empty());
+        QVERIFY(!Logged(kReportStored));
+        Manager::RetryStoredReports(connection.get());
+        QTest::qWait(100);
+        QCOMPARE(StatisticsBatches(*service).size(), 1);
+    }
+
+    // A power cut tore the reports' last page inside a row, and the next start salvages the file:
+    // that row, its type cut to "mu" and its volume 0, is no report the player writes and is lost
+    // with the zeroed rows, and every report carried reaches the service, whole and once.
+    void reportsOfATornPageAreSent()
+    {
+        StoreDistinctReports(2500);
+        const QPair<qint64, qint64> lastPage = RowPages("reports").last();
+        const int tornRow = int(lastPage.first + (lastPage.second - lastPage.first + 1) / 2);
+        QVERIFY(DamagePage("reports", TablePage::LastRows, "torn inside a row"));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("STAND_IN_URL", service->BaseUrl());
+        const ProbeRun run = RunProbeIn("sendStoredReportsAtStart", environment, QString(), 60);
+        QVERIFY2(run.exitCode == 0, run.output + run.errors);
+
+        QVERIFY(StoredReports().empty());
+        QList<int> tracks;
+        for (const QJsonArray& batch : StatisticsBatches(*service)) {
+            for (const auto& sent : batch) {
+                const int track = sent.toObject().value("track_id").toInt();
+                QCOMPARE(Compact(sent.toObject()), Compact(ReportJson(MakeReport(track))));
+                tracks << track;
+            }
+        }
+        std::sort(tracks.begin(), tracks.end());
+        QVERIFY(std::adjacent_find(tracks.begin(), tracks.end()) == tracks.end());
+        QVERIFY(!tracks.contains(tornRow));
+        QList<int> beforeTheTornPage;
+        for (int track = 1; track < lastPage.first; ++track)
+            beforeTheTornPage << track;
+        QCOMPARE(tracks.mid(0, beforeTheTornPage.size()), beforeTheTornPage);
+        const QStringList salvage = LogEntries().filter(QString::fromUtf8(kDamagedFileMovedAside));
+        QCOMPARE(salvage.size(), 1);
+        QVERIFY2(salvage.first().contains(QString::fromUtf8("отчётов о проигрывании: %1").arg(tracks.size())),
+                 qPrintable(salvage.first()));
+        QVERIFY(salvage.first().section(QString::fromUtf8("Потеряно: "), 1).contains(QString::fromUtf8("отчёты")));
+        QVERIFY(DroppedEntries().isEmpty());
+        RemoveDamagedCopies();
     }
 
     void duplicatesCollapse_data()
@@ -621,6 +716,24 @@ private slots:
     }
 };
 
+// Run as a probe whose first operation on the database meets the file the test left, as at a
+// start of the player.
+class StartProbes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sendStoredReportsAtStart()
+    {
+        Core::DataTypes::Auth::Server server;
+        server.url = qEnvironmentVariable("STAND_IN_URL").toStdString();
+        ServerConnection connection(server, StandInObject(), kStandInToken);
+
+        Manager::TryToSendStoredReports(&connection);
+
+        QTRY_VERIFY_WITH_TIMEOUT(StoredReports().empty(), 10000);
+    }
+};
+
 // Run as probes under a sped-up clock, where two minutes pass in a little more than a second.
 class DeadlineProbes : public PlayReportsFixture {
     Q_OBJECT
@@ -796,6 +909,10 @@ private slots:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (ProbeName() == "sendStoredReportsAtStart") {
+        StartProbes probes;
+        return ExecProbeTest(&probes);
+    }
     if (!ProbeName().isEmpty()) {
         DeadlineProbes probes;
         return ExecProbeTest(&probes);

@@ -22,10 +22,15 @@ std::vector<LogEntry> TimedLogEntries()
     const int timeLength = 19;
     const int prefixLength = timeLength + 2;
     std::vector<LogEntry> entries;
-    for (const QString& entry : QString::fromUtf8(FileBytes(LogPath())).split("\n\n", Qt::SkipEmptyParts))
+    for (const QString& entry : LogText().split("\n\n", Qt::SkipEmptyParts))
         entries.push_back({QDateTime::fromString(entry.left(timeLength), "dd.MM.yyyy HH:mm:ss"),
                            entry.mid(prefixLength)});
     return entries;
+}
+
+QString LogText()
+{
+    return QString::fromUtf8(FileBytes(LogPath()));
 }
 
 QStringList LogEntries()

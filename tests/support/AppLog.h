@@ -17,6 +17,8 @@ struct LogEntry {
 std::vector<LogEntry> TimedLogEntries();
 // Their texts alone.
 QStringList LogEntries();
+// The whole log as it is on disk, every entry with its date and time.
+QString LogText();
 
 // Starts the application log afresh.
 void ClearLog();

@@ -144,6 +144,30 @@ bool WriteAt(qint64 at, const QByteArray& bytes)
     return file.open(QIODevice::ReadWrite) && file.seek(at) && file.write(bytes) == bytes.size();
 }
 
+// The length of a value of this serial type in a record.
+qint64 ValueLength(quint64 type)
+{
+    static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    return type < 10 ? fixed[type] : qint64(type - 12 - type % 2) / 2;
+}
+
+// Where the last text value of the cell whose row id is at `rowid` begins; -1 when it has none.
+qint64 LastTextOfCell(const QByteArray& bytes, const QPair<qint64, int>& rowid)
+{
+    const qint64 record = rowid.first + rowid.second;
+    qint64 at = record;
+    const qint64 headerEnd = record + qint64(Varint(bytes, at));
+    qint64 value = headerEnd;
+    qint64 lastText = -1;
+    while (at < headerEnd) {
+        const quint64 type = Varint(bytes, at);
+        if (type >= 13 && type % 2 == 1)
+            lastText = value;
+        value += ValueLength(type);
+    }
+    return lastText;
+}
+
 // `rowid` in a varint of `length` bytes: leading bytes of no value pad it.
 QByteArray VarintOfLength(quint64 rowid, int length)
 {
@@ -266,6 +290,11 @@ bool DamagePage(const QString& table, TablePage page, const QString& damage)
     const int middle = rowids.size() / 2;
     if (middle == 0)
         return false;
+    if (damage == "torn inside a row") {
+        const qint64 text = LastTextOfCell(pages.bytes, rowids[middle]);
+        const qint64 end = start + pages.pageSize;
+        return text >= 0 && WriteAt(text + 2, QByteArray(int(end - text - 2), '\0'));
+    }
     qint64 before = rowids[middle - 1].first;
     const quint64 rowid = damage == "rowid 0" ? 0 : Varint(pages.bytes, before);
     return WriteAt(rowids[middle].first, VarintOfLength(rowid, rowids[middle].second));

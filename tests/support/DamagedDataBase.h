@@ -35,6 +35,9 @@ bool OverwritePage(const QString& table, TablePage page);
 
 // What a power cut or a changed byte leaves of a page: "garbage" (as OverwritePage), "cut" (the
 // file ends in the middle of the page), "torn" (its first 512 bytes written, the rest zeros),
+// "torn inside a row" (written up to two characters into the last text value of the row in the
+// middle of the page by row id, the rest zeros: that row keeps its first values, and the rows
+// written before it on the page, whose cells lie behind it, read as zeros),
 // "repeated rowid" and "rowid 0" (the row id of the cell in the middle of the page changed to
 // that of the cell before it, or to 0), "low rowid, then an unreadable cell" (the second cell's
 // row id changed to one of the page before, the third cell's values made unreadable), "schema

@@ -1,8 +1,6 @@
 #include "support/FakePeriod.h"
 
-#include "core/utilities/Logger.h"
 #include "support/ConfigurationParts.h"
-#include "support/Files.h"
 
 namespace TestSupport {
 
@@ -59,11 +57,6 @@ FakePeriod& FakeChain::operator[](size_t index)
 void FakeChain::FindAndStartCurrent()
 {
     periods.front().period->FindAndStartCurrent();
-}
-
-QString LogText()
-{
-    return QString::fromUtf8(FileBytes(QString::fromStdString(Core::Utilities::Logger::GetLogFileName())));
 }
 
 QDateTime At(const QString& dateTime)

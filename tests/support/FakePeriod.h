@@ -43,9 +43,6 @@ struct FakeChain {
     PeriodEventRecorder recorder;
 };
 
-// The application log as it stands.
-QString LogText();
-
 // A local date and time written "dd.MM.yyyy hh:mm:ss".
 QDateTime At(const QString& dateTime);
 

@@ -42,7 +42,9 @@
 // day they start in; the configuration's "playlists" and "content" stay as the test set them.
 // Authorized requests are checked against the object's token (none: 401001, another: 403010);
 // an unknown object code gives 404001, an unknown path HTTP 404 with 404000. Requests that only
-// report something answer {"success": true}; the log shows what they sent.
+// report something answer {"success": true}; the log shows what they sent. A statistics request
+// that holds a report whose "type" is not "clip", "music", "video" or "photo" is refused as
+// malformed (400000), as a whole.
 class StandInService {
 public:
     struct Request {

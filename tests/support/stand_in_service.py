@@ -35,6 +35,9 @@ SECTIONS = ("stock_music", "music", "video", "photo")
 # belongs to the part in which it starts.
 DAY_PARTS = (("night", 0), ("morning", 6), ("day", 12), ("evening", 18))
 
+# The content types a play report may name.
+REPORT_TYPES = ("clip", "music", "video", "photo")
+
 
 class MediaFile:
     """A local file sent as a body straight from the disk, so that large files go out fast."""
@@ -109,6 +112,8 @@ class Service:
             raise ApiFailure(401001)
         if token != state.get("token"):
             raise ApiFailure(403010)
+        if method == "POST" and rest == "statistics":
+            check_reports(body)
         return self.answer_object(method, "/" + rest, form(body), state)
 
     def answer_auth(self, method, name, fields):
@@ -216,6 +221,18 @@ def change_playlist(state, section, playlist, activate, fields):
     for day in configuration.get("schedule", []):
         for period in day.get("periods", []):
             period[kind + "_playlist_id"] = playing(period.get("start_time_str", "00:00"))
+
+
+def check_reports(body):
+    """Refuses a statistics request as malformed, as the service does, when it is not a list of
+    reports or one of its reports names a content type that the service does not know."""
+    try:
+        reports = json.loads(body.decode("utf-8"))
+    except ValueError:
+        raise ApiFailure(400000)
+    if not isinstance(reports, list) or any(not isinstance(report, dict) or report.get("type") not in REPORT_TYPES
+                                            for report in reports):
+        raise ApiFailure(400000)
 
 
 def form(body):

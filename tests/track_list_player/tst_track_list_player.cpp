@@ -1,7 +1,7 @@
 #include "core/content_playing/TrackListPlayer.h"
 #include "core/content_playing/TrackListPlayerObserver.h"
 #include "core/settings/Settings.h"
-#include "core/utilities/Logger.h"
+#include "support/AppLog.h"
 #include "support/BusyProcessor.h"
 #include "support/EngineSound.h"
 #include "support/Pactl.h"
@@ -25,6 +25,7 @@
 
 using namespace Core::ContentPlaying;
 using namespace Core::DataTypes::Playback;
+using TestSupport::LogText;
 using TestSupport::ToneAnalysis;
 using TestSupport::ToneFiles;
 
@@ -145,17 +146,10 @@ std::vector<Track> LongTracks(int count)
     return tracks;
 }
 
-QByteArray Log()
-{
-    QFile file(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 // How often a looping list has given up on its files, as the log tells.
 int GaveUp()
 {
-    return Log().count("Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ");
+    return LogText().count("Невозможно найти следующий файл для воспроизведения, ОСТАНОВКА ВОСПРОИЗВЕДЕНИЯ");
 }
 
 // How loud a tone is in the last half second of a recording (what reaches the recorder lags
@@ -262,7 +256,7 @@ void TrackListPlayerTest::init()
 {
     QVERIFY(sound->WaitForSilence());
     recorder = Recorder();
-    QFile::remove(QString::fromStdString(Core::Utilities::Logger::GetLogFileName()));
+    TestSupport::ClearLog();
 }
 
 void TrackListPlayerTest::cleanup()
@@ -292,7 +286,7 @@ void TrackListPlayerTest::playsInOrderSkippingMissingFiles()
     const double startB = audio.FirstAbove(kToneB, kAudibleDb);
     QVERIFY(audio.FirstAbove(kToneA, kAudibleDb) >= 0 && startB > audio.FirstAbove(kToneA, kAudibleDb));
     QVERIFY2(startB - endA < 0.45, qPrintable(QString("A ends %1, B starts %2").arg(endA).arg(startB)));
-    QCOMPARE(Log().count("Начато воспроизведение трека"), 2);
+    QCOMPARE(LogText().count("Начато воспроизведение трека"), 2);
 }
 
 void TrackListPlayerTest::onlyFileOnDisk_data()
@@ -311,13 +305,13 @@ void TrackListPlayerTest::onlyFileOnDisk()
     list.GoToPreviousTrack();
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2}));
 
-    QTest::qWait(1500 + kToleranceMs + 100);
+    // At the end of the file a looping list plays it again, and one that does not loop ends.
     if (loop) {
-        QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2, 2}));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2, 2}), 10000);
         QCOMPARE(recorder.Count(Finished), 0);
     } else {
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.Count(Finished), 1, 10000);
         QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {2, 2, 2}));
-        QCOMPARE(recorder.Count(Finished), 1);
     }
 }
 
@@ -496,16 +490,18 @@ void TrackListPlayerTest::brokenFiles()
     TrackListPlayer& list = MakePlayer(tracks, false, loop);
     list.Start();
 
-    const int playing = files.contains("a.wav") ? 1500 : 0;
-    QTest::qWait(playing + 1200);
+    // Until the list has said what it does after the last failure and has done it.
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.failedIds.size() >= size_t(failed.size()) && recorder.Count(Finished) >= int(finished)
+                                 && LogText().contains(logged),
+                             10000);
     std::vector<int64_t> expected(started.begin(), started.end());
     QCOMPARE(recorder.StartedIds(), expected);
     // Each file that libVLC could not play is named to the block, once per attempt.
     QCOMPARE(recorder.failedIds, std::vector<int64_t>(failed.begin(), failed.end()));
     QCOMPARE(recorder.Count(Finished), finished ? 1 : 0);
-    const QByteArray log = Log();
+    const QString log = LogText();
     QVERIFY(log.contains("Ошибка воспроизведения файла track "));
-    QVERIFY2(log.contains(logged.toUtf8()), log.constData());
+    QVERIFY2(log.contains(logged), qPrintable(log));
 }
 
 void TrackListPlayerTest::errorStatusMovesOn()
@@ -516,7 +512,7 @@ void TrackListPlayerTest::errorStatusMovesOn()
     list.MainPlayerMediaStatusChanded(Core::Vendor::VlcStatus::Error);
 
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
-    const QByteArray log = Log();
+    const QString log = LogText();
     QVERIFY(log.contains("Ошибка воспроизведения файла track 1\n"));
     QVERIFY(log.contains("Переход к следующему файлу после ошибки"));
     // Long enough for the next track to sound also when a busy machine starts it late.
@@ -797,7 +793,7 @@ void TrackListPlayerTest::crossfadeTimeline()
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
     const qint64 swap = recorder.events[1].atMs - recorder.EndByProgress(recorder.events[1].atMs);
     QVERIFY2(qAbs(swap) <= kToleranceMs, qPrintable(QString::number(swap)));
-    QCOMPARE(Log().count("long-b.wav"), 1);
+    QCOMPARE(LogText().count("long-b.wav"), 1);
 }
 
 void TrackListPlayerTest::pauseAndResumeInTheMiddleOfACrossfade()
@@ -906,7 +902,7 @@ void TrackListPlayerTest::trackShorterThanTheIntervalDoesNotCrossfade()
     QVERIFY2(firstB > endA - 0.05 && firstB - endA < 1.0,
              qPrintable(QString("%1 %2").arg(endA).arg(firstB)));
     QCOMPARE(recorder.StartedIds(), (std::vector<int64_t> {1, 2}));
-    QCOMPARE(Log().count("long-b.wav"), 1);
+    QCOMPARE(LogText().count("long-b.wav"), 1);
 }
 
 // The observer stops the list, starts it anew or skips to the next track from inside a
@@ -936,11 +932,20 @@ void TrackListPlayerTest::stopOrRestartFromAProgressReport()
             list.Start();
     });
     list.Start();
-    QTest::qWait(2000);
+    // However late a busy machine makes the report.
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.trigger, 10000);
     QCOMPARE(recorder.StartedIds(), std::vector<int64_t>(started.begin(), started.end()));
-    const double level = LevelAtEnd(ToneAnalysis(sound->Record(600), sound->SampleRate()),
+    if (action == "stop") {
+        QVERIFY(sound->WaitForSilence());
+        return;
+    }
+    double level = 0;
+    QVERIFY2(QTest::qWaitFor([&] {
+                 level = LevelAtEnd(ToneAnalysis(sound->Record(600), sound->SampleRate()),
                                     action == "next" ? kToneB : kToneA);
-    QVERIFY2(action == "stop" ? level < kAudibleDb : level > kAudibleDb, qPrintable(QString::number(level)));
+                 return level > kAudibleDb;
+             }, 5000),
+             qPrintable(QString::number(level)));
 }
 
 // Under a clock ten times as fast.

@@ -103,9 +103,7 @@ void VlcWithoutPluginsTest::failureIsLoggedOnce()
     second.SetMedia(QUrl::fromLocalFile("/nonexistent.mp3"));
     QVERIFY(VlcWrapper::GetVlcInstance() == nullptr);
 
-    QFile log(QCoreApplication::applicationDirPath() + "/log.txt");
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(log.readAll()).count(QString::fromUtf8(kFailureEntry)), 1);
+    QCOMPARE(LogText().count(QString::fromUtf8(kFailureEntry)), 1);
 }
 
 void VlcWithoutPluginsTest::everyOperationIsHarmless()

@@ -1,4 +1,5 @@
 #include "core/vendor/VlcWrapper.h"
+#include "support/AppLog.h"
 #include "support/BusyProcessor.h"
 #include "support/PrivateSink.h"
 #include "support/SoundServer.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +21,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +83,35 @@ struct Emissions {
     QElapsedTimer clock;
     QVector<QPair<VlcStatus, qint64>> statuses;
     QVector<qint64> positionTimes;
+};
+
+// When a file is opened, with the time since the watch began: every media player made anew opens
+// its media again. Opens within a moment of each other are one.
+class FileOpens {
+public:
+    explicit FileOpens(const QString& path)
+        : descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), notifier(descriptor, QSocketNotifier::Read)
+    {
+        inotify_add_watch(descriptor, QFile::encodeName(path).constData(), IN_OPEN);
+        clock.start();
+        QObject::connect(&notifier, &QSocketNotifier::activated, [this] {
+            alignas(inotify_event) char events[4096];
+            while (read(descriptor, events, sizeof events) > 0) {
+                if (times.isEmpty() || clock.elapsed() - times.last() > 300)
+                    times.append(clock.elapsed());
+            }
+        });
+    }
+    ~FileOpens() { close(descriptor); }
+
+    bool IsWatching() const { return descriptor >= 0; }
+
+    QElapsedTimer clock;
+    QVector<qint64> times;
+
+private:
+    int descriptor;
+    QSocketNotifier notifier;
 };
 
 // A ToneFiles tone at full volume, as the mono recording of a PrivateSink measures it.
@@ -187,7 +219,7 @@ void VlcWrapperTest::initTestCase()
     QVERIFY(QDir().mkpath(mediaDir));
     tone3s = ToneFiles::Tone(mediaDir, "tone3s.mp3", 3.0);
     QVERIFY(!tone3s.isEmpty());
-    tone1kHz = ToneFiles::Tone(mediaDir, "tone1kHz.flac", 30.0, 1000);
+    tone1kHz = ToneFiles::Tone(mediaDir, "tone1kHz.flac", 60.0, 1000);
     QVERIFY(!tone1kHz.isEmpty());
 }
 
@@ -643,15 +675,21 @@ void VlcWrapperTest::soundComesBackWithTheSoundServer_data()
 {
     QTest::addColumn<int>("awayMs");
     QTest::newRow("restarted") << 1000;
-    // The output has been made anew a few times by then, and is not tried at every poll.
-    QTest::newRow("away for a while") << 10000;
+    // The waits between the outputs made anew reach their limit, and the output is not tried at
+    // every poll.
+    QTest::newRow("away for a while") << 20000;
 }
 
 // The server ends while a media plays and a new one starts with the same sinks: the media goes
-// on there (where it was, not from its start), and so does the next one.
+// on there (where it was, not from its start), and so does the next one. Meanwhile an output is
+// made anew at once, then after 2, 4 and every 6 s, and the loss and the return are each said once.
 void VlcWrapperTest::soundComesBackWithTheSoundServer()
 {
     QFETCH(int, awayMs);
+    const QString lost = "Вывод звука не работает (звуковой сервер перезапущен или устройство отключено), "
+                         "он создаётся заново";
+    const QString restored = "Вывод звука восстановлен";
+    TestSupport::ClearLog();
     PrivateSink sink;
     QVERIFY(sink.IsLoaded());
     VlcWrapper wrapper;
@@ -663,18 +701,40 @@ void VlcWrapperTest::soundComesBackWithTheSoundServer()
     QVERIFY(sink.WaitForSound());
     QTest::qWait(3000);
 
+    FileOpens opens(tone1kHz);
+    QVERIFY(opens.IsWatching());
+    const qint64 stopping = opens.clock.elapsed();
     QVERIFY(SoundServer::Stop());
+    const qint64 stopped = opens.clock.elapsed();
     sink.LostWithTheServer();
     QTest::qWait(awayMs);
     const int64_t before = wrapper.PositionMs();
+    QVERIFY(!TestSupport::LogEntries().contains(restored));
     QVERIFY(SoundServer::Start());
     QVERIFY(sink.PlugIn());
     QVERIFY2(sink.WaitForSound(10000), "nothing heard within 10 s of the server's return");
+    const QVector<qint64> tries = opens.times;
     // A player made anew tells 0 until it has opened the media.
     QTRY_VERIFY(wrapper.PositionMs() > 0);
     QVERIFY2(wrapper.PositionMs() >= before,
              qPrintable(QString("at %1 ms, %2 ms before").arg(wrapper.PositionMs()).arg(before)));
     QVERIFY(!emissions.Has(Core::Vendor::Ended));
+
+    // Each output made anew opened the media, the last one on the new server. Loosely: a busy
+    // machine makes a player late, never early.
+    QString times;
+    for (const qint64 at : tries)
+        times += QString(" %1").arg(at - stopped);
+    QVERIFY2(tries.size() >= 2 && tries.first() >= stopping && tries.first() - stopped < 3000,
+             qPrintable("outputs made at (ms after the server ended):" + times));
+    for (int i = 1; i < tries.size(); ++i) {
+        const qint64 wait = std::min<qint64>(2000 << (i - 1), 6000);
+        const qint64 waited = tries[i] - tries[i - 1];
+        QVERIFY2(waited > wait - 500 && waited < wait + 3000,
+                 qPrintable(QString("wait %1 of %2 ms; outputs made at (ms after the server ended):%3")
+                                .arg(i).arg(wait).arg(times)));
+    }
+    QTRY_COMPARE(TestSupport::LogEntries().count(restored), 1);
 
     emissions.Clear();
     wrapper.SetMedia(FileUrl(tone3s));
@@ -682,6 +742,10 @@ void VlcWrapperTest::soundComesBackWithTheSoundServer()
     QVERIFY(emissions.WaitFor(Core::Vendor::Playing));
     QVERIFY(sink.WaitForSound());
     wrapper.Stop();
+    const QStringList log = TestSupport::LogEntries();
+    QCOMPARE(log.count(lost), 1);
+    QCOMPARE(log.count(restored), 1);
+    QVERIFY(log.indexOf(lost) < log.indexOf(restored));
 }
 
 // Nothing was heard of a media that played while no sound server was there: it did not play.
