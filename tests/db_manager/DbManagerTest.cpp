@@ -418,9 +418,9 @@ private slots:
         QVERIFY2(!saved.empty() && !removed.empty(), qPrintable(QString("%1 ticks").arg(tick)));
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
         // Written once more at most, with the writes held.
-        const QByteArray logged = LogText().mid(logBefore);
+        const QString logged = LogText().mid(logBefore);
         QCOMPARE(logged.count(kDamagedFileMovedAside), 1);
-        QVERIFY2(logged.count("замена записывается заново") <= 1, logged.constData());
+        QVERIFY2(logged.count("замена записывается заново") <= 1, qPrintable(logged));
 
         std::map<long long, Report> stored;
         for (const Report& report : TestSupport::StoredReports())
