@@ -584,17 +584,18 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
             const bool saved = db->SaveAuthData(object, *serverConnection.GetServer(), login, password, token);
             if (cleared)
                 return;
-            // The store locked since the switch began: the old object is signed out on the service
-            // already, so the new sign-in holds for this run, as one from the sign-in screen does.
-            if (!saved
-                && (CredentialStore::IsOpen() || !db->SaveAuthDataWithoutSecrets(object, *serverConnection.GetServer()))) {
-                onError(Error::CreateDataBaseError());
-                return;
-            }
-            if (!saved)
+            // The old object is signed out on the service already: whether the store locked since
+            // the switch began or the database refused the save, the new sign-in holds for this
+            // run, as one from the sign-in screen does. Its rows without secrets, where they can
+            // be written, make the next start ask for a sign-in rather than try the revoked token.
+            if (!saved) {
                 Logger::Log(kNotRememberedEntry);
+                db->SaveAuthDataWithoutSecrets(object, *serverConnection.GetServer());
+            }
             signInRemembered = saved;
-            if (!db->RemovePlaybackConfiguration()) {
+            // Without the new sign-in saved, a configuration that stays stored is no reason to
+            // stay with the revoked token: the loader compares its version with the new object's.
+            if (!db->RemovePlaybackConfiguration() && saved) {
                 onError(Error::CreateDataBaseError());
                 return;
             }

@@ -7,6 +7,7 @@
 #include "support/Accounts.h"
 #include "support/AppLog.h"
 #include "support/EngineMedia.h"
+#include "support/HeldDataBase.h"
 #include "support/NoSecretService.h"
 #include "support/Screens.h"
 #include "support/SecretServiceDaemon.h"
@@ -63,6 +64,7 @@ const QString kSwitchRefused = QString::fromUtf8("Хранилище парол�
                                                  "сохранить, поэтому объект не сменён. Разблокируйте хранилище "
                                                  "паролей системы и повторите выбор");
 const QString kNotRememberedHeader = QString::fromUtf8("Вход не запомнен");
+const QString kNotRememberedEntry = QString::fromUtf8("вход действует, пока плеер открыт, и не будет запомнен");
 const char kServerUrlVariable[] = "TEST_SERVER_URL";
 // How playsWhileTheStoreIsClosed closes and opens the store, and the token the sign-in saved.
 const char kCloseStoreVariable[] = "TEST_CLOSE_STORE";
@@ -647,6 +649,49 @@ private slots:
         QCOMPARE(next.output.trimmed(), QByteArray("not signed in"));
     }
 
+    // Another program holds the database while the switch is under way, after the old object was
+    // signed out on the service, until the switch has given up saving it: the new object's
+    // sign-in holds for this run, and the shell says so.
+    void switchesWhileTheDatabaseIsHeld()
+    {
+        PlayerWidgetDesktop* shell = nullptr;
+        QPointer<QWidget> page;
+        OpenObjectsPage(shell, page);
+        if (QTest::currentTestFailed())
+            return;
+        const QString other = QString::fromStdString(SecondObject().name);
+        service->SetFaults(QJsonObject{{"sign_out", QJsonObject{{"delay_ms", 3000}}}});
+        service->ClearRequests();
+
+        Click(TextShown(page, other));
+        QTRY_VERIFY(TopAs<UI::Desktop::SkippableDialogWidgetDesktop>());
+        QVERIFY(WaitForRendering(Top()));
+        Click(Item("okButton"));
+        QTRY_VERIFY(!service->RequestsTo("sign_out").empty());
+        HeldDataBase held(HeldDataBase::Hold::Exclusive, kNotRememberedEntry);
+        QVERIFY(held.IsHeld());
+        QVERIFY(service->RequestsTo("sign_in").empty());
+        QTRY_VERIFY_WITH_TIMEOUT(Notice(shell), 60000);
+        QVERIFY(WaitForRendering(Notice(shell)));
+        QVERIFY(TextShown(Notice(shell), kNotRememberedHeader));
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell);
+        QVERIFY(held.Release());
+        std::shared_ptr<Core::UserEnvironment> environment;
+        Core::UserEnvironment::GetSignedInEnvironment(
+            [&](std::shared_ptr<Core::UserEnvironment> current) { environment = current; });
+        QVERIFY(environment && !environment->SignInRemembered());
+        QCOMPARE(environment->CurrentPlaybackObject()->code, SecondObject().code);
+        // The new object's configuration is asked for, with its token.
+        const auto configurations = service->RequestsTo("/playback/configuration_v2");
+        QVERIFY(!configurations.empty());
+        for (const auto& request : configurations) {
+            QVERIFY2(request.Path().contains(QByteArray::fromStdString(SecondObject().code)), request.target.constData());
+            QCOMPARE(request.Header("token"), QByteArray("tok-2"));
+        }
+        const ProbeRun next = RunProbeIn("signedInAtStart", QProcessEnvironment::systemEnvironment());
+        QCOMPARE(next.output.trimmed(), QByteArray("not signed in"));
+    }
+
 private:
     // A start signed in with the keyring open, and its page of objects once it lists the second.
     void OpenObjectsPage(PlayerWidgetDesktop*& shell, QPointer<QWidget>& page)
@@ -858,6 +903,11 @@ private slots:
         QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs, NoSecretService::Kind::BusWithUnlockDialog);
         environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
         RunProbeKeepingItsOutput("unlockDialogNobodyAnswers", environment, "nobody");
+    }
+
+    void switchesWhileTheDatabaseIsHeld()
+    {
+        RunProbeKeepingItsOutput("switchesWhileTheDatabaseIsHeld", ProbeEnvironment(kLongRetryMs), "");
     }
 
     void databaseHeldElsewhere_data()
