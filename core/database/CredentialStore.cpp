@@ -196,6 +196,20 @@ bool CredentialStore::Write(Entry entry, const std::string& secret, Slot slot)
 // Whether the entry is there and unlocked comes from the search, which lists the unlocked and
 // the locked items apart and never puts up the desktop's unlock dialog; no secret is asked of a
 // locked item, and nothing here asks for an unlock.
+void CredentialStore::WriteWithoutWaiting(Entry entry, const std::string& secret, Slot slot,
+                                          std::function<void(bool)> done)
+{
+    // Deletes itself once it has answered.
+    auto* job = new QKeychain::WritePasswordJob(ServiceName());
+    Prepare(*job, entry, slot);
+    job->setTextData(QString::fromStdString(secret));
+    QObject::connect(job, &QKeychain::Job::finished, [job, done] {
+        // From the event loop, as ReadThroughKeychain answers.
+        QTimer::singleShot(0, [done, written = job->error() == QKeychain::NoError] { done(written); });
+    });
+    job->start();
+}
+
 void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done, Slot slot)
 {
     static const int registered = qDBusRegisterMetaType<Attributes>() + qDBusRegisterMetaType<Secret>();

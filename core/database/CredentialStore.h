@@ -25,6 +25,10 @@ public:
 
     // Replaces what the entry held; logs and returns false when the service refuses it.
     static bool Write(Entry entry, const std::string& secret, Slot slot = Slot::First);
+    // Write without waiting: `done` runs from the event loop with whether the service took it.
+    // A collection locked meanwhile may answer with the desktop's dialog, and `done` waits for it.
+    static void WriteWithoutWaiting(Entry entry, const std::string& secret, Slot slot,
+                                    std::function<void(bool)> done);
     // Returns at once; `done` runs from the event loop with the answer, and the secret when Found.
     static void Read(Entry entry, std::function<void(ReadResult, std::string)> done, Slot slot = Slot::First);
     // An entry that is not there counts as removed.

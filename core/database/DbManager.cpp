@@ -202,6 +202,33 @@ bool BothReadBack(Slot slot, const std::string& password, const std::string& tok
     return answer->value_or(false);
 }
 
+// Into the entry of `slot`, without waiting: the column's secret, unless the store holds one
+// already, which is newer. `done` gets whether the entry now holds a secret that reads back;
+// nothing is written once `current` says the sign-in was replaced.
+void StoreClearText(Entry entry, Slot slot, const std::string& column, const std::function<bool()>& current,
+                    const std::function<void(bool)>& done)
+{
+    CredentialStore::Read(
+        entry,
+        [entry, slot, column, current, done](ReadResult stored, std::string) {
+            if (stored == ReadResult::Found || column.empty()) {
+                done(true);
+                return;
+            }
+            if (stored == ReadResult::Failed || !current()) {
+                done(false);
+                return;
+            }
+            CredentialStore::WriteWithoutWaiting(entry, column, slot, [entry, slot, column, done](bool written) {
+                if (written)
+                    ReadsBack(entry, slot, column, done);
+                else
+                    done(false);
+            });
+        },
+        slot);
+}
+
 using AuthDataRead = DbManager::AuthDataRead;
 
 // The first row of `statement`: NotSaved when its table is empty, RowsUnreadable when the statement
@@ -462,10 +489,10 @@ void DbManager::ReadAuthData(std::function<void(AuthDataRead, AuthData)> done)
     }
     CredentialStore::Read(
         Entry::Password,
-        [this, rows, done](ReadResult passwordStored, std::string password) {
+        [rows, done](ReadResult passwordStored, std::string password) {
             CredentialStore::Read(
                 Entry::Token,
-                [this, rows, done, passwordStored, password](ReadResult tokenStored, std::string token) {
+                [rows, done, passwordStored, password](ReadResult tokenStored, std::string token) {
                     // A column value stands in for an entry the store does not give; an entry the store
                     // holds but cannot give yet is waited for, not taken as absent.
                     const bool unreadable = (passwordStored == ReadResult::Failed && rows.password.empty())
@@ -486,8 +513,8 @@ void DbManager::ReadAuthData(std::function<void(AuthDataRead, AuthData)> done)
                         done(AuthDataRead::NotSaved, AuthData());
                         return;
                     }
-                    if (!rows.password.empty() || !rows.token.empty())
-                        MoveClearTextSecrets(rows, passwordStored, tokenStored);
+                    // Used as they are for now: moving them may have to wait for the store to open.
+                    saved.secretsInClear = !rows.password.empty() || !rows.token.empty();
                     done(AuthDataRead::Read, saved);
                 },
                 rows.slot);
@@ -544,20 +571,47 @@ bool DbManager::SavedAuthDataWithoutSecrets(PlaybackObject& object, Server& serv
     return true;
 }
 
-void DbManager::MoveClearTextSecrets(const AuthData& rows, ReadResult passwordStored, ReadResult tokenStored)
+void DbManager::MoveClearTextSecrets(std::function<void(bool)> done)
 {
-    // A column is blanked only once its value is safe in the store; an entry the store already
-    // holds is newer than the column.
-    const auto moved = [&rows](Entry entry, const std::string& column, ReadResult stored) {
-        if (column.empty() || stored == ReadResult::Found)
-            return true;
-        return stored == ReadResult::NotFound && CredentialStore::Write(entry, column, rows.slot);
-    };
-    if (!moved(Entry::Password, rows.password, passwordStored) || !moved(Entry::Token, rows.token, tokenStored))
+    // A write into a locked collection would ask for the desktop's unlock dialog.
+    if (!CredentialStore::IsOpen()) {
+        done(false);
         return;
-    WithOpenConnection([] {
-        QSqlQuery query;
-        return query.exec("UPDATE user SET password = '', token = '';");
+    }
+    AuthData rows;
+    const AuthDataRead read = ReadAuthRows(rows);
+    if (read == AuthDataRead::RowsUnreadable) {
+        done(false);
+        return;
+    }
+    if (read == AuthDataRead::NotSaved || (rows.password.empty() && rows.token.empty())) {
+        done(true);
+        return;
+    }
+    const unsigned int changes = mSignInChanges;
+    const std::function<bool()> current = [this, changes] { return mSignInChanges == changes; };
+    StoreClearText(Entry::Password, rows.slot, rows.password, current, [this, rows, current, done](bool password) {
+        if (!password) {
+            done(false);
+            return;
+        }
+        StoreClearText(Entry::Token, rows.slot, rows.token, current, [this, rows, current, done](bool token) {
+            if (!token || !current()) {
+                done(false);
+                return;
+            }
+            const bool emptied = WithOpenConnection([&rows] {
+                QSqlQuery query;
+                query.prepare("UPDATE user SET password = '', token = '' WHERE password = :password AND token = :token;");
+                query.bindValue(":password", Text(rows.password));
+                query.bindValue(":token", Text(rows.token));
+                return query.exec();
+            });
+            if (emptied)
+                Logger::Log("Пароль и токен, которые прежняя версия плеера хранила в базе данных, перенесены в "
+                            "хранилище паролей");
+            done(emptied);
+        });
     });
 }
 

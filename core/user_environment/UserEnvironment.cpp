@@ -256,7 +256,37 @@ void UserEnvironment::CredentialStoreAnswered(bool signInFound, const DbManager:
     serverConnection.SetPlaybackObjectAndToken(saved.object, saved.token);
     StartTalkingToService();
     RunTimedConfigurationUpdate();
+    if (saved.secretsInClear)
+        MoveClearTextSecretsOnceStoreOpens();
     emit CredentialStoreOpened(true);
+}
+
+void UserEnvironment::MoveClearTextSecretsOnceStoreOpens()
+{
+    Logger::Log("Пароль и токен хранятся в базе данных открытым текстом, как их хранила прежняя версия плеера; "
+                "они будут перенесены в хранилище паролей, как только оно будет открыто");
+    connect(&clearTextSecretsTimer, &QTimer::timeout, this, &UserEnvironment::MoveClearTextSecrets);
+    clearTextSecretsTimer.start(
+        int(TestBuildLimits::Limit("PLAYER_CREDENTIAL_STORE_RETRY_MS", kCredentialStoreRetryMs)));
+    Core::DataBase::CredentialStore::ConnectChanges(this, SLOT(MoveClearTextSecrets()));
+    QTimer::singleShot(0, this, &UserEnvironment::MoveClearTextSecrets);
+}
+
+// The store's change signal comes after the move too; the stopped timer says it is done.
+void UserEnvironment::MoveClearTextSecrets()
+{
+    if (!clearTextSecretsTimer.isActive() || movingClearTextSecrets || cleared)
+        return;
+    movingClearTextSecrets = true;
+    const std::weak_ptr<UserEnvironment> moving = weak_from_this();
+    DbManager::GetInstance()->MoveClearTextSecrets([moving](bool moved) {
+        const std::shared_ptr<UserEnvironment> environment = moving.lock();
+        if (!environment)
+            return;
+        environment->movingClearTextSecrets = false;
+        if (moved)
+            environment->clearTextSecretsTimer.stop();
+    });
 }
 
 bool UserEnvironment::UserIsSignedIn()
@@ -302,10 +332,12 @@ UserEnvironment::SavedSignIn UserEnvironment::BuildFrom(DbManager::AuthDataRead 
     // Without the rows nothing can be built.
     if (read == Read::NotSaved || read == Read::RowsUnreadable)
         return SavedSignIn::None;
-    if (!sCurrentEnvironment && read == Read::Read)
+    if (!sCurrentEnvironment && read == Read::Read) {
         sCurrentEnvironment = std::make_shared<UserEnvironment>(saved.server, saved.object, saved.login,
                                                                 saved.password, saved.token);
-    else if (!sCurrentEnvironment)
+        if (saved.secretsInClear)
+            sCurrentEnvironment->MoveClearTextSecretsOnceStoreOpens();
+    } else if (!sCurrentEnvironment)
         sCurrentEnvironment = std::make_shared<UserEnvironment>(saved.server, saved.object, saved.login);
     return sCurrentEnvironment->WaitsForCredentialStore() ? SavedSignIn::StoreUnreadable : SavedSignIn::Restored;
 }

@@ -34,6 +34,8 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
@@ -125,6 +127,30 @@ int SignedInAtStartProbe(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::printf("%s\n", Core::UserEnvironment::UserIsSignedIn() ? "signed in" : "not signed in");
     EndProbe(0);
+}
+
+// The user row's password and token columns, through a connection of the test's own; `write`
+// gives them these values first, as an older player kept them.
+QStringList ClearTextColumns(const QStringList& write = QStringList())
+{
+    QStringList columns;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase("QSQLITE", "older player");
+        connection.setDatabaseName(QCoreApplication::applicationDirPath() + "/db.sqlite");
+        if (connection.open()) {
+            QSqlQuery query(connection);
+            if (!write.isEmpty()) {
+                query.prepare("UPDATE user SET password = ?, token = ?;");
+                query.addBindValue(write.value(0));
+                query.addBindValue(write.value(1));
+                query.exec();
+            }
+            if (query.exec("SELECT password, token FROM user;") && query.next())
+                columns << query.value(0).toString() << query.value(1).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("older player");
+    return columns;
 }
 
 bool SignInStillSaved()
@@ -396,6 +422,58 @@ private slots:
         QCOMPARE(**listed, QString());
         QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell.data());
         QVERIFY(CurrentPlayer()->CurrentState().playingNow);
+    }
+
+    // An older player's database, its secrets in the user row, the collection locked and gcr's
+    // dialog on this display with nobody at it: the start plays and talks to the service with
+    // them at once, without the dialog; they go into the store once it is unlocked elsewhere.
+    void olderDatabaseWhileLocked()
+    {
+        QVERIFY(keyring.Start());
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(SaveSignIn(StandInServer(*service)));
+        using Core::DataBase::CredentialStore;
+        QVERIFY(CredentialStore::Remove(CredentialStore::Entry::Password));
+        QVERIFY(CredentialStore::Remove(CredentialStore::Entry::Token));
+        const QStringList secrets{QString::fromStdString(kPassword), QString::fromStdString(kStandInToken)};
+        QCOMPARE(ClearTextColumns(secrets), secrets);
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        ClearLog();
+        service->ClearRequests();
+
+        std::set<QString> dialogs;
+        QTimer counting;
+        connect(&counting, &QTimer::timeout, [&dialogs] {
+            for (const QString& window : UnlockDialogWindows())
+                dialogs.insert(window);
+        });
+        counting.start(500);
+        MakeWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
+                                     && CurrentPlayer()->CurrentState().playingNow,
+                                 45000);
+        const auto tokenSent = [this] {
+            const auto requests = service->Requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const auto& request) { return request.Header("token") == "tok-1"; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tokenSent(), 15000);
+        QCOMPARE(ClearTextColumns(), secrets);
+
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(ClearTextColumns(), (QStringList{"", ""}), 60000);
+        counting.stop();
+        QVERIFY2(dialogs.size() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.size())));
+        std::string secret;
+        QCOMPARE(ReadSecret(CredentialStore::Entry::Password, secret), CredentialStore::ReadResult::Found);
+        QCOMPARE(secret, kPassword);
+        QCOMPARE(ReadSecret(CredentialStore::Entry::Token, secret), CredentialStore::ReadResult::Found);
+        QCOMPARE(secret, kStandInToken);
+        QVERIFY(CurrentPlayer()->CurrentState().playingNow);
+        const ProbeRun next = RunProbeIn("signedInAtStart", QProcessEnvironment::systemEnvironment());
+        QCOMPARE(next.output.trimmed(), QByteArray("signed in"));
     }
 
     // Another program holds the database for longer than SQLite waits while the store stays
@@ -671,7 +749,7 @@ private slots:
         HeldDataBase held(HeldDataBase::Hold::Exclusive, kNotRememberedEntry);
         QVERIFY(held.IsHeld());
         QVERIFY(service->RequestsTo("sign_in").empty());
-        QTRY_VERIFY_WITH_TIMEOUT(Notice(shell), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(Notice(shell), 30000);
         QVERIFY(WaitForRendering(Notice(shell)));
         QVERIFY(TextShown(Notice(shell), kNotRememberedHeader));
         QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell);
@@ -903,6 +981,12 @@ private slots:
         QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs, NoSecretService::Kind::BusWithUnlockDialog);
         environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
         RunProbeKeepingItsOutput("unlockDialogNobodyAnswers", environment, "nobody");
+    }
+
+    void olderDatabaseWhileLocked()
+    {
+        RunProbeKeepingItsOutput("olderDatabaseWhileLocked",
+                                 ProbeEnvironment(5000, NoSecretService::Kind::BusWithUnlockDialog), "");
     }
 
     void switchesWhileTheDatabaseIsHeld()

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 using Core::DataBase::CredentialStore;
@@ -92,6 +94,14 @@ QString AppPath(const QString& name)
 QByteArray LogText()
 {
     return TestSupport::FileBytes(QCoreApplication::applicationDirPath() + "/log.txt");
+}
+
+// DbManager::MoveClearTextSecrets, waited for (at most 15 s; false when no answer came).
+bool MovedClearTextSecrets()
+{
+    const auto answer = std::make_shared<std::optional<bool>>();
+    Db()->MoveClearTextSecrets([answer](bool moved) { *answer = moved; });
+    return QTest::qWaitFor([answer] { return answer->has_value(); }, 15000) && **answer;
 }
 
 std::string Unique(const std::string& prefix)
@@ -300,6 +310,9 @@ private slots:
         QVERIFY(Db()->SavedAuthData(object, server, login, password, token));
         QCOMPARE(password, std::string("old password"));
         QCOMPARE(token, std::string("old token"));
+        QCOMPARE(Sql("SELECT password, token FROM user"),
+                 (QList<QVariantList>{{"old password", "old token"}}));
+        QVERIFY(!MovedClearTextSecrets());
         QCOMPARE(Sql("SELECT password, token FROM user"),
                  (QList<QVariantList>{{"old password", "old token"}}));
     }
@@ -658,6 +671,7 @@ private slots:
             QCOMPARE(login, std::string("login"));
             QCOMPARE(password, expectedPassword);
             QCOMPARE(token, expectedToken);
+            QVERIFY(MovedClearTextSecrets());
             QCOMPARE(Sql("SELECT password, token FROM user"), (QList<QVariantList>{{"", ""}}));
         }
         std::string stored;
