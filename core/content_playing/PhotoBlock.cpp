@@ -3,6 +3,7 @@
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/settings/Settings.h"
 #include "core/utilities/ImageUtils.h"
+#include "core/utilities/Logger.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -20,13 +21,17 @@ using namespace Core::DataTypes::Playback;
 namespace {
 
 // The picture at the size at which it covers `area`, turned upright as a phone's EXIF tag says;
-// the label cuts off what overflows. A camera's photo is never decoded whole. Runs off the GUI
-// thread.
-QImage DecodeToCover(const QString& file, const QSize& area)
+// the label cuts off what overflows. A camera's photo is never decoded whole, and a picture too
+// large to decode is not decoded at all. Runs off the GUI thread.
+PhotoBlock::Decoded DecodeToCover(const QString& file, const QSize& area)
 {
     QImageReader reader(file);
     const QSize cover = area.expandedTo(QSize(1, 1));
-    return Core::Utilities::ImageUtils::ReadUpright(reader, cover, Qt::KeepAspectRatioByExpanding);
+    PhotoBlock::Decoded decoded;
+    decoded.picture = Core::Utilities::ImageUtils::ReadUpright(reader, cover, Qt::KeepAspectRatioByExpanding);
+    if (decoded.picture.isNull() && Core::Utilities::ImageUtils::IsTooLarge(reader))
+        decoded.tooLargeSize = reader.size();
+    return decoded;
 }
 
 } // namespace
@@ -227,7 +232,7 @@ void PhotoBlock::DecodeCurrentPhoto()
     const QString file = QString::fromStdString(ContentFilesHelper::FilenameForTrack(tracks[currentIndex]));
     // The watcher deletes itself when its decode ends: a block that has gone by then hears
     // nothing, and a block may go while it tells of its photo.
-    auto* decode = new QFutureWatcher<QImage>;
+    auto* decode = new QFutureWatcher<Decoded>;
     QObject::connect(decode, &QFutureWatcherBase::finished, decode, &QObject::deleteLater);
     QObject::connect(decode, &QFutureWatcherBase::finished, &decodes, [this, decode, request] {
         if (request == pictureRequest)
@@ -242,20 +247,38 @@ void PhotoBlock::DropPictureUnderWay()
     ++pictureRequest;
 }
 
-void PhotoBlock::PictureDecoded(const QImage& picture)
+void PhotoBlock::PictureDecoded(const Decoded& decoded)
 {
-    ShowPicture(picture);
+    ShowPicture(decoded.picture);
     if (reported)
         return;
     reported = true;
     // Told once the picture is up: a file that gives no picture is no photo shown, and its
     // empty label stays for one photo duration.
-    failed = picture.isNull();
+    failed = decoded.picture.isNull();
     const Track track = tracks[currentIndex];
+    // A picture too large to show is what the service sent, not a fault of its download: it is
+    // not fetched again, and said once.
+    if (decoded.tooLargeSize.isValid()) {
+        const std::string file = ContentFilesHelper::FilenameForTrack(track);
+        if (tooLargeSaid.insert(file).second)
+            LogTooLarge(file, decoded.tooLargeSize);
+        return;
+    }
     if (failed)
         NotifyObserverTrackFailed(track);
     else
         NotifyObserverPlayingTrackStarted(track, false);
+}
+
+void PhotoBlock::LogTooLarge(const std::string& file, const QSize& size)
+{
+    const qint64 megapixels = qint64(size.width()) * size.height() / 1000000;
+    Core::Utilities::Logger::Log(
+        "Фото слишком большое, оно не показывается: " + std::to_string(size.width()) + "×"
+        + std::to_string(size.height()) + " (" + std::to_string(megapixels) + " Мп, показываются фото до "
+        + std::to_string(Core::Utilities::ImageUtils::kLargestPicturePixels / 1000000)
+        + " Мп): " + file);
 }
 
 void PhotoBlock::ShowPicture(const QImage& picture)

@@ -2,13 +2,16 @@
 
 #include "core/content_playing/AbstractContentBlock.h"
 
+#include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QTimer>
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
-class QImage;
 class QLabel;
 
 namespace Core::ContentPlaying {
@@ -18,6 +21,13 @@ namespace Core::ContentPlaying {
 // widget, and counts as started once per showing, when its picture first appears in a widget.
 class PhotoBlock : public AbstractContentBlock {
 public:
+    // A photo as decoded for the widget: no picture when it does not decode, and then the size
+    // it has when it is too large to decode.
+    struct Decoded {
+        QImage picture;
+        QSize tooLargeSize;
+    };
+
     explicit PhotoBlock(const std::vector<Core::DataTypes::Playback::Track>& tracks);
 
     void Start() override;
@@ -55,7 +65,8 @@ private:
     void StartPlayingCurrentTrack();
     void DecodeCurrentPhoto();
     void DropPictureUnderWay();
-    void PictureDecoded(const QImage& picture);
+    void PictureDecoded(const Decoded& decoded);
+    static void LogTooLarge(const std::string& file, const QSize& size);
     void ShowPicture(const QImage& picture);
     QLabel* PictureLabel() const;
 
@@ -70,6 +81,8 @@ private:
     bool reported = false;
     // The number of the latest decode; a picture of an earlier one is no longer wanted.
     std::uint64_t pictureRequest = 0;
+    // The files said to be too large to show.
+    std::set<std::string> tooLargeSaid;
     // Hears of the decoded pictures while the block lives.
     QObject decodes;
 };

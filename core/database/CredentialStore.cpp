@@ -71,23 +71,24 @@ QString ServiceName()
     return "lirano_player:" + QCoreApplication::applicationDirPath();
 }
 
-QString EntryKey(CredentialStore::Entry entry)
+QString EntryKey(CredentialStore::Entry entry, CredentialStore::Slot slot)
 {
-    return entry == CredentialStore::Entry::Password ? "password" : "token";
+    const QString key = entry == CredentialStore::Entry::Password ? "password" : "token";
+    return slot == CredentialStore::Slot::First ? key : key + "-2";
 }
 
-void Prepare(QKeychain::Job& job, CredentialStore::Entry entry)
+void Prepare(QKeychain::Job& job, CredentialStore::Entry entry, CredentialStore::Slot slot)
 {
     // The fallback would write the secret in clear text into a settings file.
     job.setInsecureFallback(false);
-    job.setKey(EntryKey(entry));
+    job.setKey(EntryKey(entry, slot));
 }
 
 // The jobs answer through the event loop; wait for the answer here.
-void RunAndWait(QKeychain::Job& job, CredentialStore::Entry entry)
+void RunAndWait(QKeychain::Job& job, CredentialStore::Entry entry, CredentialStore::Slot slot)
 {
     job.setAutoDelete(false);
-    Prepare(job, entry);
+    Prepare(job, entry, slot);
     QEventLoop loop;
     bool finished = false;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
@@ -162,11 +163,11 @@ void ReadUnlockedItem(const QDBusObjectPath& item, const Answer& answer)
 
 // The secret service lists no such item: nothing is stored, unless the keychain library keeps
 // its entries elsewhere on this desktop.
-void ReadThroughKeychain(CredentialStore::Entry entry, const Answer& answer)
+void ReadThroughKeychain(CredentialStore::Entry entry, CredentialStore::Slot slot, const Answer& answer)
 {
     // Deletes itself once it has answered.
     auto* job = new QKeychain::ReadPasswordJob(ServiceName());
-    Prepare(*job, entry);
+    Prepare(*job, entry, slot);
     QObject::connect(job, &QKeychain::Job::finished, [job, answer] {
         const ReadResult result = job->error() == QKeychain::NoError ? ReadResult::Found
             : job->error() == QKeychain::EntryNotFound              ? ReadResult::NotFound
@@ -180,11 +181,11 @@ void ReadThroughKeychain(CredentialStore::Entry entry, const Answer& answer)
 
 } // namespace
 
-bool CredentialStore::Write(Entry entry, const std::string& secret)
+bool CredentialStore::Write(Entry entry, const std::string& secret, Slot slot)
 {
     QKeychain::WritePasswordJob job(ServiceName());
     job.setTextData(QString::fromStdString(secret));
-    RunAndWait(job, entry);
+    RunAndWait(job, entry, slot);
     if (job.error() == QKeychain::NoError)
         return true;
     Core::Utilities::Logger::Log("Не удалось сохранить данные входа в хранилище учётных данных системы: "
@@ -195,14 +196,28 @@ bool CredentialStore::Write(Entry entry, const std::string& secret)
 // Whether the entry is there and unlocked comes from the search, which lists the unlocked and
 // the locked items apart and never puts up the desktop's unlock dialog; no secret is asked of a
 // locked item, and nothing here asks for an unlock.
-void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done)
+void CredentialStore::WriteWithoutWaiting(Entry entry, const std::string& secret, Slot slot,
+                                          std::function<void(bool)> done)
+{
+    // Deletes itself once it has answered.
+    auto* job = new QKeychain::WritePasswordJob(ServiceName());
+    Prepare(*job, entry, slot);
+    job->setTextData(QString::fromStdString(secret));
+    QObject::connect(job, &QKeychain::Job::finished, [job, done] {
+        // From the event loop, as ReadThroughKeychain answers.
+        QTimer::singleShot(0, [done, written = job->error() == QKeychain::NoError] { done(written); });
+    });
+    job->start();
+}
+
+void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done, Slot slot)
 {
     static const int registered = qDBusRegisterMetaType<Attributes>() + qDBusRegisterMetaType<Secret>();
     Q_UNUSED(registered);
     const Answer answer = AnsweredInTime(std::move(done));
-    const Attributes attributes{{"server", ServiceName()}, {"user", EntryKey(entry)}};
+    const Attributes attributes{{"server", ServiceName()}, {"user", EntryKey(entry, slot)}};
     CallService(kSecretServicePath, kSecretServiceInterface, "SearchItems", {QVariant::fromValue(attributes)},
-                [entry, answer](const QDBusMessage& found) {
+                [entry, slot, answer](const QDBusMessage& found) {
                     if (IsError(found)) {
                         answer(ReadResult::Failed, std::string());
                         return;
@@ -214,14 +229,14 @@ void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::stri
                     else if (!locked.isEmpty())
                         answer(ReadResult::Failed, std::string());
                     else
-                        ReadThroughKeychain(entry, answer);
+                        ReadThroughKeychain(entry, slot, answer);
                 });
 }
 
-bool CredentialStore::Remove(Entry entry)
+bool CredentialStore::Remove(Entry entry, Slot slot)
 {
     QKeychain::DeletePasswordJob job(ServiceName());
-    RunAndWait(job, entry);
+    RunAndWait(job, entry, slot);
     return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
 }
 

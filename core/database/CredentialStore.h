@@ -14,6 +14,9 @@ namespace Core::DataBase {
 class CredentialStore {
 public:
     enum class Entry { Password, Token };
+    // Two sets of the entries, so that a new sign-in's secrets go in beside the saved one's and
+    // the database's rows say which set is theirs. First holds what earlier players wrote.
+    enum class Slot { First, Second };
     // NotFound only when the service answered that it holds no such entry. Failed: it did not
     // answer within a few seconds, or it holds the entry in a locked collection.
     enum class ReadResult { Found, NotFound, Failed };
@@ -21,11 +24,15 @@ public:
     CredentialStore() = delete;
 
     // Replaces what the entry held; logs and returns false when the service refuses it.
-    static bool Write(Entry entry, const std::string& secret);
+    static bool Write(Entry entry, const std::string& secret, Slot slot = Slot::First);
+    // Write without waiting: `done` runs from the event loop with whether the service took it.
+    // A collection locked meanwhile may answer with the desktop's dialog, and `done` waits for it.
+    static void WriteWithoutWaiting(Entry entry, const std::string& secret, Slot slot,
+                                    std::function<void(bool)> done);
     // Returns at once; `done` runs from the event loop with the answer, and the secret when Found.
-    static void Read(Entry entry, std::function<void(ReadResult, std::string)> done);
+    static void Read(Entry entry, std::function<void(ReadResult, std::string)> done, Slot slot = Slot::First);
     // An entry that is not there counts as removed.
-    static bool Remove(Entry entry);
+    static bool Remove(Entry entry, Slot slot = Slot::First);
     // Whether a write would be taken now: the service answers and its default collection, where
     // the entries go, is unlocked. Asks nothing that puts up the desktop's unlock dialog.
     static bool IsOpen();

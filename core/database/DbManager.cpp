@@ -31,6 +31,7 @@ using Core::Utilities::Logger;
 using Core::Utilities::TestBuildLimits;
 using Entry = CredentialStore::Entry;
 using ReadResult = CredentialStore::ReadResult;
+using Slot = CredentialStore::Slot;
 
 namespace {
 
@@ -148,12 +149,84 @@ bool ReadPlaceRows(QSqlQuery& query, PlaybackObject& object, Server& server)
     return true;
 }
 
-bool InsertUser(const std::string& login)
+// The user row's rowid names the slot of entries that hold its secrets: 1, as every earlier
+// player's row has it, the first slot, 2 the second.
+bool InsertUser(const std::string& login, Slot slot)
 {
     QSqlQuery query;
-    query.prepare("INSERT INTO user (login, password, token) VALUES (:login, '', '');");
+    query.prepare("INSERT INTO user (rowid, login, password, token) VALUES (:rowid, :login, '', '');");
+    query.bindValue(":rowid", slot == Slot::First ? 1 : 2);
     query.bindValue(":login", Text(login));
     return query.exec();
+}
+
+Slot OtherSlot(Slot slot)
+{
+    return slot == Slot::First ? Slot::Second : Slot::First;
+}
+
+// `done` gets whether the entry of `slot` holds `secret`.
+void ReadsBack(Entry entry, Slot slot, const std::string& secret, const std::function<void(bool)>& done)
+{
+    CredentialStore::Read(
+        entry, [secret, done](ReadResult read, std::string stored) { done(read == ReadResult::Found && stored == secret); },
+        slot);
+}
+
+// `done` gets whether both entries of `slot` hold the given secrets.
+void BothReadBack(Slot slot, const std::string& password, const std::string& token,
+                  const std::function<void(bool)>& done)
+{
+    ReadsBack(Entry::Password, slot, password, [slot, token, done](bool passwordBack) {
+        if (passwordBack)
+            ReadsBack(Entry::Token, slot, token, done);
+        else
+            done(false);
+    });
+}
+
+// BothReadBack, waited for.
+bool BothReadBack(Slot slot, const std::string& password, const std::string& token)
+{
+    // Shared with the answer, which may come after a quit of the application ended the wait.
+    const auto answer = std::make_shared<std::optional<bool>>();
+    QEventLoop loop;
+    const QPointer<QEventLoop> waiting(&loop);
+    BothReadBack(slot, password, token, [answer, waiting](bool back) {
+        *answer = back;
+        if (waiting)
+            waiting->quit();
+    });
+    if (!*answer)
+        loop.exec();
+    return answer->value_or(false);
+}
+
+// Into the entry of `slot`, without waiting: the column's secret, unless the store holds one
+// already, which is newer. `done` gets whether the entry now holds a secret that reads back;
+// nothing is written once `current` says the sign-in was replaced.
+void StoreClearText(Entry entry, Slot slot, const std::string& column, const std::function<bool()>& current,
+                    const std::function<void(bool)>& done)
+{
+    CredentialStore::Read(
+        entry,
+        [entry, slot, column, current, done](ReadResult stored, std::string) {
+            if (stored == ReadResult::Found || column.empty()) {
+                done(true);
+                return;
+            }
+            if (stored == ReadResult::Failed || !current()) {
+                done(false);
+                return;
+            }
+            CredentialStore::WriteWithoutWaiting(entry, column, slot, [entry, slot, column, done](bool written) {
+                if (written)
+                    ReadsBack(entry, slot, column, done);
+                else
+                    done(false);
+            });
+        },
+        slot);
 }
 
 using AuthDataRead = DbManager::AuthDataRead;
@@ -188,9 +261,10 @@ AuthDataRead ReadAuthRowsOnOpenConnection(DbManager::AuthData& rows)
     if (read != AuthDataRead::Read)
         return read;
     rows.object = PlaybackObjectFromRow(query);
-    read = FirstRow(query, "SELECT * FROM user LIMIT 1;");
+    read = FirstRow(query, "SELECT rowid, * FROM user LIMIT 1;");
     if (read != AuthDataRead::Read)
         return read;
+    rows.slot = query.value(0).toLongLong() == 2 ? Slot::Second : Slot::First;
     rows.login = TextColumn(query, "login");
     rows.password = TextColumn(query, "password");
     rows.token = TextColumn(query, "token");
@@ -360,9 +434,12 @@ bool DbManager::InitEmptyDataBase()
 
 bool DbManager::ClearDataBase()
 {
-    CredentialStore::Remove(Entry::Password);
-    CredentialStore::Remove(Entry::Token);
+    for (const Slot slot : {Slot::First, Slot::Second}) {
+        CredentialStore::Remove(Entry::Password, slot);
+        CredentialStore::Remove(Entry::Token, slot);
+    }
     ++mTablesGeneration;
+    ++mSignInChanges;
     mHighestReportRowid = 0;
     mReportRowidFloor = 0;
     return WithOpenConnection([] { return ExecAll(kDropTables); });
@@ -371,26 +448,33 @@ bool DbManager::ClearDataBase()
 bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server, const std::string& login,
                              const std::string& password, const std::string& token)
 {
-    // The saved sign-in stays until its replacement is in: the secrets go in first, with the
-    // connection closed (waiting for the secret service runs the event loop, where another
-    // operation may open and close the connection), then the rows are replaced in one
-    // transaction. A refused secret leaves the saved rows and the token they go with.
-    if (!CredentialStore::Write(Entry::Password, password) || !CredentialStore::Write(Entry::Token, token))
+    // The saved sign-in, rows and secrets, stays whole until its replacement is in: the new
+    // secrets go into the slot of entries that the saved rows do not name, with the connection
+    // closed (waiting for the secret service runs the event loop, where another operation may
+    // open and close the connection), and must read back; then the rows are replaced in one
+    // transaction, and name the new slot. A store that refuses or locks in between, or rows that
+    // cannot be replaced, leave the saved rows and the secrets they name as they were.
+    const std::optional<Slot> slot = FreeSlot();
+    if (!slot)
         return false;
-
-    const bool stored = WithOpenConnection([&] {
-        return InTransaction([&] { return ReplaceAuthRows(object, server) && InsertUser(login); });
-    });
-    // The new secrets must not stay behind with rows they do not belong to.
-    if (!stored) {
-        CredentialStore::Remove(Entry::Password);
-        CredentialStore::Remove(Entry::Token);
+    const unsigned int changes = ++mSignInChanges;
+    const bool stored = CredentialStore::Write(Entry::Password, password, *slot)
+        && CredentialStore::Write(Entry::Token, token, *slot) && BothReadBack(*slot, password, token)
+        && mSignInChanges == changes && WithOpenConnection([&] {
+               return InTransaction([&] { return ReplaceAuthRows(object, server) && InsertUser(login, *slot); });
+           });
+    // The secrets that no rows name, removed only where no unlock dialog comes of it.
+    if (CredentialStore::IsOpen()) {
+        const Slot unnamed = stored ? OtherSlot(*slot) : *slot;
+        CredentialStore::Remove(Entry::Password, unnamed);
+        CredentialStore::Remove(Entry::Token, unnamed);
     }
     return stored;
 }
 
 bool DbManager::SaveAuthDataWithoutSecrets(const PlaybackObject& object, const Server& server)
 {
+    ++mSignInChanges;
     return WithOpenConnection([&] { return InTransaction([&] { return ReplaceAuthRows(object, server); }); });
 }
 
@@ -419,34 +503,39 @@ void DbManager::ReadAuthData(std::function<void(AuthDataRead, AuthData)> done)
         done(rowsRead, AuthData());
         return;
     }
-    CredentialStore::Read(Entry::Password, [this, rows, done](ReadResult passwordStored, std::string password) {
-        CredentialStore::Read(Entry::Token, [this, rows, done, passwordStored, password](ReadResult tokenStored,
-                                                                                          std::string token) {
-            // A column value stands in for an entry the store does not give; an entry the store
-            // holds but cannot give yet is waited for, not taken as absent.
-            const bool unreadable = (passwordStored == ReadResult::Failed && rows.password.empty())
-                || (tokenStored == ReadResult::Failed && rows.token.empty());
-            if (unreadable) {
-                AuthData withoutSecrets = rows;
-                withoutSecrets.password.clear();
-                withoutSecrets.token.clear();
-                done(AuthDataRead::SecretsUnreadable, withoutSecrets);
-                return;
-            }
-            AuthData saved = rows;
-            if (passwordStored == ReadResult::Found)
-                saved.password = password;
-            if (tokenStored == ReadResult::Found)
-                saved.token = token;
-            if (saved.token.empty()) {
-                done(AuthDataRead::NotSaved, AuthData());
-                return;
-            }
-            if (!rows.password.empty() || !rows.token.empty())
-                MoveClearTextSecrets(rows.password, passwordStored, rows.token, tokenStored);
-            done(AuthDataRead::Read, saved);
-        });
-    });
+    CredentialStore::Read(
+        Entry::Password,
+        [rows, done](ReadResult passwordStored, std::string password) {
+            CredentialStore::Read(
+                Entry::Token,
+                [rows, done, passwordStored, password](ReadResult tokenStored, std::string token) {
+                    // A column value stands in for an entry the store does not give; an entry the store
+                    // holds but cannot give yet is waited for, not taken as absent.
+                    const bool unreadable = (passwordStored == ReadResult::Failed && rows.password.empty())
+                        || (tokenStored == ReadResult::Failed && rows.token.empty());
+                    if (unreadable) {
+                        AuthData withoutSecrets = rows;
+                        withoutSecrets.password.clear();
+                        withoutSecrets.token.clear();
+                        done(AuthDataRead::SecretsUnreadable, withoutSecrets);
+                        return;
+                    }
+                    AuthData saved = rows;
+                    if (passwordStored == ReadResult::Found)
+                        saved.password = password;
+                    if (tokenStored == ReadResult::Found)
+                        saved.token = token;
+                    if (saved.token.empty()) {
+                        done(AuthDataRead::NotSaved, AuthData());
+                        return;
+                    }
+                    // Used as they are for now: moving them may have to wait for the store to open.
+                    saved.secretsInClear = !rows.password.empty() || !rows.token.empty();
+                    done(AuthDataRead::Read, saved);
+                },
+                rows.slot);
+        },
+        rows.slot);
 }
 
 DbManager::AuthDataRead DbManager::SavedAuthData(AuthData& saved)
@@ -498,22 +587,57 @@ bool DbManager::SavedAuthDataWithoutSecrets(PlaybackObject& object, Server& serv
     return true;
 }
 
-void DbManager::MoveClearTextSecrets(const std::string& passwordColumn, ReadResult passwordStored,
-                                     const std::string& tokenColumn, ReadResult tokenStored)
+void DbManager::MoveClearTextSecrets(std::function<void(bool)> done)
 {
-    // A column is blanked only once its value is safe in the store; an entry the store already
-    // holds is newer than the column.
-    const auto moved = [](Entry entry, const std::string& column, ReadResult stored) {
-        if (column.empty() || stored == ReadResult::Found)
-            return true;
-        return stored == ReadResult::NotFound && CredentialStore::Write(entry, column);
-    };
-    if (!moved(Entry::Password, passwordColumn, passwordStored) || !moved(Entry::Token, tokenColumn, tokenStored))
+    // A write into a locked collection would ask for the desktop's unlock dialog.
+    if (!CredentialStore::IsOpen()) {
+        done(false);
         return;
-    WithOpenConnection([] {
-        QSqlQuery query;
-        return query.exec("UPDATE user SET password = '', token = '';");
+    }
+    AuthData rows;
+    const AuthDataRead read = ReadAuthRows(rows);
+    if (read == AuthDataRead::RowsUnreadable) {
+        done(false);
+        return;
+    }
+    if (read == AuthDataRead::NotSaved || (rows.password.empty() && rows.token.empty())) {
+        done(true);
+        return;
+    }
+    const unsigned int changes = mSignInChanges;
+    const std::function<bool()> current = [this, changes] { return mSignInChanges == changes; };
+    StoreClearText(Entry::Password, rows.slot, rows.password, current, [this, rows, current, done](bool password) {
+        if (!password) {
+            done(false);
+            return;
+        }
+        StoreClearText(Entry::Token, rows.slot, rows.token, current, [this, rows, current, done](bool token) {
+            if (!token || !current()) {
+                done(false);
+                return;
+            }
+            const bool emptied = WithOpenConnection([&rows] {
+                QSqlQuery query;
+                query.prepare("UPDATE user SET password = '', token = '' WHERE password = :password AND token = :token;");
+                query.bindValue(":password", Text(rows.password));
+                query.bindValue(":token", Text(rows.token));
+                return query.exec();
+            });
+            if (emptied)
+                Logger::Log("Пароль и токен, которые прежняя версия плеера хранила в базе данных, перенесены в "
+                            "хранилище паролей");
+            done(emptied);
+        });
     });
+}
+
+std::optional<Slot> DbManager::FreeSlot()
+{
+    AuthData rows;
+    const AuthDataRead read = ReadAuthRows(rows);
+    if (read == AuthDataRead::RowsUnreadable)
+        return std::nullopt;
+    return read == AuthDataRead::Read ? OtherSlot(rows.slot) : Slot::First;
 }
 
 bool DbManager::SavePlaybackObject(const PlaybackObject& object)

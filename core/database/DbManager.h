@@ -33,8 +33,9 @@ public:
     bool InitEmptyDataBase();
     bool ClearDataBase();
 
-    // Replaces the saved sign-in only once its secrets are in the CredentialStore; when the store
-    // refuses them, the saved sign-in stays as it was.
+    // Replaces the saved sign-in, rows and secrets, only once the new secrets are in the
+    // CredentialStore and read back, beside the saved ones; when the store refuses them or the
+    // rows cannot be replaced, the saved sign-in stays as it was.
     bool SaveAuthData(const Core::DataTypes::Auth::PlaybackObject& object,
                       const Core::DataTypes::Auth::Server& server, const std::string& login,
                       const std::string& password, const std::string& token);
@@ -49,6 +50,11 @@ public:
         std::string login;
         std::string password;
         std::string token;
+        // The entries of the CredentialStore that the rows name.
+        CredentialStore::Slot slot = CredentialStore::Slot::First;
+        // The user row still holds secrets in the clear, as an older player wrote them; they are
+        // used until MoveClearTextSecrets has put them in the store and emptied the row.
+        bool secretsInClear = false;
     };
     // NotSaved only when the rows or the store were read and hold no sign-in. SecretsUnreadable:
     // a sign-in is saved, but the CredentialStore cannot give its secrets yet (its collection is
@@ -67,6 +73,11 @@ public:
     bool SavedAuthData(Core::DataTypes::Auth::PlaybackObject& object,
                        Core::DataTypes::Auth::Server& server, std::string& login,
                        std::string& password, std::string& token);
+    // Moves the secrets of the user row into the CredentialStore, without waiting and only while
+    // the store is open, so that no unlock dialog comes; the row is emptied only once both read
+    // back from the store. `done` runs with true when nothing is left to move, else false (the
+    // store closed or refusing, the file not to be read): the row stays as it was, to try later.
+    void MoveClearTextSecrets(std::function<void(bool)> done);
     // The saved object and server alone, also of a sign-in saved without secrets; the store is
     // not asked. Both change only when the result is true.
     bool SavedAuthDataWithoutSecrets(Core::DataTypes::Auth::PlaybackObject& object,
@@ -122,9 +133,9 @@ private:
     // The three rows of the sign-in; the user row's password and token columns as they stand.
     // NotSaved when a table is missing or empty; `rows` is filled only when Read.
     AuthDataRead ReadAuthRows(AuthData& rows);
-    // Moves secrets that an older player kept in the user row into the CredentialStore.
-    void MoveClearTextSecrets(const std::string& passwordColumn, CredentialStore::ReadResult passwordStored,
-                              const std::string& tokenColumn, CredentialStore::ReadResult tokenStored);
+    // The slot of entries that a new sign-in's secrets go to: the one the saved rows do not name.
+    // Nothing when the rows cannot be read, and which slot is free is not known.
+    std::optional<CredentialStore::Slot> FreeSlot();
 
     // Empties the three tables of the sign-in and writes its server and playback_object rows, on
     // the open connection.
@@ -137,6 +148,9 @@ private:
     static DbManager* sInstance;
     QSqlDatabase mDataBase;
     unsigned int mTablesGeneration = 0;
+    // Counts the changes of the saved sign-in, so that a save, or a move of clear-text secrets,
+    // that waited for the store gives up on a sign-in replaced meanwhile.
+    unsigned int mSignInChanges = 0;
     bool mFileChecked = false;
     // The damaged file stays for want of room to write its salvage, until mSalvageRetry.
     bool mSalvageDeferred = false;

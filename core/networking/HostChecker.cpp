@@ -49,6 +49,10 @@ void HostChecker::CurrentHostLookUpFinished(std::shared_ptr<HostsCheck> check, c
     if (info.error() == QHostInfo::NoError) {
         const std::string host = check->hosts[check->currentHostIndex];
         Logger::LogHostAvailable(host);
+        if (noHostSaid) {
+            noHostSaid = false;
+            Logger::Log("Хосты снова доступны, связь восстановлена");
+        }
         if (check->hostFoundHandler)
             check->hostFoundHandler(host);
         return;
@@ -58,7 +62,11 @@ void HostChecker::CurrentHostLookUpFinished(std::shared_ptr<HostsCheck> check, c
         LookUpCurrentHost(check);
         return;
     }
-    Logger::LogNoHostAvailable();
+    // Once for an outage, however many searches it lasts.
+    if (!noHostSaid) {
+        noHostSaid = true;
+        Logger::LogNoHostAvailable();
+    }
     if (check->noHostHandler)
         check->noHostHandler();
 }

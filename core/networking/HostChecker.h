@@ -12,7 +12,8 @@ namespace Core::Networking {
 
 // Tells whether host names resolve in DNS; no connection is ever made. Every check keeps its
 // own handlers, so checks that overlap on one object each end in a call of their own handlers.
-// A look-up still running when the object is destroyed calls nothing.
+// A look-up still running when the object is destroyed calls nothing. A search that finds no
+// host says so once, until a later search finds one and says that the hosts are back.
 class HostChecker : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ private:
     void SingleHostLookUpFinished(SingleHostCheck check, const QHostInfo& info);
     void CurrentHostLookUpFinished(std::shared_ptr<HostsCheck> check, const QHostInfo& info);
     void LookUpCurrentHost(const std::shared_ptr<HostsCheck>& check);
+
+    // The last search that ended found no host, and that was said.
+    bool noHostSaid = false;
 };
 
 } // namespace Core::Networking

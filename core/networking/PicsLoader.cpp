@@ -44,6 +44,12 @@ void PicsLoader::StartNewTask()
         QNetworkRequest request{QUrl(QString::fromUtf8(task.url.c_str()))};
         request.setTransferTimeout(transferTimeOutMs);
         QNetworkReply* reply = NetworkAccessManager()->get(request);
+        // The reply holds what arrived until it is decoded: a download above the largest picture
+        // read stops, and its label stays as it was.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+            if (reply->bytesAvailable() > Utilities::ImageUtils::kLargestPictureBytes)
+                reply->abort();
+        });
         QObject::connect(
             reply, &QNetworkReply::finished, reply,
             [reply, label = task.label, radius = task.radius] {

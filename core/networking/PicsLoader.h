@@ -13,8 +13,8 @@ namespace Core::Networking {
 
 // Loads pictures from web addresses into labels, one at a time and in the order asked for:
 // each picture is scaled to fit its label and cut to a rounded rectangle (an ellipse with
-// radius 0). A label destroyed meanwhile is skipped; a request that fails or never answers
-// leaves its label as it was and lets the queue go on.
+// radius 0). A label destroyed meanwhile is skipped; a request that fails or never answers, or
+// whose picture is too large, leaves its label as it was and lets the queue go on.
 class PicsLoader {
 public:
     struct Task {

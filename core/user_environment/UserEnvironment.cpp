@@ -257,7 +257,37 @@ void UserEnvironment::CredentialStoreAnswered(bool signInFound, const DbManager:
     serverConnection.SetPlaybackObjectAndToken(saved.object, saved.token);
     StartTalkingToService();
     RunTimedConfigurationUpdate();
+    if (saved.secretsInClear)
+        MoveClearTextSecretsOnceStoreOpens();
     emit CredentialStoreOpened(true);
+}
+
+void UserEnvironment::MoveClearTextSecretsOnceStoreOpens()
+{
+    Logger::Log("Пароль и токен хранятся в базе данных открытым текстом, как их хранила прежняя версия плеера; "
+                "они будут перенесены в хранилище паролей, как только оно будет открыто");
+    connect(&clearTextSecretsTimer, &QTimer::timeout, this, &UserEnvironment::MoveClearTextSecrets);
+    clearTextSecretsTimer.start(
+        int(TestBuildLimits::Limit("PLAYER_CREDENTIAL_STORE_RETRY_MS", kCredentialStoreRetryMs)));
+    Core::DataBase::CredentialStore::ConnectChanges(this, SLOT(MoveClearTextSecrets()));
+    QTimer::singleShot(0, this, &UserEnvironment::MoveClearTextSecrets);
+}
+
+// The store's change signal comes after the move too; the stopped timer says it is done.
+void UserEnvironment::MoveClearTextSecrets()
+{
+    if (!clearTextSecretsTimer.isActive() || movingClearTextSecrets || cleared)
+        return;
+    movingClearTextSecrets = true;
+    const std::weak_ptr<UserEnvironment> moving = weak_from_this();
+    DbManager::GetInstance()->MoveClearTextSecrets([moving](bool moved) {
+        const std::shared_ptr<UserEnvironment> environment = moving.lock();
+        if (!environment)
+            return;
+        environment->movingClearTextSecrets = false;
+        if (moved)
+            environment->clearTextSecretsTimer.stop();
+    });
 }
 
 bool UserEnvironment::UserIsSignedIn()
@@ -321,10 +351,12 @@ UserEnvironment::SavedSignIn UserEnvironment::BuildFrom(DbManager::AuthDataRead 
     // Without the rows nothing can be built.
     if (read == Read::NotSaved || read == Read::RowsUnreadable)
         return SavedSignIn::None;
-    if (!sCurrentEnvironment && read == Read::Read)
+    if (!sCurrentEnvironment && read == Read::Read) {
         sCurrentEnvironment = std::make_shared<UserEnvironment>(saved.server, saved.object, saved.login,
                                                                 saved.password, saved.token);
-    else if (!sCurrentEnvironment)
+        if (saved.secretsInClear)
+            sCurrentEnvironment->MoveClearTextSecretsOnceStoreOpens();
+    } else if (!sCurrentEnvironment)
         sCurrentEnvironment = std::make_shared<UserEnvironment>(saved.server, saved.object, saved.login);
     return sCurrentEnvironment->WaitsForCredentialStore() ? SavedSignIn::StoreUnreadable : SavedSignIn::Restored;
 }
@@ -603,17 +635,18 @@ void UserEnvironment::ChoosePlaybackObjectAfterSigningOut(const PlaybackObject& 
             const bool saved = db->SaveAuthData(object, *serverConnection.GetServer(), login, password, token);
             if (cleared)
                 return;
-            // The store locked since the switch began: the old object is signed out on the service
-            // already, so the new sign-in holds for this run, as one from the sign-in screen does.
-            if (!saved
-                && (CredentialStore::IsOpen() || !db->SaveAuthDataWithoutSecrets(object, *serverConnection.GetServer()))) {
-                onError(Error::CreateDataBaseError());
-                return;
-            }
-            if (!saved)
+            // The old object is signed out on the service already: whether the store locked since
+            // the switch began or the database refused the save, the new sign-in holds for this
+            // run, as one from the sign-in screen does. Its rows without secrets, where they can
+            // be written, make the next start ask for a sign-in rather than try the revoked token.
+            if (!saved) {
                 Logger::Log(kNotRememberedEntry);
+                db->SaveAuthDataWithoutSecrets(object, *serverConnection.GetServer());
+            }
             signInRemembered = saved;
-            if (!db->RemovePlaybackConfiguration()) {
+            // Without the new sign-in saved, a configuration that stays stored is no reason to
+            // stay with the revoked token: the loader compares its version with the new object's.
+            if (!db->RemovePlaybackConfiguration() && saved) {
                 onError(Error::CreateDataBaseError());
                 return;
             }

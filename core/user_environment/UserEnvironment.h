@@ -259,6 +259,7 @@ public slots:
 
 private slots:
     void AskCredentialStoreAgain();
+    void MoveClearTextSecrets();
 
 private:
     UserEnvironment(const Core::DataTypes::Auth::Server& server,
@@ -290,6 +291,10 @@ private:
     void StartTalkingToService();
     void WaitForCredentialStore();
     void CredentialStoreAnswered(bool signInFound, const Core::DataBase::DbManager::AuthData& saved);
+    // For secrets read from the clear-text columns of an older player's database: they are moved
+    // into the credential store once it is open, asked every few seconds and when it reports a
+    // change, never on the way to playing.
+    void MoveClearTextSecretsOnceStoreOpens();
     void RunTimedConfigurationUpdate();
     // A reply handler that clears the environment, then calls `then` when it is set.
     std::function<void()> ClearingHandler(std::function<void()> then);
@@ -322,6 +327,9 @@ private:
     bool signInRemembered = true;
     // One question at a time.
     bool askingCredentialStore = false;
+    // Runs until the clear-text secrets are moved; one move at a time.
+    QTimer clearTextSecretsTimer;
+    bool movingClearTextSecrets = false;
     // The report of each kind's track that has started but not yet played long enough.
     std::map<Core::DataTypes::Playback::ContentType, Core::Statistics::Report> unplayedReports;
     Core::UnauthorizedErrorListener* unauthorizedErrorListener = nullptr;

@@ -4,8 +4,17 @@
 
 namespace Core::Utilities {
 
+bool ImageUtils::IsTooLarge(QImageReader& reader)
+{
+    // Read from the header only.
+    const QSize stored = reader.size();
+    return qint64(stored.width()) * stored.height() > kLargestPicturePixels;
+}
+
 QImage ImageUtils::ReadUpright(QImageReader& reader, const QSize& size, Qt::AspectRatioMode mode)
 {
+    if (IsTooLarge(reader))
+        return {};
     reader.setAutoTransform(true);
     // The decoder scales the picture as stored, before it turns it.
     const bool onItsSide = reader.transformation() & QImageIOHandler::TransformationRotate90;

@@ -56,6 +56,8 @@ const int settleMs = 5000;
 
 const QString dropped = QString::fromUtf8("Количество попыток скачивания превышено");
 const QString noHost = QString::fromUtf8("Ни один хост не доступен!!!");
+const QString hostsBack = QString::fromUtf8("Хосты снова доступны, связь восстановлена");
+const QString searchStarted = QString::fromUtf8("Поиск доступного хоста начат");
 
 struct Notice {
     Track track;
@@ -674,11 +676,39 @@ private slots:
         downloader.DownloadFileForTrack(MediaTrack(1, "", Music, ""), Music);
         QTRY_COMPARE_WITH_TIMEOUT(LogText().count(noHost), 1, waitMs);
         QTest::qWait(130000);
-        QCOMPARE(LogText().count(noHost), 3);
+        QCOMPARE(LogText().count(searchStarted), 3);
         downloader.StopDownloading();
         QTest::qWait(130000);
-        QCOMPARE(LogText().count(noHost), 3);
+        QCOMPARE(LogText().count(searchStarted), 3);
         QVERIFY(service->Requests().empty());
+    }
+
+    // An outage of every download domain is said once however many searches it lasts, and its
+    // end once; the next outage is said again.
+    void domainOutageIsSaidOnceAndItsEnd()
+    {
+        // Entries that name no host: nothing is looked up, as no name resolves in an outage.
+        const std::vector<std::string> down{"http://:1/media/", "http:///media/"};
+        Recorder recorder;
+        ContentDownloader downloader(&recorder);
+        for (int outage = 1; outage <= 2; ++outage) {
+            downloader.SetDomains(down);
+            const int searchesBefore = LogText().count(searchStarted);
+            Track track = MediaTrack(outage, "", Music, Md5(tone));
+            if (outage == 2)
+                track.path = "tone.mp3";
+            downloader.DownloadFileForTrack(track, Music);
+            QTRY_VERIFY_WITH_TIMEOUT(LogText().count(searchStarted) >= searchesBefore + 3, waitMs);
+            QCOMPARE(LogText().count(noHost), outage);
+            QCOMPARE(LogText().count(hostsBack), outage - 1);
+
+            downloader.SetDomains({MediaDomain()});
+            QTRY_COMPARE_WITH_TIMEOUT(int(recorder.notices.size()), outage, waitMs);
+            const QString log = LogText();
+            QCOMPARE(log.count(hostsBack), outage);
+            QVERIFY(log.lastIndexOf(hostsBack) > log.lastIndexOf(noHost));
+        }
+        QCOMPARE(LogText().count(noHost), 2);
     }
 
     // Once a domain resolves again, the waiting tasks download at the next search.

@@ -7,6 +7,7 @@
 #include "support/Accounts.h"
 #include "support/AppLog.h"
 #include "support/EngineMedia.h"
+#include "support/HeldDataBase.h"
 #include "support/NoSecretService.h"
 #include "support/Screens.h"
 #include "support/SecretServiceDaemon.h"
@@ -34,6 +35,8 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
@@ -65,6 +68,7 @@ const QString kSwitchRefused = QString::fromUtf8("Хранилище парол�
                                                  "сохранить, поэтому объект не сменён. Разблокируйте хранилище "
                                                  "паролей системы и повторите выбор");
 const QString kNotRememberedHeader = QString::fromUtf8("Вход не запомнен");
+const QString kNotRememberedEntry = QString::fromUtf8("вход действует, пока плеер открыт, и не будет запомнен");
 const char kServerUrlVariable[] = "TEST_SERVER_URL";
 // How playsWhileTheStoreIsClosed closes and opens the store, and the token the sign-in saved.
 const char kCloseStoreVariable[] = "TEST_CLOSE_STORE";
@@ -154,6 +158,30 @@ int SignedInAtStartProbe(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::printf("%s\n", Core::UserEnvironment::UserIsSignedIn() ? "signed in" : "not signed in");
     EndProbe(0);
+}
+
+// The user row's password and token columns, through a connection of the test's own; `write`
+// gives them these values first, as an older player kept them.
+QStringList ClearTextColumns(const QStringList& write = QStringList())
+{
+    QStringList columns;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase("QSQLITE", "older player");
+        connection.setDatabaseName(QCoreApplication::applicationDirPath() + "/db.sqlite");
+        if (connection.open()) {
+            QSqlQuery query(connection);
+            if (!write.isEmpty()) {
+                query.prepare("UPDATE user SET password = ?, token = ?;");
+                query.addBindValue(write.value(0));
+                query.addBindValue(write.value(1));
+                query.exec();
+            }
+            if (query.exec("SELECT password, token FROM user;") && query.next())
+                columns << query.value(0).toString() << query.value(1).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("older player");
+    return columns;
 }
 
 bool SignInStillSaved()
@@ -427,6 +455,58 @@ private slots:
         QVERIFY(CurrentPlayer()->CurrentState().playingNow);
     }
 
+    // An older player's database, its secrets in the user row, the collection locked and gcr's
+    // dialog on this display with nobody at it: the start plays and talks to the service with
+    // them at once, without the dialog; they go into the store once it is unlocked elsewhere.
+    void olderDatabaseWhileLocked()
+    {
+        QVERIFY(keyring.Start());
+        StoreMusic();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(SaveSignIn(StandInServer(*service)));
+        using Core::DataBase::CredentialStore;
+        QVERIFY(CredentialStore::Remove(CredentialStore::Entry::Password));
+        QVERIFY(CredentialStore::Remove(CredentialStore::Entry::Token));
+        const QStringList secrets{QString::fromStdString(kPassword), QString::fromStdString(kStandInToken)};
+        QCOMPARE(ClearTextColumns(secrets), secrets);
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        ClearLog();
+        service->ClearRequests();
+
+        std::set<QString> dialogs;
+        QTimer counting;
+        connect(&counting, &QTimer::timeout, [&dialogs] {
+            for (const QString& window : UnlockDialogWindows())
+                dialogs.insert(window);
+        });
+        counting.start(500);
+        MakeWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
+                                     && CurrentPlayer()->CurrentState().playingNow,
+                                 45000);
+        const auto tokenSent = [this] {
+            const auto requests = service->Requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const auto& request) { return request.Header("token") == "tok-1"; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tokenSent(), 15000);
+        QCOMPARE(ClearTextColumns(), secrets);
+
+        QCOMPARE(keyring.UnlockLoginCollection(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(ClearTextColumns(), (QStringList{"", ""}), 60000);
+        counting.stop();
+        QVERIFY2(dialogs.size() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.size())));
+        std::string secret;
+        QCOMPARE(ReadSecret(CredentialStore::Entry::Password, secret), CredentialStore::ReadResult::Found);
+        QCOMPARE(secret, kPassword);
+        QCOMPARE(ReadSecret(CredentialStore::Entry::Token, secret), CredentialStore::ReadResult::Found);
+        QCOMPARE(secret, kStandInToken);
+        QVERIFY(CurrentPlayer()->CurrentState().playingNow);
+        const ProbeRun next = RunProbeIn("signedInAtStart", QProcessEnvironment::systemEnvironment());
+        QCOMPARE(next.output.trimmed(), QByteArray("signed in"));
+    }
+
     // Another program holds the database for longer than SQLite waits while the store stays
     // closed, as kCloseStoreVariable says: the checks that meet the held file try again, and the
     // sign-in comes back once the file is free and the store opens.
@@ -678,6 +758,49 @@ private slots:
         QCOMPARE(next.output.trimmed(), QByteArray("not signed in"));
     }
 
+    // Another program holds the database while the switch is under way, after the old object was
+    // signed out on the service, until the switch has given up saving it: the new object's
+    // sign-in holds for this run, and the shell says so.
+    void switchesWhileTheDatabaseIsHeld()
+    {
+        PlayerWidgetDesktop* shell = nullptr;
+        QPointer<QWidget> page;
+        OpenObjectsPage(shell, page);
+        if (QTest::currentTestFailed())
+            return;
+        const QString other = QString::fromStdString(SecondObject().name);
+        service->SetFaults(QJsonObject{{"sign_out", QJsonObject{{"delay_ms", 3000}}}});
+        service->ClearRequests();
+
+        Click(TextShown(page, other));
+        QTRY_VERIFY(TopAs<UI::Desktop::SkippableDialogWidgetDesktop>());
+        QVERIFY(WaitForRendering(Top()));
+        Click(Item("okButton"));
+        QTRY_VERIFY(!service->RequestsTo("sign_out").empty());
+        HeldDataBase held(HeldDataBase::Hold::Exclusive, kNotRememberedEntry);
+        QVERIFY(held.IsHeld());
+        QVERIFY(service->RequestsTo("sign_in").empty());
+        QTRY_VERIFY_WITH_TIMEOUT(Notice(shell), 30000);
+        QVERIFY(WaitForRendering(Notice(shell)));
+        QVERIFY(TextShown(Notice(shell), kNotRememberedHeader));
+        QCOMPARE(TopAs<PlayerWidgetDesktop>(), shell);
+        QVERIFY(held.Release());
+        std::shared_ptr<Core::UserEnvironment> environment;
+        Core::UserEnvironment::GetSignedInEnvironment(
+            [&](std::shared_ptr<Core::UserEnvironment> current) { environment = current; });
+        QVERIFY(environment && !environment->SignInRemembered());
+        QCOMPARE(environment->CurrentPlaybackObject()->code, SecondObject().code);
+        // The new object's configuration is asked for, with its token.
+        const auto configurations = service->RequestsTo("/playback/configuration_v2");
+        QVERIFY(!configurations.empty());
+        for (const auto& request : configurations) {
+            QVERIFY2(request.Path().contains(QByteArray::fromStdString(SecondObject().code)), request.target.constData());
+            QCOMPARE(request.Header("token"), QByteArray("tok-2"));
+        }
+        const ProbeRun next = RunProbeIn("signedInAtStart", QProcessEnvironment::systemEnvironment());
+        QCOMPARE(next.output.trimmed(), QByteArray("not signed in"));
+    }
+
 private:
     // A start signed in with the keyring open, and its page of objects once it lists the second.
     void OpenObjectsPage(PlayerWidgetDesktop*& shell, QPointer<QWidget>& page)
@@ -889,6 +1012,17 @@ private slots:
         QProcessEnvironment environment = ProbeEnvironment(kLongRetryMs, NoSecretService::Kind::BusWithUnlockDialog);
         environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", "500");
         RunProbeKeepingItsOutput("unlockDialogNobodyAnswers", environment, "nobody");
+    }
+
+    void olderDatabaseWhileLocked()
+    {
+        RunProbeKeepingItsOutput("olderDatabaseWhileLocked",
+                                 ProbeEnvironment(5000, NoSecretService::Kind::BusWithUnlockDialog), "");
+    }
+
+    void switchesWhileTheDatabaseIsHeld()
+    {
+        RunProbeKeepingItsOutput("switchesWhileTheDatabaseIsHeld", ProbeEnvironment(kLongRetryMs), "");
     }
 
     void databaseHeldElsewhere_data()

@@ -4,6 +4,7 @@
 #include "support/AppLog.h"
 #include "support/DamagedDataBase.h"
 #include "support/Files.h"
+#include "support/HeldDataBase.h"
 #include "support/NoSecretService.h"
 #include "support/PlayReports.h"
 #include "support/SelfProbe.h"
@@ -26,6 +27,8 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 using Core::DataBase::CredentialStore;
@@ -46,6 +49,7 @@ using ReadResult = CredentialStore::ReadResult;
 using Operation = std::function<bool()>;
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(TestSupport::TablePage)
+Q_DECLARE_METATYPE(TestSupport::HeldDataBase::Hold)
 
 namespace {
 
@@ -90,6 +94,14 @@ int RowCount(const QString& table)
 QString AppPath(const QString& name)
 {
     return QCoreApplication::applicationDirPath() + "/" + name;
+}
+
+// DbManager::MoveClearTextSecrets, waited for (at most 15 s; false when no answer came).
+bool MovedClearTextSecrets()
+{
+    const auto answer = std::make_shared<std::optional<bool>>();
+    Db()->MoveClearTextSecrets([answer](bool moved) { *answer = moved; });
+    return QTest::qWaitFor([answer] { return answer->has_value(); }, 15000) && **answer;
 }
 
 std::string Unique(const std::string& prefix)
@@ -300,6 +312,9 @@ private slots:
         QCOMPARE(token, std::string("old token"));
         QCOMPARE(Sql("SELECT password, token FROM user"),
                  (QList<QVariantList>{{"old password", "old token"}}));
+        QVERIFY(!MovedClearTextSecrets());
+        QCOMPARE(Sql("SELECT password, token FROM user"),
+                 (QList<QVariantList>{{"old password", "old token"}}));
     }
 
     // The first operation of a process, as at start-up.
@@ -418,9 +433,9 @@ private slots:
         QVERIFY2(!saved.empty() && !removed.empty(), qPrintable(QString("%1 ticks").arg(tick)));
         QCOMPARE(TestSupport::DamagedCopies(), QStringList{"db.sqlite.damaged.1"});
         // Written once more at most, with the writes held.
-        const QByteArray logged = LogText().mid(logBefore);
+        const QString logged = LogText().mid(logBefore);
         QCOMPARE(logged.count(kDamagedFileMovedAside), 1);
-        QVERIFY2(logged.count("замена записывается заново") <= 1, logged.constData());
+        QVERIFY2(logged.count("замена записывается заново") <= 1, qPrintable(logged));
 
         std::map<long long, Report> stored;
         for (const Report& report : TestSupport::StoredReports())
@@ -715,6 +730,7 @@ private slots:
             QCOMPARE(login, std::string("login"));
             QCOMPARE(password, expectedPassword);
             QCOMPARE(token, expectedToken);
+            QVERIFY(MovedClearTextSecrets());
             QCOMPARE(Sql("SELECT password, token FROM user"), (QList<QVariantList>{{"", ""}}));
         }
         std::string stored;
@@ -772,6 +788,55 @@ private slots:
         QCOMPARE(readToken, std::string("old token"));
         QCOMPARE(service.FilesHolding(password), QStringList());
         QCOMPARE(service.FilesHolding(token), QStringList());
+    }
+
+    // Another program holds the file across the save, keeping out readers too or only writers:
+    // the saved sign-in, rows and secrets, reads back whole, also when its rows name the second
+    // slot of entries (saved again since, as a switch of the object does).
+    void failedSaveKeepsTheSavedSignIn_data()
+    {
+        QTest::addColumn<TestSupport::HeldDataBase::Hold>("hold");
+        QTest::addColumn<int>("savesBefore");
+        using Hold = TestSupport::HeldDataBase::Hold;
+        QTest::newRow("held exclusively, saved once") << Hold::Exclusive << 1;
+        QTest::newRow("held exclusively, saved twice") << Hold::Exclusive << 2;
+        QTest::newRow("held for writes, saved once") << Hold::Writes << 1;
+        QTest::newRow("held for writes, saved twice") << Hold::Writes << 2;
+    }
+
+    void failedSaveKeepsTheSavedSignIn()
+    {
+        QFETCH(TestSupport::HeldDataBase::Hold, hold);
+        QFETCH(int, savesBefore);
+        QVERIFY(Db()->InitEmptyDataBase());
+        const std::string password = Unique("old password ");
+        const std::string token = Unique("old token ");
+        for (int save = 0; save < savesBefore; ++save)
+            QVERIFY(Db()->SaveAuthData(MakeObject("old"), MakeServer("old"), "old login", password, token));
+        {
+            TestSupport::HeldDataBase held(hold);
+            QVERIFY(held.IsHeld());
+            // Not the five seconds of Qt's default.
+            Db()->GetDataBase().setConnectOptions("QSQLITE_BUSY_TIMEOUT=100");
+            const bool saved = Db()->SaveAuthData(MakeObject("new"), MakeServer("new"), "new login", "new password",
+                                                  "new token");
+            Db()->GetDataBase().setConnectOptions();
+            QVERIFY(!saved);
+            QVERIFY(held.Release());
+        }
+        PlaybackObject object;
+        Server server;
+        std::string login, readPassword, readToken;
+        QVERIFY(Db()->SavedAuthData(object, server, login, readPassword, readToken));
+        QCOMPARE(object.code, MakeObject("old").code);
+        QCOMPARE(server.url, MakeServer("old").url);
+        QCOMPARE(login, std::string("old login"));
+        QCOMPARE(readPassword, password);
+        QCOMPARE(readToken, token);
+        // The file free again, the same save goes in.
+        QVERIFY(Db()->SaveAuthData(MakeObject("new"), MakeServer("new"), "new login", "new password", "new token"));
+        QVERIFY(Db()->SavedAuthData(object, server, login, readPassword, readToken));
+        QCOMPARE(readToken, std::string("new token"));
     }
 
     void configurationRoundTrip()

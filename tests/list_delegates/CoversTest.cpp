@@ -3,9 +3,12 @@
 #include "DelegateList.h"
 #include "SampleRows.h"
 
+#include "support/ProgressiveJpeg.h"
 #include "support/QmlWarnings.h"
+#include "core/utilities/ImageUtils.h"
 #include "ui/ui_kit/PictureDownloads.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -79,6 +82,12 @@ void CoversTest::initTestCase()
     QImage cover(400, 400, QImage::Format_RGB32);
     cover.fill(QColor(200, 30, 160));
     QVERIFY(cover.save(dir.filePath("cover.png")));
+    QVERIFY(TestSupport::WriteProgressiveJpeg(dir.filePath("camera.jpg"), QSize(8688, 5792),
+                                              TestSupport::JpegColours::Colour420));
+    QVERIFY(TestSupport::WriteProgressiveJpeg(dir.filePath("huge.jpg"), QSize(16000, 12000)));
+    // Zeros, written in a moment.
+    QFile endless(dir.filePath("endless.jpg"));
+    QVERIFY(endless.open(QIODevice::WriteOnly) && endless.resize(Core::Utilities::ImageUtils::kLargestPictureBytes + 1));
     service = std::make_unique<StandInService>();
     QVERIFY(service->IsRunning());
 }
@@ -182,4 +191,35 @@ void CoversTest::waiterThatFetchesAgainWhenToldGetsADownloadOfItsOwn()
     // Its download ends without a word more.
     QTRY_VERIFY(engine.networkAccessManager()->findChildren<QNetworkReply*>().isEmpty());
     QCOMPARE(requestsWhenTold.size(), 2);
+}
+
+void CoversTest::coverAboveTheLargestIsRefused_data()
+{
+    QTest::addColumn<QString>("cover");
+    // What the tile says; empty when the cover shows.
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a 50-megapixel progressive photo") << "camera.jpg" << "";
+    QTest::newRow("a 16000 x 12000 progressive photo") << "huge.jpg" << "too large to decode: .*huge\\.jpg: 16000 x 12000";
+    QTest::newRow("a download above the largest read") << "endless.jpg" << "download above \\d+ bytes: .*endless\\.jpg";
+}
+
+// A cover too large to decode, or to download, is refused before it takes the memory: the tile
+// keeps its placeholder and says why once.
+void CoversTest::coverAboveTheLargestIsRefused()
+{
+    QFETCH(QString, cover);
+    QFETCH(QString, refusal);
+    service->SetState({{"media", QJsonObject{{cover, dir.filePath(cover)}}}});
+    service->SetFaults({});
+    std::optional<TestSupport::ExpectedQmlWarning> warning;
+    if (!refusal.isEmpty())
+        warning.emplace("QML RoundedPicture: Picture " + refusal);
+    std::unique_ptr<QAbstractItemModel> model = ModelWithImage("Playlist", service->MediaUrl() + cover);
+    DelegateList list("Playlist", model.get());
+    const QList<QQuickItem*> covers = Covers(list);
+    QCOMPARE(covers.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ImageStatus(covers.at(0)) == 1 || ImageStatus(covers.at(0)) == 3, kDownloadTimeoutMs);
+    QCOMPARE(ImageStatus(covers.at(0)), refusal.isEmpty() ? 1 : 3);
+    if (warning)
+        QCOMPARE(warning->Count(), 1);
 }

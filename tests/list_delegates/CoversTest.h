@@ -19,6 +19,8 @@ private slots:
     void coverFetchedOnce();
     void downloadGoesOnForTheTilesThatWait();
     void waiterThatFetchesAgainWhenToldGetsADownloadOfItsOwn();
+    void coverAboveTheLargestIsRefused_data();
+    void coverAboveTheLargestIsRefused();
 
 private:
     QTemporaryDir dir;

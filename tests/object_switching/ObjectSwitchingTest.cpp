@@ -246,7 +246,6 @@ private slots:
                                          << "tok-1" << true;
         QTest::newRow("sign-in without connection") << "signInStalls" << signInTried
                                                     << QString::fromUtf8("Отсутствует связь с сервером") << "tok-1" << true;
-        QTest::newRow("sign-in not stored") << "saveAuthData" << signInTried << db << "" << true;
         QTest::newRow("old configuration not removed") << "removeConfiguration" << signInTried << db << "tok-2" << true;
     }
 
@@ -286,6 +285,31 @@ private slots:
         environment->Playlists(Core::DataTypes::Playlists::Music, [](auto) {}, {});
         QTRY_COMPARE(RequestLog(*service), QStringList{"GET shop-1/playlists/music"});
         QCOMPARE(service->Requests()[0].Header("token"), QByteArray::fromStdString(kStandInToken));
+    }
+
+    // The database refuses the new sign-in after the service signed the old object out: the
+    // switch goes on with the new object for this run, and says that the sign-in is not kept.
+    void unsavedSwitchGoesOnForThisRun()
+    {
+        service->SetState(ServingConfigurations());
+        const auto environment = SignInFromSavedData();
+        QVERIFY(DbManager::GetInstance()->SavePlaybackConfiguration({}));
+        Sql("CREATE TRIGGER refuse BEFORE INSERT ON user BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+        Outcome outcome;
+        environment->ChoosePlaybackObject(SecondObject(), outcome.OnSuccess(), outcome.OnError());
+        QTRY_VERIFY(outcome.Finished());
+        QTest::qWait(200);
+        QCOMPARE(outcome.events, QStringList{"success"});
+        QVERIFY(!environment->SignInRemembered());
+        QVERIFY(LogEntries().join('\n').contains(QString::fromUtf8("не будет запомнен")));
+        QCOMPARE(environment->CurrentPlaybackObject()->code, SecondObject().code);
+        QCOMPARE(SavedToken(), std::string());
+
+        service->ClearRequests();
+        environment->Playlists(Core::DataTypes::Playlists::Music, [](auto) {}, {});
+        QTRY_COMPARE(RequestLog(*service), QStringList{"GET shop-2/playlists/music"});
+        QCOMPARE(service->Requests()[0].Header("token"), QByteArray("tok-2"));
     }
 
     // The switch is done, but the player keeps its old configuration and is stopped; exactly one

@@ -1,7 +1,9 @@
 #include "core/content_playing/AbstractContentBlock.h"
 #include "core/content_playing/PhotoBlock.h"
 #include "core/settings/Settings.h"
+#include "support/AppLog.h"
 #include "support/PhonePhoto.h"
+#include "support/ProgressiveJpeg.h"
 #include "support/ResidentMemory.h"
 
 #include <QCoreApplication>
@@ -138,6 +140,9 @@ private slots:
     void unreadablePhotoShowsEmptyLabel();
     void unreadablePhotoIsShownOnceItsFileIsBack();
     void blockWithoutFiles();
+    void tooLargePhotoIsRefusedAndTheShowGoesOn();
+    void largestPhotosShow_data();
+    void largestPhotosShow();
 
 private:
     std::unique_ptr<QWidget> widget;
@@ -154,6 +159,14 @@ void PhotoBlockTest::initTestCase()
     QFile junk(QCoreApplication::applicationDirPath() + "/photo/junk.jpg");
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("no picture in here");
+    // Progressive, so that decoding one whole would hold all of it.
+    const auto write = [](const QString& name, QSize size, TestSupport::JpegColours colours) {
+        const QString file = QCoreApplication::applicationDirPath() + "/photo/" + name;
+        return QFile::exists(file) || TestSupport::WriteProgressiveJpeg(file, size, colours);
+    };
+    QVERIFY(write("huge.jpg", QSize(16000, 12000), TestSupport::JpegColours::Grey));
+    QVERIFY(write("phone48.jpg", QSize(8000, 6000), TestSupport::JpegColours::Colour420));
+    QVERIFY(write("camera50.jpg", QSize(8688, 5792), TestSupport::JpegColours::Colour420));
 }
 
 void PhotoBlockTest::init()
@@ -570,6 +583,52 @@ void PhotoBlockTest::blockWithoutFiles()
     QVERIFY(observer.starts.empty());
     QCOMPARE(empty.GetContentType(), Core::DataTypes::Playback::Photo);
     QVERIFY(!missing.CurrentTrackIsVideo());
+}
+
+// A photo too large to decode is not decoded: it is said once, however often the show comes back
+// to it, shows no picture for its photo duration and is no failed download (nothing fetches it
+// again); the next photo shows.
+void PhotoBlockTest::tooLargePhotoIsRefusedAndTheShowGoesOn()
+{
+    TestSupport::ClearLog();
+    PhotoBlock block({MakePhoto(9, "huge.jpg"), MakePhoto(1, "red.png")});
+    block.SetObserver(&observer);
+    block.SetPhotoWidget(widget.get());
+    block.Start();
+
+    QVERIFY(QTest::qWaitFor([&] { return observer.starts.size() == 2; }, 8000));
+    QCOMPARE(observer.Ids(), (std::vector<int64_t> {1, 1}));
+    QCOMPARE(observer.failed, std::vector<int64_t> {});
+    const QStringList said = TestSupport::LogEntries().filter(QString::fromUtf8("Фото слишком большое"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].endsWith(QString::fromUtf8("16000×12000 (192 Мп, показываются фото до 64 Мп): ")
+                              + QCoreApplication::applicationDirPath() + "/photo/huge.jpg"),
+             qPrintable(said[0]));
+    QCOMPARE(ShownColor(*widget), QColor(Qt::red));
+    block.Stop();
+}
+
+void PhotoBlockTest::largestPhotosShow_data()
+{
+    QTest::addColumn<QString>("file");
+    // Covering the 200 x 100 widget.
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("a 48-megapixel phone photo") << "phone48.jpg" << QSize(200, 150);
+    QTest::newRow("a 50-megapixel camera photo") << "camera50.jpg" << QSize(200, 133);
+}
+
+void PhotoBlockTest::largestPhotosShow()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, shown);
+    PhotoBlock block({MakePhoto(10, file.toStdString())});
+    block.SetObserver(&observer);
+    block.SetPhotoWidget(widget.get());
+    block.Start();
+    QVERIFY(observer.WaitForStarts(1));
+    QVERIFY(IsNear(ShownColor(*widget), QColor(128, 128, 128)));
+    QCOMPARE(widget->findChild<QLabel*>()->pixmap(Qt::ReturnByValue).size(), shown);
+    block.Stop();
 }
 
 QTEST_MAIN(PhotoBlockTest)

@@ -1,9 +1,12 @@
 #include "core/networking/PicsLoader.h"
+#include "core/utilities/ImageUtils.h"
 #include "support/PhonePhoto.h"
+#include "support/ProgressiveJpeg.h"
 #include "support/SelfProbe.h"
 #include "support/StandInService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QJsonObject>
 #include <QLabel>
@@ -34,6 +37,12 @@ public:
         text.write("no picture here");
         for (int orientation : {1, 3, 6, 8})
             TestSupport::WritePhonePhoto(dir.filePath(PhonePhoto(orientation)), orientation);
+        TestSupport::WriteProgressiveJpeg(dir.filePath("huge.jpg"), QSize(16000, 12000));
+        // A picture that would show, with zeros after it up to above the largest download read.
+        QFile::copy(dir.filePath("a.png"), dir.filePath("padded.png"));
+        QFile padded(dir.filePath("padded.png"));
+        padded.open(QIODevice::ReadWrite);
+        padded.resize(Core::Utilities::ImageUtils::kLargestPictureBytes + 1);
     }
 
     static QString PhonePhoto(int orientation) { return QString("phone%1.jpg").arg(orientation); }
@@ -41,7 +50,7 @@ public:
     QJsonObject Media() const
     {
         QJsonObject media;
-        for (const char* name : {"a.png", "b.png", "c.png", "wide.png", "text.png"})
+        for (const char* name : {"a.png", "b.png", "c.png", "wide.png", "text.png", "huge.jpg", "padded.png"})
             media[name] = dir.filePath(name);
         for (int orientation : {1, 3, 6, 8})
             media[PhonePhoto(orientation)] = dir.filePath(PhonePhoto(orientation));
@@ -155,6 +164,8 @@ private slots:
         QTest::newRow("not a picture") << "text.png";
         QTest::newRow("not found") << "missing.png";
         QTest::newRow("refused") << "";
+        QTest::newRow("too large to decode") << "huge.jpg";
+        QTest::newRow("a download above the largest read") << "padded.png";
     }
 
     void failedDownloads()

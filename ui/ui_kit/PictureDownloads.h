@@ -18,7 +18,7 @@ namespace UI {
 // address: the tiles of one address share one download, and the pictures downloaded last stay a
 // while (a few megabytes, so that a grid of large photos keeps only some of them), so that a tile
 // given a new size, or the details of a playlist, decode the same cover again without fetching
-// it. Gone with the engine.
+// it. A download above the largest picture read stops and fails. Gone with the engine.
 class PictureDownloads : public QObject {
     Q_OBJECT
 
@@ -38,9 +38,15 @@ private:
     struct Download {
         QNetworkReply* reply = nullptr;
         QHash<const QObject*, Done> waiting;
+        // What arrived so far.
+        QByteArray data;
+        // Above the largest picture read: aborted.
+        bool tooLarge = false;
     };
 
     explicit PictureDownloads(QQmlEngine* engine);
+    // Aborts a download once it is above the largest picture read.
+    void TakeArrived(const QUrl& url, QNetworkReply* reply);
     void Finished(const QUrl& url, QNetworkReply* reply);
 
     QQmlEngine* engine;

@@ -34,6 +34,11 @@ Decoded Round(QImageReader& reader, const QUrl& url, const QSize& pixels, qreal 
     const QImage image = Core::Utilities::ImageUtils::ReadUpright(
         reader, pixels, crop ? Qt::KeepAspectRatioByExpanding : Qt::IgnoreAspectRatio);
     if (image.isNull()) {
+        if (Core::Utilities::ImageUtils::IsTooLarge(reader))
+            return {{}, QStringLiteral("Picture too large to decode: %1: %2 x %3")
+                            .arg(url.toString())
+                            .arg(reader.size().width())
+                            .arg(reader.size().height())};
         if (reader.error() == QImageReader::FileNotFoundError)
             return {{}, QStringLiteral("Cannot open: %1").arg(url.toString())};
         return {{}, QStringLiteral("Error decoding: %1: %2").arg(url.toString(), reader.errorString())};
