@@ -31,7 +31,7 @@ namespace {
 // A server that stops sending must not hold the queue: the request ends after this long
 // without data.
 const int transferTimeOutMs = 30000;
-const int domainSearchRetryMs = 60000;
+const Core::Utilities::Backoff::Policy domainSearchRetries {std::chrono::minutes(1), 1, std::chrono::minutes(1)};
 // 1, 2, 4 ... minutes after the first, second, third ... failed round, at most 30.
 const Core::Utilities::Backoff::Policy roundDelays {std::chrono::minutes(1), 2, std::chrono::minutes(30)};
 // The reply holds at most this much unread data, so that no single read, write and md5 step
@@ -64,13 +64,11 @@ ContentDownloader::DownloadTask::DownloadTask(Track track, ContentType contentTy
 ContentDownloader::ContentDownloader(ContentDownloaderObserver* observer)
     : observer(observer)
     , fileHash(QCryptographicHash::Md5)
-{
-    domainSearchTimer.setSingleShot(true);
-    domainSearchTimer.setInterval(domainSearchRetryMs);
-    connect(&domainSearchTimer, &QTimer::timeout, this, [this] {
+    , domainSearchRetry(domainSearchRetries, this, [this] {
         if (!searchingDomain && !downloading && !tasks.empty())
             FindAvailableDomain();
-    });
+    })
+{
     nextRoundTimer.setSingleShot(true);
     connect(&nextRoundTimer, &QTimer::timeout, this, &ContentDownloader::QueueDueRounds);
 }
@@ -143,7 +141,7 @@ void ContentDownloader::StopDownloading()
     fileCheck.reset();
     searchingDomain = false;
     downloading = false;
-    domainSearchTimer.stop();
+    domainSearchRetry.Reset();
     if (reply) {
         reply->disconnect(this);
         reply->abort();
@@ -270,7 +268,7 @@ void ContentDownloader::KeepOrFetchAgain(const FileCheck& check, bool asOnServic
 void ContentDownloader::FindAvailableDomain()
 {
     searchingDomain = true;
-    domainSearchTimer.stop();
+    domainSearchRetry.Reset();
     const unsigned search = ++domainSearch;
     hostChecker.CheckHostsAvailability(
         domains,
@@ -287,7 +285,7 @@ void ContentDownloader::FindAvailableDomain()
                 return;
             searchingDomain = false;
             if (!tasks.empty())
-                domainSearchTimer.start();
+                domainSearchRetry.Fail();
         });
 }
 

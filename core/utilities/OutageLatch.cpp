@@ -1,23 +1,19 @@
 #include "core/utilities/OutageLatch.h"
 
-#include "core/utilities/Logger.h"
-
 namespace Core::Utilities {
 
-void OutageLatch::Down(const std::string& text)
+bool OutageLatch::Down()
 {
-    if (down)
-        return;
+    const bool begins = !down;
     down = true;
-    Logger::Log(text);
+    return begins;
 }
 
-void OutageLatch::Up(const std::string& text)
+bool OutageLatch::Up()
 {
-    if (!down)
-        return;
+    const bool ends = down;
     down = false;
-    Logger::Log(text);
+    return ends;
 }
 
 bool OutageLatch::IsDown() const

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <string>
-
 namespace Core::Utilities {
 
-// An outage is said in the log once when it begins, however often it is met, and its end once,
-// only when its beginning was said. Not locked: threads that share one hold their own lock.
+// An outage is said once when it begins, however often it is met, and its end once, only when
+// its beginning was said: the latch tells the caller when to say which. Not locked: threads that
+// share one hold their own lock.
 class OutageLatch {
 public:
-    // Says the text unless this outage was said already.
-    void Down(const std::string& text);
-    // Ends the outage; says the text when its beginning was said.
-    void Up(const std::string& text);
+    // True when this begins the outage, which is to be said now.
+    bool Down();
+    // Ends the outage: true when its beginning was said, and its end is to be said now.
+    bool Up();
     bool IsDown() const;
 
 private:

@@ -1,5 +1,7 @@
 #include "core/vendor/VlcWrapper.h"
 
+#include "core/utilities/Logger.h"
+
 #include <vlc/vlc.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <mutex>
 
 namespace Core::Vendor {
+
+using Core::Utilities::Logger;
 
 namespace {
 
@@ -130,8 +134,8 @@ libvlc_instance_t* VlcWrapper::GetVlcInstance()
         sInstance = libvlc_new(sizeof(arguments) / sizeof(arguments[0]), arguments);
         if (sInstance)
             libvlc_log_set(sInstance, ReadLibVlcLog, nullptr);
-        else
-            startOutage.Down("Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
+        else if (startOutage.Down())
+            Logger::Log("Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
     }
     return sInstance;
 }
@@ -205,10 +209,12 @@ void VlcWrapper::CreateMediaPlayer()
     {
         std::lock_guard<std::mutex> lock(startMutex);
         if (!mediaPlayer) {
-            startOutage.Down("Ошибка запуска libVLC: не удалось создать медиаплеер. Воспроизведение невозможно");
+            if (startOutage.Down())
+                Logger::Log("Ошибка запуска libVLC: не удалось создать медиаплеер. Воспроизведение невозможно");
             return;
         }
-        startOutage.Up("libVLC запущен, воспроизведение возможно");
+        if (startOutage.Up())
+            Logger::Log("libVLC запущен, воспроизведение возможно");
     }
     outputFailed = false;
     if (output != 0) {
@@ -547,7 +553,8 @@ void VlcWrapper::MakeOutputAgainIfLost()
         if (sinceOutputMade.isValid() && sinceOutputMade.elapsed() >= kOutputHeardMs) {
             sinceOutputMade.invalidate();
             outputRemakes.Reset();
-            outputOutage.Up("Вывод звука восстановлен");
+            if (outputOutage.Up())
+                Logger::Log("Вывод звука восстановлен");
         }
         return;
     }
@@ -556,8 +563,9 @@ void VlcWrapper::MakeOutputAgainIfLost()
     if (!plays || outputRemakes.Waiting())
         return;
     outputRemakes.Fail();
-    outputOutage.Down("Вывод звука не работает (звуковой сервер перезапущен или устройство отключено), он "
-                      "создаётся заново");
+    if (outputOutage.Down())
+        Logger::Log("Вывод звука не работает (звуковой сервер перезапущен или устройство отключено), он "
+                    "создаётся заново");
     MakeOutputAgain();
 }
 

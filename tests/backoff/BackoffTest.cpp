@@ -1,6 +1,5 @@
 #include "core/utilities/Backoff.h"
 #include "core/utilities/OutageLatch.h"
-#include "support/AppLog.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -76,30 +75,29 @@ private slots:
         QCOMPARE(retries, 2);
     }
 
-    void latchSaysEachEndOfAnOutageOnce_data()
+    void latchTellsEachEndOfAnOutageOnce_data()
     {
         QTest::addColumn<QString>("events");
-        QTest::addColumn<QStringList>("said");
-        QTest::newRow("met again and again") << "ddd" << QStringList {"down"};
-        QTest::newRow("an end of nothing said") << "uu" << QStringList {};
-        QTest::newRow("its end after it") << "dduu" << QStringList {"down", "up"};
-        QTest::newRow("a second outage") << "dudu" << QStringList {"down", "up", "down", "up"};
+        QTest::addColumn<QString>("said");
+        QTest::newRow("met again and again") << "ddd" << "d";
+        QTest::newRow("an end of nothing said") << "uu" << "";
+        QTest::newRow("its end after it") << "dduu" << "du";
+        QTest::newRow("a second outage") << "dudu" << "dudu";
     }
 
-    void latchSaysEachEndOfAnOutageOnce()
+    // Of a run of downs ('d') and ups ('u'), the ones to be said.
+    void latchTellsEachEndOfAnOutageOnce()
     {
         QFETCH(QString, events);
-        QFETCH(QStringList, said);
-        TestSupport::ClearLog();
+        QFETCH(QString, said);
         OutageLatch latch;
+        QString told;
         for (const QChar event : events) {
-            if (event == 'd')
-                latch.Down("down");
-            else
-                latch.Up("up");
+            if (event == 'd' ? latch.Down() : latch.Up())
+                told += event;
             QCOMPARE(latch.IsDown(), event == 'd');
         }
-        QCOMPARE(TestSupport::LogEntries(), said);
+        QCOMPARE(told, said);
     }
 };
 
