@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <utility>
 
 namespace Core::DataBase {
@@ -30,9 +31,9 @@ Backoff::Policy SalvageRetries()
 
 } // namespace
 
-DatabaseFile::DatabaseFile(const QString& path, std::vector<DamagedFileSalvage::Table> tables,
+DatabaseFile::DatabaseFile(const QString& path, DamagedFileSalvage::Schema schema,
                            std::function<void()> replaced)
-    : mConnection(QSqlDatabase::addDatabase("QSQLITE")), mTables(std::move(tables)), mReplaced(std::move(replaced)),
+    : mConnection(QSqlDatabase::addDatabase("QSQLITE")), mSchema(std::move(schema)), mReplaced(std::move(replaced)),
       mSalvageRetry(SalvageRetries())
 {
     mConnection.setDatabaseName(path);
@@ -72,7 +73,11 @@ bool DatabaseFile::SalvageDeferred() const
 std::optional<std::vector<QVariantList>> DatabaseFile::ReadableRows(const QString& table,
                                                                    const QStringList& columns) const
 {
-    return DamagedFileSalvage::ReadableRows(mConnection.databaseName(), table, columns);
+    const auto known = std::find_if(mSchema.tables.begin(), mSchema.tables.end(),
+                                    [&table](const DamagedFileSalvage::Table& entry) { return entry.name == table; });
+    if (known == mSchema.tables.end())
+        return std::nullopt;
+    return DamagedFileSalvage::ReadableRows(mConnection.databaseName(), *known, columns);
 }
 
 bool DatabaseFile::ReplaceDamagedFile()
@@ -90,7 +95,7 @@ bool DatabaseFile::ReplaceDamagedFile()
     mFileChecked = true;
     if (state == FileState::Sound)
         return false;
-    return Salvaged(DamagedFileSalvage::Replace(mConnection.databaseName(), mTables));
+    return Salvaged(DamagedFileSalvage::Replace(mConnection.databaseName(), mSchema));
 }
 
 bool DatabaseFile::Salvaged(DamagedFileSalvage::Outcome outcome)
@@ -122,7 +127,7 @@ void DatabaseFile::StartSalvage(bool holdWrites)
     }
     mSalvageRunning = true;
     mSalvagedVersion = FileVersion();
-    mSalvageWritten = QtConcurrent::run(&DamagedFileSalvage::Write, mConnection.databaseName(), mTables);
+    mSalvageWritten = QtConcurrent::run(&DamagedFileSalvage::Write, mConnection.databaseName(), mSchema);
 }
 
 void DatabaseFile::PutWrittenSalvageInPlace()

@@ -17,11 +17,11 @@ namespace Core::DataBase {
 
 // A SQLite file, its connection and its health: every operation opens the file, runs its
 // statements and closes it again. A file that SQLite cannot read as a sound database is replaced
-// by its salvage (DamagedFileSalvage), which carries what of it still reads of `tables`.
+// by its salvage (DamagedFileSalvage), which carries what of it still reads as `schema` says.
 class DatabaseFile {
 public:
     // `replaced` is called each time a salvage has taken the damaged file's place.
-    DatabaseFile(const QString& path, std::vector<DamagedFileSalvage::Table> tables, std::function<void()> replaced);
+    DatabaseFile(const QString& path, DamagedFileSalvage::Schema schema, std::function<void()> replaced);
 
     QSqlDatabase& Connection();
 
@@ -36,7 +36,7 @@ public:
     // The damaged file stays for want of room to write its salvage: its rows are read with
     // ReadableRows.
     bool SalvageDeferred() const;
-    // DamagedFileSalvage::ReadableRows of this file.
+    // DamagedFileSalvage::ReadableRows of this file; nothing for a table that the schema does not know.
     std::optional<std::vector<QVariantList>> ReadableRows(const QString& table, const QStringList& columns) const;
 
 private:
@@ -58,7 +58,7 @@ private:
     FileState CheckFile();
 
     QSqlDatabase mConnection;
-    const std::vector<DamagedFileSalvage::Table> mTables;
+    const DamagedFileSalvage::Schema mSchema;
     const std::function<void()> mReplaced;
     bool mFileChecked = false;
     // Down while the damaged file stays for want of room to write its salvage.

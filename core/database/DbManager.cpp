@@ -1,17 +1,23 @@
 #include "core/database/DbManager.h"
 
+#include "core/data_types/ContentType.h"
 #include "core/database/DamagedFileSalvage.h"
 #include "core/networking/JsonConverter.h"
 #include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QSqlError>
+#include <QTime>
 #include <QVariant>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,6 +28,9 @@ namespace Core::DataBase {
 
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
+using Core::DataTypes::Playback::AllContentTypes;
+using Core::DataTypes::Playback::ContentType;
+using Core::DataTypes::Playback::ContentTypeToString;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::Statistics::Report;
 using Core::Utilities::Logger;
@@ -33,19 +42,79 @@ namespace {
 
 const QStringList kReportColumns = {"track_id", "shop_id", "date", "time", "volume", "type"};
 
-// The player's tables, in the order of their creation.
-const std::vector<DamagedFileSalvage::Table> kTables = {
-    {"server", "CREATE TABLE server (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), url VARCHAR(255), "
-               "email VARCHAR(255), phone VARCHAR(255), privacy_policy_url VARCHAR(255), "
-               "landing_url VARCHAR(255));"},
-    {"playback_object", "CREATE TABLE playback_object (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), "
-                        "address VARCHAR(255), code VARCHAR(255), contract_number VARCHAR(255), "
-                        "organization_name VARCHAR(255), image VARCHAR(255), logo VARCHAR(255), "
-                        "disable_player_control integer);"},
-    {"playback_configuration", "CREATE TABLE playback_configuration (configuration TEXT);"},
-    {"user", "CREATE TABLE user (login VARCHAR(255), password VARCHAR(255), token TEXT);"},
-    {"reports", "CREATE TABLE reports (track_id integer, shop_id integer, date VARCHAR(255), "
-                "time VARCHAR(255), type VARCHAR(255), volume integer);"},
+// The volumes a report carries: that of the media player, 0 to 100 (a photo is reported at 0).
+const int kLowestVolume = 0;
+const int kHighestVolume = 100;
+
+bool IsText(const QVariant& value)
+{
+    return value.userType() == QMetaType::QString;
+}
+
+// An integer cell, not a text or a fraction, within [low, high].
+bool IsIntegerIn(const QVariant& value, qint64 low, qint64 high)
+{
+    const int type = value.userType();
+    return (type == QMetaType::LongLong || type == QMetaType::Int) && value.toLongLong() >= low
+        && value.toLongLong() <= high;
+}
+
+// A play report as the program writes it. A row that a power cut cut off keeps its first values
+// and reads zeros for the rest (a content type "mu" and zero bytes, a volume 0), and the service
+// refuses it.
+bool IsReport(const DamagedFileSalvage::Cells& value)
+{
+    const QVariant type = value("type");
+    const QVariant date = value("date");
+    const QVariant time = value("time");
+    const std::vector<ContentType> types = AllContentTypes();
+    const bool knownType = IsText(type) && std::any_of(types.begin(), types.end(), [&type](ContentType known) {
+                               return type.toString() == QString::fromStdString(ContentTypeToString(known));
+                           });
+    return knownType && IsText(date) && QDate::fromString(date.toString(), "dd.MM.yyyy").isValid() && IsText(time)
+        && QTime::fromString(time.toString(), "hh:mm:ss").isValid()
+        && IsIntegerIn(value("track_id"), 1, std::numeric_limits<int>::max())
+        && IsIntegerIn(value("shop_id"), 1, std::numeric_limits<int>::max())
+        && IsIntegerIn(value("volume"), kLowestVolume, kHighestVolume);
+}
+
+// The stored configuration is of use only as the whole document that the player wrote.
+bool IsWholeConfiguration(const DamagedFileSalvage::Cells& value)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(value("configuration").toString().toUtf8(), &error);
+    return error.error == QJsonParseError::NoError && document.object().value("configuration").isObject();
+}
+
+// The player's tables, in the order of their creation, each with what a row that a salvage
+// carries must hold (a zeroed cell reads as a row of NULLs, and a server without its address or an
+// object without its code signs in to nothing); and what a salvage carries: the sign-in only
+// whole, the configuration only as a whole document, and every report that reads.
+const DamagedFileSalvage::Schema kSchema = {
+    {
+        {"server",
+         "CREATE TABLE server (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), url VARCHAR(255), "
+         "email VARCHAR(255), phone VARCHAR(255), privacy_policy_url VARCHAR(255), landing_url VARCHAR(255));",
+         [](const DamagedFileSalvage::Cells& value) { return !value("url").toString().isEmpty(); }},
+        {"playback_object",
+         "CREATE TABLE playback_object (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), address VARCHAR(255), "
+         "code VARCHAR(255), contract_number VARCHAR(255), organization_name VARCHAR(255), image VARCHAR(255), "
+         "logo VARCHAR(255), disable_player_control integer);",
+         [](const DamagedFileSalvage::Cells& value) { return !value("code").toString().isEmpty(); }},
+        {"playback_configuration", "CREATE TABLE playback_configuration (configuration TEXT);",
+         IsWholeConfiguration},
+        {"user", "CREATE TABLE user (login VARCHAR(255), password VARCHAR(255), token TEXT);",
+         [](const DamagedFileSalvage::Cells& value) { return !value("login").isNull(); }},
+        {"reports",
+         "CREATE TABLE reports (track_id integer, shop_id integer, date VARCHAR(255), time VARCHAR(255), "
+         "type VARCHAR(255), volume integer);",
+         IsReport},
+    },
+    {
+        {{"server", "playback_object", "user"}, false, "сохранённый вход", "сохранённый вход"},
+        {{"playback_configuration"}, false, "сохранённая конфигурация", "сохранённая конфигурация"},
+        {{"reports"}, true, "отчётов о проигрывании: %1", "отчёты о проигрывании с нечитаемых страниц файла"},
+    },
 };
 
 const std::array<const char*, 5> kDropTables = {
@@ -70,7 +139,7 @@ bool ExecAll(const std::array<const char*, 5>& statements)
 bool CreateTables()
 {
     QSqlQuery query;
-    for (const auto& table : kTables) {
+    for (const auto& table : kSchema.tables) {
         if (!query.exec(table.create))
             return false;
     }
@@ -277,7 +346,7 @@ DbManager* DbManager::GetInstance()
 
 // A send attempt may still hold the row ids of reports lost with a damaged file.
 DbManager::DbManager()
-    : mFile(QCoreApplication::applicationDirPath() + "/" + "db.sqlite", kTables,
+    : mFile(QCoreApplication::applicationDirPath() + "/" + "db.sqlite", kSchema,
             [this] { mReportRowidFloor = mHighestReportRowid; })
 {
 }
