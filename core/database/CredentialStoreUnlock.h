@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QDBusMessage;
+class QDBusVariant;
+
+namespace Core::DataBase {
+
+// Asks the desktop to unlock the credential store: the desktop puts up its own dialog, which a
+// person answers or cancels. Nothing waits for the dialog; its outcome is only logged, and an
+// unlock reaches the player as the store's own change signal (CredentialStore::ConnectChanges).
+// One request at a time.
+class CredentialStoreUnlock : public QObject {
+    Q_OBJECT
+
+public:
+    // Returns at once. Nothing when a request of this program is still open, or when the store is
+    // unlocked already.
+    static void Ask();
+
+private slots:
+    void PromptCompleted(bool dismissed, const QDBusVariant& result);
+
+private:
+    CredentialStoreUnlock() = default;
+    static CredentialStoreUnlock& Instance();
+    void Unlocking(const QDBusMessage& reply);
+    void ShowPrompt(const QString& prompt);
+    void Ended();
+
+    bool pending = false;
+    QString promptPath;
+};
+
+} // namespace Core::DataBase
