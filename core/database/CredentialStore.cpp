@@ -1,5 +1,6 @@
 #include "core/database/CredentialStore.h"
 
+#include "core/database/KWallet.h"
 #include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
@@ -192,14 +193,15 @@ bool CredentialStore::Write(Entry entry, const std::string& secret)
     return false;
 }
 
+namespace {
+
 // Whether the entry is there and unlocked comes from the search, which lists the unlocked and
 // the locked items apart and never puts up the desktop's unlock dialog; no secret is asked of a
 // locked item, and nothing here asks for an unlock.
-void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done)
+void SearchSecretService(CredentialStore::Entry entry, const Answer& answer)
 {
     static const int registered = qDBusRegisterMetaType<Attributes>() + qDBusRegisterMetaType<Secret>();
     Q_UNUSED(registered);
-    const Answer answer = AnsweredInTime(std::move(done));
     const Attributes attributes{{"server", ServiceName()}, {"user", EntryKey(entry)}};
     CallService(kSecretServicePath, kSecretServiceInterface, "SearchItems", {QVariant::fromValue(attributes)},
                 [entry, answer](const QDBusMessage& found) {
@@ -218,6 +220,22 @@ void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::stri
                 });
 }
 
+} // namespace
+
+// A wallet that is open gives its entries to the keychain library without a dialog.
+void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done)
+{
+    const Answer answer = AnsweredInTime(std::move(done));
+    KWallet::AskWhetherOpen([entry, answer](bool inUse, bool open) {
+        if (!inUse)
+            SearchSecretService(entry, answer);
+        else if (open)
+            ReadThroughKeychain(entry, answer);
+        else
+            answer(ReadResult::Failed, std::string());
+    });
+}
+
 bool CredentialStore::Remove(Entry entry)
 {
     QKeychain::DeletePasswordJob job(ServiceName());
@@ -227,6 +245,8 @@ bool CredentialStore::Remove(Entry entry)
 
 bool CredentialStore::IsOpen()
 {
+    if (const std::optional<QString> wallet = KWallet::InUse())
+        return KWallet::IsOpen(*wallet);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
@@ -248,6 +268,7 @@ void CredentialStore::ConnectChanges(QObject* receiver, const char* slot)
     bus.connect(kSecretService, kSecretServicePath, kSecretServiceInterface, "CollectionChanged", receiver, slot);
     auto* watcher = new QDBusServiceWatcher(kSecretService, bus, QDBusServiceWatcher::WatchForRegistration, receiver);
     QObject::connect(watcher, SIGNAL(serviceRegistered(QString)), receiver, slot);
+    KWallet::ConnectChanges(receiver, slot);
 }
 
 } // namespace Core::DataBase

@@ -1,5 +1,6 @@
 #include "core/database/CredentialStoreUnlock.h"
 
+#include "core/database/KWallet.h"
 #include "core/utilities/Logger.h"
 
 #include <QDBusConnection>
@@ -7,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QCoreApplication>
 
 #include <functional>
 
@@ -58,6 +60,10 @@ void CredentialStoreUnlock::Ask()
     if (unlock.pending || !QDBusConnection::sessionBus().isConnected())
         return;
     unlock.pending = true;
+    if (const std::optional<QString> wallet = KWallet::InUse()) {
+        unlock.OpenWallet(*wallet);
+        return;
+    }
     const QList<QDBusObjectPath> collections{QDBusObjectPath(kDefaultCollectionPath)};
     CallService(kSecretServicePath, "org.freedesktop.Secret.Service", "Unlock", {QVariant::fromValue(collections)},
                 &unlock, [&unlock](const QDBusMessage& reply) { unlock.Unlocking(reply); });
@@ -96,6 +102,33 @@ void CredentialStoreUnlock::ShowPrompt(const QString& prompt)
     });
 }
 
+// The daemon answers with the request's number at once and tells its outcome later.
+void CredentialStoreUnlock::OpenWallet(const QString& wallet)
+{
+    KWallet::ConnectSignal("walletAsyncOpened", this, SLOT(WalletOpened(int, int)));
+    QDBusMessage call = KWallet::MethodCall("openAsync");
+    call << wallet << qlonglong(0) << QCoreApplication::applicationName() << false;
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusMessage reply = finished->reply();
+        if (Failed(reply)) {
+            Ended();
+            return;
+        }
+        walletTransaction = reply.arguments().value(0).toInt();
+        Logger::Log("Плеер попросил систему открыть бумажник KWallet с паролями");
+    });
+}
+
+void CredentialStoreUnlock::WalletOpened(int transaction, int handle)
+{
+    if (transaction != walletTransaction)
+        return;
+    Logger::Log(handle < 0 ? "Бумажник KWallet не открыт: запрос отклонён или отменён" : "Бумажник KWallet открыт");
+    Ended();
+}
+
 void CredentialStoreUnlock::PromptCompleted(bool dismissed, const QDBusVariant&)
 {
     Logger::Log(dismissed ? "Разблокировка хранилища паролей отменена" : "Хранилище паролей разблокировано");
@@ -108,6 +141,8 @@ void CredentialStoreUnlock::Ended()
         QDBusConnection::sessionBus().disconnect(kSecretService, promptPath, kPromptInterface, "Completed", this,
                                                  SLOT(PromptCompleted(bool, QDBusVariant)));
     promptPath.clear();
+    KWallet::DisconnectSignal("walletAsyncOpened", this, SLOT(WalletOpened(int, int)));
+    walletTransaction = -1;
     pending = false;
 }
 
