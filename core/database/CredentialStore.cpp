@@ -1,5 +1,6 @@
 #include "core/database/CredentialStore.h"
 
+#include "core/database/KWallet.h"
 #include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
@@ -193,28 +194,15 @@ bool CredentialStore::Write(Entry entry, const std::string& secret, Slot slot)
     return false;
 }
 
+namespace {
+
 // Whether the entry is there and unlocked comes from the search, which lists the unlocked and
 // the locked items apart and never puts up the desktop's unlock dialog; no secret is asked of a
 // locked item, and nothing here asks for an unlock.
-void CredentialStore::WriteWithoutWaiting(Entry entry, const std::string& secret, Slot slot,
-                                          std::function<void(bool)> done)
-{
-    // Deletes itself once it has answered.
-    auto* job = new QKeychain::WritePasswordJob(ServiceName());
-    Prepare(*job, entry, slot);
-    job->setTextData(QString::fromStdString(secret));
-    QObject::connect(job, &QKeychain::Job::finished, [job, done] {
-        // From the event loop, as ReadThroughKeychain answers.
-        QTimer::singleShot(0, [done, written = job->error() == QKeychain::NoError] { done(written); });
-    });
-    job->start();
-}
-
-void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done, Slot slot)
+void SearchSecretService(CredentialStore::Entry entry, CredentialStore::Slot slot, const Answer& answer)
 {
     static const int registered = qDBusRegisterMetaType<Attributes>() + qDBusRegisterMetaType<Secret>();
     Q_UNUSED(registered);
-    const Answer answer = AnsweredInTime(std::move(done));
     const Attributes attributes{{"server", ServiceName()}, {"user", EntryKey(entry, slot)}};
     CallService(kSecretServicePath, kSecretServiceInterface, "SearchItems", {QVariant::fromValue(attributes)},
                 [entry, slot, answer](const QDBusMessage& found) {
@@ -233,6 +221,36 @@ void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::stri
                 });
 }
 
+} // namespace
+
+void CredentialStore::WriteWithoutWaiting(Entry entry, const std::string& secret, Slot slot,
+                                          std::function<void(bool)> done)
+{
+    // Deletes itself once it has answered.
+    auto* job = new QKeychain::WritePasswordJob(ServiceName());
+    Prepare(*job, entry, slot);
+    job->setTextData(QString::fromStdString(secret));
+    QObject::connect(job, &QKeychain::Job::finished, [job, done] {
+        // From the event loop, as ReadThroughKeychain answers.
+        QTimer::singleShot(0, [done, written = job->error() == QKeychain::NoError] { done(written); });
+    });
+    job->start();
+}
+
+// A wallet that is open gives its entries to the keychain library without a dialog.
+void CredentialStore::Read(Entry entry, std::function<void(ReadResult, std::string)> done, Slot slot)
+{
+    const Answer answer = AnsweredInTime(std::move(done));
+    KWallet::AskWhetherOpen([entry, slot, answer](bool inUse, bool open) {
+        if (!inUse)
+            SearchSecretService(entry, slot, answer);
+        else if (open)
+            ReadThroughKeychain(entry, slot, answer);
+        else
+            answer(ReadResult::Failed, std::string());
+    });
+}
+
 bool CredentialStore::Remove(Entry entry, Slot slot)
 {
     QKeychain::DeletePasswordJob job(ServiceName());
@@ -242,6 +260,8 @@ bool CredentialStore::Remove(Entry entry, Slot slot)
 
 bool CredentialStore::IsOpen()
 {
+    if (const std::optional<QString> wallet = KWallet::InUse())
+        return KWallet::IsOpen(*wallet);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
@@ -263,6 +283,7 @@ void CredentialStore::ConnectChanges(QObject* receiver, const char* slot)
     bus.connect(kSecretService, kSecretServicePath, kSecretServiceInterface, "CollectionChanged", receiver, slot);
     auto* watcher = new QDBusServiceWatcher(kSecretService, bus, QDBusServiceWatcher::WatchForRegistration, receiver);
     QObject::connect(watcher, SIGNAL(serviceRegistered(QString)), receiver, slot);
+    KWallet::ConnectChanges(receiver, slot);
 }
 
 } // namespace Core::DataBase

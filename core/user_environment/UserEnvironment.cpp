@@ -3,6 +3,7 @@
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/content_playing/Player.h"
 #include "core/database/CredentialStore.h"
+#include "core/database/CredentialStoreUnlock.h"
 #include "core/database/DbManager.h"
 #include "core/networking/JsonConverter.h"
 #include "core/networking/TestConnectHelper.h"
@@ -215,6 +216,10 @@ void UserEnvironment::WaitForCredentialStore()
     credentialStoreTimer.start(
         int(TestBuildLimits::Limit("PLAYER_CREDENTIAL_STORE_RETRY_MS", kCredentialStoreRetryMs)));
     Core::DataBase::CredentialStore::ConnectChanges(this, SLOT(AskCredentialStoreAgain()));
+    // The desktop's dialog once per start; a person who cancelled it has the notice's button.
+    static bool unlockAsked = false;
+    if (!std::exchange(unlockAsked, true))
+        Core::DataBase::CredentialStoreUnlock::Ask();
 }
 
 // The store's change signal still comes after the secrets were read; it is not a question then.

@@ -3,8 +3,12 @@
 #include "core/user_environment/UserEnvironment.h"
 #include "support/DemoService.h"
 #include "support/EngineMedia.h"
+#include "support/NoSecretService.h"
 #include "support/PlayerProgram.h"
 #include "support/PrivateSink.h"
+#include "support/SecretServiceDaemon.h"
+#include "support/SelfProbe.h"
+#include "support/UnlockDialogs.h"
 #include "support/XDisplay.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 
 #include <csignal>
 #include <memory>
+#include <set>
 
 using namespace TestSupport;
 
@@ -93,7 +98,10 @@ private slots:
     {
         QVERIFY(QDir().mkpath(HomeDir()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigDir()));
-        service = std::make_unique<DemoService>(AppDir() + "/demo", DemoService::Schedule{30, 30, 30});
+        // A probe has a session bus of its own, whose keyring it may lock; the sign-in goes there.
+        if (!ProbeName().isEmpty())
+            QVERIFY(keyring.Start());
+        service = std::make_unique<DemoService>(AppDir() + "/demo" + ProbeName(), DemoService::Schedule{30, 30, 30});
         QVERIFY(service->IsRunning());
         QVERIFY(sink.IsLoaded());
         QVERIFY(Core::DataBase::DbManager::GetInstance()->InitEmptyDataBase());
@@ -221,6 +229,52 @@ private slots:
                  qPrintable(log));
     }
 
+    // The morning after a power cut: the desktop logs in by itself and runs the entry, the keyring
+    // stays locked with its unlock dialog on the screen and nobody at it, the lock file that the
+    // player wrote seconds before the cut came back empty, and the database is an older player's,
+    // its secrets in the clear. The player plays by itself all the same, and puts up one dialog
+    // at most. Run as a probe, on a session bus whose keyring the probe locks.
+    void playsByItselfAfterAPowerCut()
+    {
+        if (ProbeName().isEmpty()) {
+            NoSecretService bus(NoSecretService::Kind::BusWithUnlockDialog);
+            QVERIFY(bus.IsReady());
+            const ProbeRun run = RunProbeIn("playsByItselfAfterAPowerCut", bus.Environment(), QString(), 240);
+            QVERIFY2(run.exitCode == 0, run.output + run.errors);
+            return;
+        }
+        const auto program = PlayerFolder("Плеер магазина", true);
+        QVERIFY(program);
+        QCOMPARE(keyring.LockLoginCollection(), QString());
+        // Set up the day before, by hand, with the keyring locked as every morning.
+        QVERIFY(StartByHand(*program));
+        QVERIFY(CancelUnlockDialogs());
+        QTRY_VERIFY(UnlockDialogWindows().isEmpty());
+        QCOMPARE(Entries().size(), 1);
+        QFile lock(program->Dir() + "/lirano_player.lock");
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.close();
+
+        std::set<QString> dialogs;
+        QTimer counting;
+        connect(&counting, &QTimer::timeout, [&dialogs] {
+            for (const QString& window : UnlockDialogWindows())
+                dialogs.insert(window);
+        });
+        counting.start(500);
+        QVERIFY(LogIn({"dex", "-a", "-s", AutostartDir()}, environment));
+        QList<qint64> started;
+        QTRY_VERIFY_WITH_TIMEOUT(!(started = ProcessesOf(program->Dir())).isEmpty(), 10000);
+        const int delaySeconds = int(Core::Settings::GetDelayValueSeconds());
+        QVERIFY2(sink.WaitForSound((delaySeconds + 30) * 1000), qPrintable(TextOf(program->Dir() + "/log.txt")));
+        counting.stop();
+        QVERIFY2(dialogs.size() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.size())));
+        QCOMPARE(ProcessesOf(program->Dir()).size(), 1);
+        QVERIFY(keyring.LoginCollectionLocked());
+        Close(started.first(), program->Dir());
+        QVERIFY(CancelUnlockDialogs());
+    }
+
     // Sign-out returns the settings to their defaults, start at login off among them.
     void signOutRemovesTheEntry()
     {
@@ -291,6 +345,7 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(ProcessesOf(folder).isEmpty(), 10000);
     }
 
+    SecretServiceDaemon keyring;
     std::unique_ptr<DemoService> service;
     PrivateSink sink;
     QProcessEnvironment environment;
@@ -301,6 +356,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     AutorunTest test;
+    if (!ProbeName().isEmpty())
+        return ExecProbeTest(&test);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace TestSupport;
 
@@ -26,7 +28,15 @@ namespace {
 const QString kTitle = "ЛИРАНО";
 const QString kStartedByHand = "Плеер запущен ещё раз: окно работающего плеера выведено вперёд";
 const QString kStartedAtLogin = "Плеер запущен ещё раз при входе в систему: он уже работает";
+const QString kNoAnswer = "Плеер уже работает в этой папке, но не ответил на повторный запуск";
 const int kMusicHoldMs = 1000;
+// The later start waits 5 s for the running player's answer; the rest is its own start on a busy
+// machine.
+const int kNoAnswerMs = 10000;
+// Root, as the tests run, without its right to open and change the files of other accounts: a
+// lock file of another account is then what it is to the shop's account.
+const QStringList kWithoutOverridingFileModes = {"setpriv", "--bounding-set",
+                                                 "-dac_override,-dac_read_search,-fowner", "--"};
 
 QString AppDir()
 {
@@ -41,7 +51,8 @@ struct SecondStart {
     QByteArray output;
 };
 
-SecondStart StartAgain(const QProcessEnvironment& environment, const QStringList& arguments = {})
+SecondStart StartAgain(const QProcessEnvironment& environment, const QStringList& arguments = {},
+                       const QStringList& launcher = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -49,7 +60,8 @@ SecondStart StartAgain(const QProcessEnvironment& environment, const QStringList
     process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    process.start(AppDir() + "/lirano_player", arguments);
+    const QStringList command = launcher + QStringList{AppDir() + "/lirano_player"} + arguments;
+    process.start(command.first(), command.mid(1));
     SecondStart start;
     start.ended = process.waitForFinished(15000);
     start.ms = clock.elapsed();
@@ -77,6 +89,38 @@ qulonglong ActiveWindow()
     xdotool.start("xdotool", {"getactivewindow"});
     xdotool.waitForFinished(10000);
     return xdotool.readAllStandardOutput().trimmed().toULongLong();
+}
+
+QString LockFile()
+{
+    return AppDir() + "/lirano_player.lock";
+}
+
+// Leaves a lock file as a power cut, or a killed start of another account, left it.
+bool LeaveLockFile(const QByteArray& content, bool ofAnotherAccount, int mode)
+{
+    QFile::remove(LockFile());
+    QFile file(LockFile());
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()
+        && ::chmod(qPrintable(LockFile()), mode_t(mode)) == 0
+        && (!ofAnotherAccount || QProcess::execute("chown", {"nobody", LockFile()}) == 0);
+}
+
+// Whether a live process holds the lock file, as flock(1) tells.
+bool LockIsHeld()
+{
+    return QProcess::execute("flock", {"--nonblock", LockFile(), "true"}) == 1;
+}
+
+// A process id that no process has now.
+QByteArray GonePid()
+{
+    QProcess gone;
+    gone.start("true", QStringList());
+    gone.waitForStarted();
+    const qint64 pid = gone.processId();
+    gone.waitForFinished();
+    return QByteArray::number(pid);
 }
 
 // The music reports the service received for this track.
@@ -111,6 +155,18 @@ private slots:
         environment = service->ProgramEnvironment(QProcessEnvironment::systemEnvironment());
         environment.insert("PLAYER_MUSIC_REPORT_HOLD_MS", QString::number(kMusicHoldMs));
         QVERIFY(program.IsReady());
+        // The player of another folder on the same computer, as far as a lock file's reader can
+        // tell: a process of the program's name.
+        QVERIFY(QDir().mkpath(AppDir() + "/other"));
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), AppDir() + "/other/lirano_player"));
+        otherFolderPlayer.start(AppDir() + "/other/lirano_player", {"1000"});
+        QVERIFY(otherFolderPlayer.waitForStarted());
+    }
+
+    void cleanupTestCase()
+    {
+        otherFolderPlayer.kill();
+        otherFolderPlayer.waitForFinished();
     }
 
     // A test that failed leaves no player behind for the next one.
@@ -179,16 +235,31 @@ private slots:
     }
 
     // Two entries of start at login start the program twice at the same moment: one of the two
-    // hands over to the other and ends, the other plays alone.
+    // hands over to the other and ends, the other plays alone; also when both replace a lock file
+    // of another account at once.
+    void twoStartsAtOnce_data()
+    {
+        QTest::addColumn<bool>("foreignLock");
+        QTest::newRow("over the last player's lock file") << false;
+        QTest::newRow("over another account's unreadable lock file") << true;
+    }
+
     void twoStartsAtOnce()
     {
+        QFETCH(bool, foreignLock);
+        QStringList launcher;
+        if (foreignLock) {
+            QVERIFY(LeaveLockFile(QByteArray(), true, 0600));
+            launcher = kWithoutOverridingFileModes;
+        }
         QFile::remove(AppDir() + "/log.txt");
         QProcess other;
         other.setProcessEnvironment(environment);
         other.setWorkingDirectory(AppDir());
         other.setProcessChannelMode(QProcess::MergedChannels);
-        program.Start(environment, {"-autorun"});
-        other.start(AppDir() + "/lirano_player", {"-autorun"});
+        program.Start(environment, {"-autorun"}, launcher);
+        const QStringList command = launcher + QStringList{AppDir() + "/lirano_player", "-autorun"};
+        other.start(command.first(), command.mid(1));
         QVERIFY(other.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(!program.IsRunning() || other.state() == QProcess::NotRunning, 15000);
         QProcess* running = nullptr;
@@ -228,13 +299,89 @@ private slots:
         CloseFirst(window);
     }
 
+    // What a power cut or a killed start of another account left in the lock file keeps no start
+    // out: the first start plays and holds the lock, and a later one hands over to it.
+    void startsOverALeftLockFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<int>("mode");
+        const QByteArray full = GonePid() + "\nlirano_player\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+        QTest::newRow("empty") << QByteArray() << false << 0644;
+        QTest::newRow("zero-filled") << QByteArray(96, '\0') << false << 0644;
+        QTest::newRow("cut after the pid") << GonePid() + "\n" << false << 0644;
+        // After a reboot the pid that the file names may be another process's now, here the player
+        // of another folder.
+        const QByteArray other = QByteArray::number(otherFolderPlayer.processId());
+        QTest::newRow("naming another folder's player") << other + full.mid(full.indexOf('\n')) << false << 0644;
+        QTest::newRow("another account's, readable") << full << true << 0644;
+        QTest::newRow("another account's, unreadable") << full << true << 0600;
+    }
+
+    void startsOverALeftLockFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, foreign);
+        QFETCH(int, mode);
+        QVERIFY(LeaveLockFile(content, foreign, mode));
+        const QStringList launcher = foreign ? kWithoutOverridingFileModes : QStringList();
+
+        const qulonglong window = StartFirst(launcher);
+        QVERIFY2(window, qPrintable(program.Output()));
+        QVERIFY(LockIsHeld());
+        const SecondStart second = StartAgain(environment, {}, launcher);
+        QVERIFY2(second.ended && second.exitCode == 0, qPrintable(Describe(second)));
+        QTRY_VERIFY_WITH_TIMEOUT(program.Log().contains(kStartedByHand), 10000);
+        QCOMPARE(SinkStreams(sink.Name()).size(), 1);
+        CloseFirst(window);
+    }
+
+    // A running player whose lock file was deleted is found all the same, and one that hangs is
+    // not doubled either: the later start says in the log that it had no answer, and ends with 1.
+    void runningPlayerWithoutItsLockOrHung_data()
+    {
+        QTest::addColumn<bool>("deleteLock");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("lock file deleted") << true << false;
+        QTest::newRow("stopped") << false << true;
+        QTest::newRow("stopped, lock file deleted") << true << true;
+    }
+
+    void runningPlayerWithoutItsLockOrHung()
+    {
+        QFETCH(bool, deleteLock);
+        QFETCH(bool, stop);
+        const qulonglong window = StartFirst();
+        QVERIFY(window);
+        if (deleteLock)
+            QVERIFY(QFile::remove(LockFile()));
+        if (stop)
+            QCOMPARE(::kill(pid_t(program.Pid()), SIGSTOP), 0);
+
+        const SecondStart second = StartAgain(environment);
+        QVERIFY2(second.ended && second.exitCode == (stop ? 1 : 0), qPrintable(Describe(second)));
+        if (stop) {
+            QVERIFY2(second.ms < kNoAnswerMs, qPrintable(Describe(second)));
+            QVERIFY2(second.output.contains(kNoAnswer.toUtf8()), qPrintable(Describe(second)));
+            QVERIFY2(program.Log().contains(kNoAnswer), qPrintable(program.Log()));
+            QCOMPARE(::kill(pid_t(program.Pid()), SIGCONT), 0);
+        }
+        // The player that goes on again is still the folder's one player, and does not answer the
+        // start that gave up on it.
+        const SecondStart next = StartAgain(environment);
+        QVERIFY2(next.ended && next.exitCode == 0, qPrintable(Describe(next)));
+        QCOMPARE(program.Log().count(kStartedByHand), stop ? 1 : 2);
+        QTRY_COMPARE(SinkStreams(sink.Name()).size(), 1);
+        CloseFirst(window);
+    }
+
 private:
     // The program started in the folder, with its window up and its music playing; 0 on failure.
-    qulonglong StartFirst()
+    qulonglong StartFirst(const QStringList& launcher = {})
     {
         QFile::remove(AppDir() + "/log.txt");
         service->ClearRequests();
-        program.Start(environment);
+        program.Start(environment, {}, launcher);
         const qulonglong window = XDisplay::WaitForWindow(program.Pid(), kTitle, 30000);
         if (!window || !sink.WaitForSound(30000))
             return 0;
@@ -258,6 +405,7 @@ private:
     PrivateSink sink;
     PlayerProgram program{AppDir()};
     QProcessEnvironment environment;
+    QProcess otherFolderPlayer;
 };
 
 int main(int argc, char** argv)

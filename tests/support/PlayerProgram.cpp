@@ -42,14 +42,16 @@ QString PlayerProgram::Dir() const
     return dir;
 }
 
-void PlayerProgram::Start(const QProcessEnvironment& environment, const QStringList& arguments)
+void PlayerProgram::Start(const QProcessEnvironment& environment, const QStringList& arguments,
+                          const QStringList& launcher)
 {
     ++starts;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(dir);
     process.setStandardOutputFile(QDir(dir).filePath(QStringLiteral("output-%1.txt").arg(starts)));
     process.setStandardErrorFile(QDir(dir).filePath(QStringLiteral("errors-%1.txt").arg(starts)));
-    process.start(QDir(dir).filePath("lirano_player"), arguments);
+    const QStringList command = launcher + QStringList{QDir(dir).filePath("lirano_player")} + arguments;
+    process.start(command.first(), command.mid(1));
     process.waitForStarted();
 }
 

@@ -23,7 +23,10 @@ public:
     bool IsReady() const;
     QString Dir() const;
 
-    void Start(const QProcessEnvironment& environment, const QStringList& arguments = {});
+    // A launcher, when given, is a command that starts the program with its arguments after it (as
+    // "setpriv ..." does).
+    void Start(const QProcessEnvironment& environment, const QStringList& arguments = {},
+               const QStringList& launcher = {});
     bool IsRunning() const;
     qint64 Pid() const;
     // False when it has not ended within `timeoutMs`.

@@ -76,6 +76,7 @@ bool SecretServiceDaemon::Start()
     daemon.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
     if (!daemon.waitForStarted(5000))
         return false;
+    loginPassword = kLoginPassword;
     daemon.write(kLoginPassword);
     daemon.closeWriteChannel();
     return QTest::qWaitFor([] { return ServiceOwned(); }, 10000) && !LoginCollectionLocked();
@@ -109,7 +110,7 @@ QString SecretServiceDaemon::UnlockLoginCollection() const
                                       {"plain", QVariant::fromValue(QDBusVariant(QString()))});
     if (!Problem(session).isEmpty())
         return Problem(session);
-    const Secret secret{session.arguments().at(1).value<QDBusObjectPath>(), {}, kLoginPassword, "text/plain"};
+    const Secret secret{session.arguments().at(1).value<QDBusObjectPath>(), {}, loginPassword, "text/plain"};
     const QString problem = Problem(Call("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
                                          "UnlockWithMasterPassword",
                                          {QVariant::fromValue(QDBusObjectPath(kLoginCollection)),
@@ -130,6 +131,24 @@ QString SecretServiceDaemon::AskForUnlock() const
     QDBusMessage show = QDBusMessage::createMethodCall(kService, prompt, "org.freedesktop.Secret.Prompt", "Prompt");
     show << QString();
     return Problem(QDBusConnection::sessionBus().call(show, QDBus::Block, 5000));
+}
+
+QString SecretServiceDaemon::ChangeLoginPassword(const QByteArray& password)
+{
+    qDBusRegisterMetaType<Secret>();
+    const QDBusMessage session = Call("org.freedesktop.Secret.Service", "OpenSession",
+                                      {"plain", QVariant::fromValue(QDBusVariant(QString()))});
+    if (!Problem(session).isEmpty())
+        return Problem(session);
+    const QDBusObjectPath path = session.arguments().at(1).value<QDBusObjectPath>();
+    const QString problem = Problem(Call("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                                         "ChangeWithMasterPassword",
+                                         {QVariant::fromValue(QDBusObjectPath(kLoginCollection)),
+                                          QVariant::fromValue(Secret{path, {}, loginPassword, "text/plain"}),
+                                          QVariant::fromValue(Secret{path, {}, password, "text/plain"})}));
+    if (problem.isEmpty())
+        loginPassword = password;
+    return problem;
 }
 
 bool SecretServiceDaemon::LoginCollectionLocked() const

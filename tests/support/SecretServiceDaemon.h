@@ -27,9 +27,13 @@ public:
     // which puts up the unlock dialog when the bus can start one; empty once asked.
     QString AskForUnlock() const;
     bool LoginCollectionLocked() const;
+    // Gives the login collection a password that a person can type into the unlock dialog;
+    // empty when done, else what went wrong.
+    QString ChangeLoginPassword(const QByteArray& password);
 
 private:
     QProcess daemon;
+    QByteArray loginPassword;
 };
 
 } // namespace TestSupport

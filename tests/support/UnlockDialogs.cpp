@@ -36,4 +36,15 @@ bool CancelUnlockDialogs()
     return true;
 }
 
+bool AnswerUnlockDialogs(const QString& password)
+{
+    for (const QString& window : UnlockDialogWindows()) {
+        if (!RunXdotool({"windowfocus", "--sync", window})
+            || (!password.isEmpty() && !RunXdotool({"type", "--clearmodifiers", password}))
+            || !RunXdotool({"key", "--clearmodifiers", "Return"}))
+            return false;
+    }
+    return true;
+}
+
 } // namespace TestSupport

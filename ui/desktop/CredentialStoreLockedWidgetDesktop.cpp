@@ -1,5 +1,6 @@
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 
+#include "core/database/CredentialStoreUnlock.h"
 #include "core/settings/Settings.h"
 #include "core/user_environment/UserEnvironment.h"
 #include "ui/desktop/MainWindowDesktop.h"
@@ -31,6 +32,12 @@ void CredentialStoreLockedWidgetDesktop::SetupText()
 void CredentialStoreLockedWidgetDesktop::ConnectSignals()
 {
     ConnectQmlChild("signInAgainButton", SIGNAL(clicked()), this, SLOT(SignInAgainButtonClicked()));
+    ConnectQmlChild("unlockButton", SIGNAL(clicked()), this, SLOT(UnlockButtonClicked()));
+}
+
+void CredentialStoreLockedWidgetDesktop::UnlockButtonClicked()
+{
+    Core::DataBase::CredentialStoreUnlock::Ask();
 }
 
 // The saved sign-in goes as at the end of any signed-in state, without the sign-out request,

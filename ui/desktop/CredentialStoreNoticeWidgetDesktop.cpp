@@ -1,5 +1,7 @@
 #include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
 
+#include "core/database/CredentialStoreUnlock.h"
+
 #include <QtMath>
 
 namespace UI::Desktop {
@@ -19,7 +21,13 @@ CredentialStoreNoticeWidgetDesktop::CredentialStoreNoticeWidgetDesktop(Kind kind
     // After the quick widget's resize that changed the height has ended: a resize from inside it
     // leaves the QML root at the height it had, and the text cut off.
     ConnectQmlChild("credentialStoreNotice", SIGNAL(heightChanged()), this, SLOT(FitHeight()), Qt::QueuedConnection);
+    ConnectQmlChild("unlockButton", SIGNAL(clicked()), this, SLOT(UnlockButtonClicked()));
     FitHeight();
+}
+
+void CredentialStoreNoticeWidgetDesktop::UnlockButtonClicked()
+{
+    Core::DataBase::CredentialStoreUnlock::Ask();
 }
 
 void CredentialStoreNoticeWidgetDesktop::FitHeight()

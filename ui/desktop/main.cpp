@@ -1,5 +1,6 @@
 #include "core/settings/Settings.h"
 #include "core/utilities/AutorunHelper.h"
+#include "core/utilities/Logger.h"
 #include "ui/desktop/CustomMessageHandler.h"
 #include "ui/desktop/MainWindowDesktop.h"
 #include "ui/desktop/QuickRenderer.h"
@@ -38,7 +39,10 @@ int main(int argc, char** argv)
     if (!guard.TakeFolder()) {
         if (guard.HandOver(QCoreApplication::arguments().mid(1)))
             return 0;
-        qWarning("Плеер уже работает в этой папке, но не ответил на повторный запуск");
+        // A start at login has no console that anybody reads.
+        const char* noAnswer = "Плеер уже работает в этой папке, но не ответил на повторный запуск";
+        Core::Utilities::Logger::Log(noAnswer);
+        qWarning("%s", noAnswer);
         return 1;
     }
     UI::Desktop::ChooseQuickRenderer();

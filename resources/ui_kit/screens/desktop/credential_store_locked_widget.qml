@@ -44,6 +44,20 @@ Rectangle {
 
         Item {
             width: 1
+            height: Window.height * 32 / 800
+        }
+
+        // Puts up the desktop's dialog for the store's password.
+        PrimaryButton {
+            objectName: "unlockButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width / 2
+            height: 56
+            text: "Разблокировать"
+        }
+
+        Item {
+            width: 1
             height: Window.height * 48 / 800
         }
 

@@ -45,6 +45,7 @@ Rectangle {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: content.width - 40 - content.spacing
+                       - (unlockButton.visible ? unlockButton.width + content.spacing : 0)
                 spacing: 4
 
                 TextHeadlineSmall {
@@ -62,6 +63,17 @@ Rectangle {
                           : "Плеер работает по сохранённому расписанию и сам обратится к серверу, как только "
                             + "хранилище откроется: отправит отчёты о проигрывании и проверит обновления расписания."
                 }
+            }
+
+            // Puts up the desktop's dialog for the store's password.
+            OutlineButton {
+                id: unlockButton
+                objectName: "unlockButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !signInNotRemembered
+                width: 200
+                height: 48
+                text: "Разблокировать"
             }
         }
     }
