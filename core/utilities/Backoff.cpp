@@ -45,9 +45,10 @@ void Backoff::Reset()
         timer->stop();
 }
 
+// A timer may fire a little before the deadline: while there is one, it tells.
 bool Backoff::Waiting() const
 {
-    return !release.hasExpired();
+    return timer ? timer->isActive() : !release.hasExpired();
 }
 
 } // namespace Core::Utilities
