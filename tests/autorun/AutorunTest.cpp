@@ -9,6 +9,7 @@
 #include "support/SecretServiceDaemon.h"
 #include "support/SelfProbe.h"
 #include "support/UnlockDialogs.h"
+#include "support/UnlockDialogsSeen.h"
 #include "support/XDisplay.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 
 #include <csignal>
 #include <memory>
-#include <set>
 
 using namespace TestSupport;
 
@@ -255,20 +255,13 @@ private slots:
         QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
         lock.close();
 
-        std::set<QString> dialogs;
-        QTimer counting;
-        connect(&counting, &QTimer::timeout, [&dialogs] {
-            for (const QString& window : UnlockDialogWindows())
-                dialogs.insert(window);
-        });
-        counting.start(500);
+        const UnlockDialogsSeen dialogs;
         QVERIFY(LogIn({"dex", "-a", "-s", AutostartDir()}, environment));
         QList<qint64> started;
         QTRY_VERIFY_WITH_TIMEOUT(!(started = ProcessesOf(program->Dir())).isEmpty(), 10000);
         const int delaySeconds = int(Core::Settings::GetDelayValueSeconds());
         QVERIFY2(sink.WaitForSound((delaySeconds + 30) * 1000), qPrintable(TextOf(program->Dir() + "/log.txt")));
-        counting.stop();
-        QVERIFY2(dialogs.size() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.size())));
+        QVERIFY2(dialogs.Count() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.Count())));
         QCOMPARE(ProcessesOf(program->Dir()).size(), 1);
         QVERIFY(keyring.LoginCollectionLocked());
         Close(started.first(), program->Dir());

@@ -17,6 +17,7 @@
 #include "support/StoredSecrets.h"
 #include "support/ToneFiles.h"
 #include "support/UnlockDialogs.h"
+#include "support/UnlockDialogsSeen.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
 #include "ui/desktop/DatabaseHeldWidgetDesktop.h"
@@ -46,7 +47,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 
 using Core::DataTypes::Playback::Music;
 using UI::Desktop::CredentialStoreLockedWidgetDesktop;
@@ -407,13 +407,7 @@ private slots:
         ClearLog();
         service->ClearRequests();
 
-        std::set<QString> dialogs;
-        QTimer counting;
-        connect(&counting, &QTimer::timeout, [&dialogs] {
-            for (const QString& window : UnlockDialogWindows())
-                dialogs.insert(window);
-        });
-        counting.start(500);
+        const UnlockDialogsSeen dialogs;
         MakeWindow();
         QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
                                      && CurrentPlayer()->CurrentState().playingNow,
@@ -421,8 +415,7 @@ private slots:
         const QPointer<PlayerWidgetDesktop> shell = TopAs<PlayerWidgetDesktop>();
         QVERIFY(Notice(shell));
         QTRY_VERIFY_WITH_TIMEOUT(StoredReports().size() >= 2, 30000);
-        counting.stop();
-        QVERIFY2(dialogs.size() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.size())));
+        QVERIFY2(dialogs.Count() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.Count())));
 
         // The player's own dialog or, when it asked for none, another program's.
         if (UnlockDialogWindows().isEmpty())
@@ -474,13 +467,7 @@ private slots:
         ClearLog();
         service->ClearRequests();
 
-        std::set<QString> dialogs;
-        QTimer counting;
-        connect(&counting, &QTimer::timeout, [&dialogs] {
-            for (const QString& window : UnlockDialogWindows())
-                dialogs.insert(window);
-        });
-        counting.start(500);
+        const UnlockDialogsSeen dialogs;
         MakeWindow();
         QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && CurrentPlayer()
                                      && CurrentPlayer()->CurrentState().playingNow,
@@ -495,8 +482,7 @@ private slots:
 
         QCOMPARE(keyring.UnlockLoginCollection(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(ClearTextColumns(), (QStringList{"", ""}), 60000);
-        counting.stop();
-        QVERIFY2(dialogs.size() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.size())));
+        QVERIFY2(dialogs.Count() <= 1, qPrintable(QString("%1 unlock dialogs").arg(dialogs.Count())));
         std::string secret;
         QCOMPARE(ReadSecret(CredentialStore::Entry::Password, secret), CredentialStore::ReadResult::Found);
         QCOMPARE(secret, kPassword);

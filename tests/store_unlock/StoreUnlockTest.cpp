@@ -13,6 +13,7 @@
 #include "support/ServedConfiguration.h"
 #include "support/ShellFixture.h"
 #include "support/UnlockDialogs.h"
+#include "support/UnlockDialogsSeen.h"
 #include "ui/desktop/CredentialStoreLockedWidgetDesktop.h"
 #include "ui/desktop/CredentialStoreNoticeWidgetDesktop.h"
 #include "ui/desktop/PlayerWidgetDesktop.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <unordered_set>
 
 using Core::DataTypes::Playback::Music;
@@ -78,23 +78,6 @@ std::vector<Core::Statistics::Report> ReportsToSend()
     return reports;
 }
 
-// Every unlock dialog that has shown on the display since the start, by its window.
-class DialogsSeen {
-public:
-    DialogsSeen()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            for (const QString& window : UnlockDialogWindows())
-                windows.insert(window);
-        });
-        timer.start(300);
-    }
-    int Count() const { return int(windows.size()); }
-
-private:
-    QTimer timer;
-    std::set<QString> windows;
-};
 
 } // namespace
 
@@ -121,7 +104,7 @@ private slots:
         LockWithSignInSaved();
         if (QTest::currentTestFailed())
             return;
-        DialogsSeen dialogs;
+        UnlockDialogsSeen dialogs;
         MakeWindow();
         QTRY_VERIFY_WITH_TIMEOUT(TopAs<PlayerWidgetDesktop>() && Playing() && dialogs.Count() > 0, 45000);
         const QPointer<PlayerWidgetDesktop> shell = TopAs<PlayerWidgetDesktop>();
@@ -181,7 +164,7 @@ private slots:
         LockWithSignInSaved();
         if (QTest::currentTestFailed())
             return;
-        DialogsSeen dialogs;
+        UnlockDialogsSeen dialogs;
         MakeWindow();
         QTRY_VERIFY(TopAs<CredentialStoreLockedWidgetDesktop>());
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.Count(), 1, 45000);
