@@ -93,19 +93,23 @@ bool PlayedAndDuration(VlcWrapper* player, double progress, double& played, doub
     return !std::isnan(played);
 }
 
+Core::Utilities::Backoff::Policy RetryPolicy()
+{
+    const std::chrono::milliseconds wait(
+        Core::Utilities::TestBuildLimits::Limit("PLAYER_PLAY_RETRY_MS", kRetryMilliseconds));
+    return {wait, 1, wait};
+}
+
 } // namespace
 
 TrackListPlayer::TrackListPlayer(std::vector<Track> tracks, int volume,
                                  TrackListPlayerObserver* observer, bool crossfade, bool loop)
-    : tracks(std::move(tracks)), volume(volume), loop(loop), crossfade(crossfade), observer(observer)
+    : tracks(std::move(tracks)), volume(volume), loop(loop), crossfade(crossfade), observer(observer),
+      retry(RetryPolicy(), this, [this] { TryAgain(); })
 {
     fadeInTimer.setSingleShot(true);
     fadeInTimer.setTimerType(Qt::PreciseTimer);
     connect(&fadeInTimer, &QTimer::timeout, this, &TrackListPlayer::FadeInTimerFired);
-    retryTimer.setSingleShot(true);
-    retryTimer.setInterval(
-        int(Core::Utilities::TestBuildLimits::Limit("PLAYER_PLAY_RETRY_MS", kRetryMilliseconds)));
-    connect(&retryTimer, &QTimer::timeout, this, &TrackListPlayer::TryAgain);
 }
 
 TrackListPlayer::~TrackListPlayer()
@@ -425,9 +429,9 @@ void TrackListPlayer::SetState(State next)
 {
     state = next;
     if (state == State::GivenUp)
-        retryTimer.start();
+        retry.Fail();
     else
-        retryTimer.stop();
+        retry.Reset();
 }
 
 bool TrackListPlayer::HoldsTrack() const

@@ -3,6 +3,7 @@
 #include "core/content_playing/TrackListPlayerObserver.h"
 #include "core/data_types/LikeStatus.h"
 #include "core/data_types/Track.h"
+#include "core/utilities/Backoff.h"
 #include "core/vendor/VlcWrapper.h"
 
 #include <QObject>
@@ -156,8 +157,8 @@ private:
     // Counts the tracks started and the stops: the observer may stop the list, or start another
     // track, from inside a notification, and the code that told it then leaves the list alone.
     unsigned long generation = 0;
-    // Runs while the list has given up.
-    QTimer retryTimer;
+    // Waits while the list has given up.
+    Core::Utilities::Backoff retry;
 };
 
 } // namespace Core::ContentPlaying

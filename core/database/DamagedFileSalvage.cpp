@@ -1,22 +1,16 @@
 #include "core/database/DamagedFileSalvage.h"
 
-#include "core/data_types/ContentType.h"
 #include "core/utilities/Logger.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
-#include <QTime>
-#include <QVariant>
 
 #include <unistd.h>
 
@@ -30,10 +24,9 @@
 
 namespace Core::DataBase {
 
-using Core::DataTypes::Playback::AllContentTypes;
-using Core::DataTypes::Playback::ContentType;
-using Core::DataTypes::Playback::ContentTypeToString;
 using Core::Utilities::Logger;
+using Schema = DamagedFileSalvage::Schema;
+using Table = DamagedFileSalvage::Table;
 
 namespace {
 
@@ -45,15 +38,7 @@ const int kSqliteNotADatabase = 26;
 
 const int kKeptCopies = 3;
 
-const QStringList kSignInTables = {"server", "playback_object", "user"};
-const QString kConfigurationTable = "playback_configuration";
-const QString kReportsTable = "reports";
-
-// The volumes a report carries: that of the media player, 0 to 100 (a photo is reported at 0).
-const int kLowestVolume = 0;
-const int kHighestVolume = 100;
-
-// Connections are named per thread: the reports of a damaged file are read on the caller's thread
+// Connections are named per thread: the rows of a damaged file are read on the caller's thread
 // while its salvage may be written on another.
 QString ConnectionName(const char* name)
 {
@@ -67,15 +52,11 @@ struct TableRows {
     bool whole = true;
 };
 
-// What the fresh file holds of the damaged one, and what of it is lost.
+// What the fresh file holds of the damaged one, and what of it is lost, by the names of the parts.
 struct Salvaged {
     bool schemaRead = false;
-    bool signInKept = false;
-    bool signInLost = false;
-    bool configurationKept = false;
-    bool configurationLost = false;
-    std::optional<size_t> reportsKept;
-    bool reportsLost = false;
+    QStringList carried;
+    QStringList lost;
 };
 
 // Where a read stands: at a row, past the last one, at damage, or stopped by anything else (a
@@ -251,54 +232,6 @@ std::optional<TableRows> ReadRows(const QSqlDatabase& source, const QString& tab
     }
 }
 
-bool IsText(const QVariant& value)
-{
-    return value.userType() == QMetaType::QString;
-}
-
-// An integer cell, not a text or a fraction, within [low, high].
-bool IsIntegerIn(const QVariant& value, qint64 low, qint64 high)
-{
-    const int type = value.userType();
-    return (type == QMetaType::LongLong || type == QMetaType::Int) && value.toLongLong() >= low
-        && value.toLongLong() <= high;
-}
-
-// A play report as the program writes it. A row that a power cut cut off keeps its first values
-// and reads zeros for the rest (a content type "mu" and zero bytes, a volume 0), and the service
-// refuses it.
-bool IsReport(const std::function<QVariant(const QString&)>& value)
-{
-    const QVariant type = value("type");
-    const QVariant date = value("date");
-    const QVariant time = value("time");
-    const std::vector<ContentType> types = AllContentTypes();
-    const bool knownType = IsText(type) && std::any_of(types.begin(), types.end(), [&type](ContentType known) {
-                               return type.toString() == QString::fromStdString(ContentTypeToString(known));
-                           });
-    return knownType && IsText(date) && QDate::fromString(date.toString(), "dd.MM.yyyy").isValid() && IsText(time)
-        && QTime::fromString(time.toString(), "hh:mm:ss").isValid()
-        && IsIntegerIn(value("track_id"), 1, std::numeric_limits<int>::max())
-        && IsIntegerIn(value("shop_id"), 1, std::numeric_limits<int>::max())
-        && IsIntegerIn(value("volume"), kLowestVolume, kHighestVolume);
-}
-
-// Whether a row that read has what the program needs of it: a zeroed cell reads as a row of
-// NULLs, and a server without its address or an object without its code signs in to nothing.
-bool IsSound(const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    const auto value = [&columns, &values](const QString& column) { return values.value(columns.indexOf(column) + 1); };
-    if (table == "server")
-        return !value("url").toString().isEmpty();
-    if (table == "playback_object")
-        return !value("code").toString().isEmpty();
-    if (table == "user")
-        return !value("login").isNull();
-    if (table == kReportsTable)
-        return IsReport(value);
-    return true;
-}
-
 // The longest run of the rows, in the order read, whose row ids rise: a row id that damage
 // changed reads out of its order, and only its own row is dropped. Of rows with one row id, the
 // first read stays.
@@ -328,23 +261,18 @@ std::vector<QVariantList> InRisingOrder(const std::vector<QVariantList>& rows)
 }
 
 // The rows of a table that read which can be carried: sound, with rising row ids.
-TableRows Usable(const QString& table, const QStringList& columns, const TableRows& read)
+TableRows Usable(const Table& table, const QStringList& columns, const TableRows& read)
 {
     std::vector<QVariantList> sound;
-    std::copy_if(read.rows.begin(), read.rows.end(), std::back_inserter(sound),
-                 [&](const QVariantList& values) { return IsSound(table, columns, values); });
+    std::copy_if(read.rows.begin(), read.rows.end(), std::back_inserter(sound), [&](const QVariantList& values) {
+        return !table.sound || table.sound([&columns, &values](const QString& column) {
+            return values.value(columns.indexOf(column) + 1);
+        });
+    });
     TableRows usable;
     usable.rows = InRisingOrder(sound);
     usable.whole = read.whole && usable.rows.size() == read.rows.size();
     return usable;
-}
-
-// The stored configuration is of use only as the whole document that the player wrote.
-bool IsWholeConfiguration(const QVariant& text)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toString().toUtf8(), &error);
-    return error.error == QJsonParseError::NoError && document.object().value("configuration").isObject();
 }
 
 // Each row carried has a row id of its own, in rising order, so a failure is one of writing.
@@ -363,44 +291,42 @@ bool Insert(const QSqlDatabase& target, const QString& table, const QStringList&
 
 using Row = std::pair<QString, QVariantList>;
 
-// Of the tables read, by name, the rows to keep: the sign-in only whole (the server, the object and
-// the user row), the configuration only as a whole document, and every report that read.
-std::vector<Row> RowsToKeep(std::map<QString, TableRows>& read, Salvaged& salvaged)
+// Of the tables read, by name, the rows that the parts keep.
+std::vector<Row> RowsToKeep(const std::vector<DamagedFileSalvage::Part>& parts, std::map<QString, TableRows>& read,
+                            Salvaged& salvaged)
 {
     std::vector<Row> rows;
-    const auto present = [&read](const QString& table) { return read.count(table) > 0; };
-    if (std::all_of(kSignInTables.begin(), kSignInTables.end(), present)) {
-        salvaged.signInKept = std::all_of(kSignInTables.begin(), kSignInTables.end(),
-                                          [&read](const QString& table) { return !read[table].rows.empty(); });
-        for (const QString& table : kSignInTables) {
-            if (salvaged.signInKept)
-                rows.emplace_back(table, read[table].rows.front());
-            else
-                salvaged.signInLost = salvaged.signInLost || !read[table].whole || !read[table].rows.empty();
+    for (const DamagedFileSalvage::Part& part : parts) {
+        if (!std::all_of(part.tables.begin(), part.tables.end(), [&read](const QString& table) { return read.count(table) > 0; }))
+            continue;
+        if (part.everyRow) {
+            const TableRows& table = read[part.tables.front()];
+            salvaged.carried << part.carried.arg(table.rows.size());
+            if (!table.whole)
+                salvaged.lost << part.lost;
+            for (const QVariantList& row : table.rows)
+                rows.emplace_back(part.tables.front(), row);
+            continue;
         }
-    }
-    if (present(kConfigurationTable)) {
-        const TableRows& configurations = read[kConfigurationTable];
-        const auto whole = std::find_if(configurations.rows.begin(), configurations.rows.end(),
-                                        [](const QVariantList& row) { return IsWholeConfiguration(row.at(1)); });
-        salvaged.configurationKept = whole != configurations.rows.end();
-        salvaged.configurationLost = !salvaged.configurationKept && (!configurations.whole || !configurations.rows.empty());
-        if (salvaged.configurationKept)
-            rows.emplace_back(kConfigurationTable, *whole);
-    }
-    if (present(kReportsTable)) {
-        salvaged.reportsKept = read[kReportsTable].rows.size();
-        salvaged.reportsLost = !read[kReportsTable].whole;
-        for (const QVariantList& report : read[kReportsTable].rows)
-            rows.emplace_back(kReportsTable, report);
+        const bool kept = std::all_of(part.tables.begin(), part.tables.end(),
+                                      [&read](const QString& table) { return !read[table].rows.empty(); });
+        if (kept)
+            salvaged.carried << part.carried;
+        else if (std::any_of(part.tables.begin(), part.tables.end(),
+                             [&read](const QString& table) { return !read[table].whole || !read[table].rows.empty(); }))
+            salvaged.lost << part.lost;
+        for (const QString& table : part.tables) {
+            if (kept)
+                rows.emplace_back(table, read[table].rows.front());
+        }
     }
     return rows;
 }
 
-// Creates in `target` each of `tables` that the source's schema names and copies into it what
-// reads and is whole. A file whose schema is damaged gives only the fresh file without tables.
-DamagedFileSalvage::Outcome Copy(const QSqlDatabase& source, QSqlDatabase& target,
-                                 const std::vector<DamagedFileSalvage::Table>& tables, Salvaged& salvaged)
+// Creates in `target` each table of `schema` that the source's schema names and copies into it
+// what reads and is whole. A file whose schema is damaged gives only the fresh file without tables.
+DamagedFileSalvage::Outcome Copy(const QSqlDatabase& source, QSqlDatabase& target, const Schema& schema,
+                                 Salvaged& salvaged)
 {
     using Outcome = DamagedFileSalvage::Outcome;
     QStringList names;
@@ -421,7 +347,7 @@ DamagedFileSalvage::Outcome Copy(const QSqlDatabase& source, QSqlDatabase& targe
 
     std::map<QString, QStringList> columns;
     std::map<QString, TableRows> read;
-    for (const auto& table : tables) {
+    for (const Table& table : schema.tables) {
         if (!names.contains(table.name))
             continue;
         QSqlQuery create(target);
@@ -433,13 +359,13 @@ DamagedFileSalvage::Outcome Copy(const QSqlDatabase& source, QSqlDatabase& targe
         const std::optional<TableRows> rows = ReadRows(source, table.name, columns[table.name]);
         if (!rows)
             return Outcome::Stopped;
-        read[table.name] = Usable(table.name, columns[table.name], *rows);
+        read[table.name] = Usable(table, columns[table.name], *rows);
     }
 
     if (!target.transaction())
         return Outcome::NotWritten;
-    for (const auto& [table, values] : RowsToKeep(read, salvaged)) {
-        // Under their own row ids: the statistics remove the reports they sent by those.
+    for (const auto& [table, values] : RowsToKeep(schema.parts, read, salvaged)) {
+        // Under their own row ids, by which the program may name them.
         if (!Insert(target, table, QStringList{"rowid"} + columns[table], values)) {
             target.rollback();
             return Outcome::NotWritten;
@@ -466,8 +392,8 @@ void WithSource(const QString& path, const std::function<void(const QSqlDatabase
 }
 
 // Writes the salvage of the damaged file at `path` into a fresh file at `salvagePath`.
-DamagedFileSalvage::Outcome Salvage(const QString& path, const QString& salvagePath,
-                                    const std::vector<DamagedFileSalvage::Table>& tables, Salvaged& salvaged)
+DamagedFileSalvage::Outcome Salvage(const QString& path, const QString& salvagePath, const Schema& schema,
+                                    Salvaged& salvaged)
 {
     DamagedFileSalvage::Outcome outcome = DamagedFileSalvage::Outcome::Stopped;
     WithSource(path, [&](const QSqlDatabase& source) {
@@ -475,7 +401,7 @@ DamagedFileSalvage::Outcome Salvage(const QString& path, const QString& salvageP
         {
             QSqlDatabase target = QSqlDatabase::addDatabase("QSQLITE", name);
             target.setDatabaseName(salvagePath);
-            outcome = target.open() ? Copy(source, target, tables, salvaged) : DamagedFileSalvage::Outcome::NotWritten;
+            outcome = target.open() ? Copy(source, target, schema, salvaged) : DamagedFileSalvage::Outcome::NotWritten;
             target.close();
         }
         QSqlDatabase::removeDatabase(name);
@@ -524,14 +450,7 @@ void RemoveOldestCopies(const QString& path)
 
 QString Carried(const Salvaged& salvaged)
 {
-    QStringList carried;
-    if (salvaged.signInKept)
-        carried << "сохранённый вход";
-    if (salvaged.configurationKept)
-        carried << "сохранённая конфигурация";
-    if (salvaged.reportsKept)
-        carried << QStringLiteral("отчётов о проигрывании: %1").arg(*salvaged.reportsKept);
-    return carried.isEmpty() ? "ничего" : carried.join(", ");
+    return salvaged.carried.isEmpty() ? "ничего" : salvaged.carried.join(", ");
 }
 
 QString Lost(const Salvaged& salvaged)
@@ -539,12 +458,7 @@ QString Lost(const Salvaged& salvaged)
     QStringList lost;
     if (!salvaged.schemaRead)
         lost << "всё, что в нём было (файл не читается как база данных)";
-    if (salvaged.signInLost)
-        lost << "сохранённый вход";
-    if (salvaged.configurationLost)
-        lost << "сохранённая конфигурация";
-    if (salvaged.reportsLost)
-        lost << "отчёты о проигрывании с нечитаемых страниц файла";
+    lost << salvaged.lost;
     return lost.isEmpty() ? "ничего" : lost.join(", ");
 }
 
@@ -561,18 +475,18 @@ void RemoveSalvage(const QString& path)
 
 } // namespace
 
-DamagedFileSalvage::Outcome DamagedFileSalvage::Replace(const QString& path, const std::vector<Table>& tables)
+DamagedFileSalvage::Outcome DamagedFileSalvage::Replace(const QString& path, const Schema& schema)
 {
-    return PutInPlace(path, Write(path, tables));
+    return PutInPlace(path, Write(path, schema));
 }
 
-DamagedFileSalvage::Written DamagedFileSalvage::Write(const QString& path, const std::vector<Table>& tables)
+DamagedFileSalvage::Written DamagedFileSalvage::Write(const QString& path, const Schema& schema)
 {
     // Left by a salvage that a crash or a full disk ended, or one that was not put in place.
     RemoveSalvage(path);
     Salvaged salvaged;
     Written written;
-    written.outcome = Salvage(path, SalvagePath(path), tables, salvaged);
+    written.outcome = Salvage(path, SalvagePath(path), schema, salvaged);
     if (written.outcome != Outcome::Replaced)
         RemoveSalvage(path);
     written.carried = Carried(salvaged);
@@ -602,12 +516,12 @@ DamagedFileSalvage::Outcome DamagedFileSalvage::PutInPlace(const QString& path, 
     return Outcome::Replaced;
 }
 
-std::optional<std::vector<QVariantList>> DamagedFileSalvage::ReadableRows(const QString& path, const QString& table,
+std::optional<std::vector<QVariantList>> DamagedFileSalvage::ReadableRows(const QString& path, const Table& table,
                                                                           const QStringList& columns)
 {
     std::optional<std::vector<QVariantList>> rows;
     WithSource(path, [&](const QSqlDatabase& source) {
-        if (const std::optional<TableRows> read = ReadRows(source, table, columns))
+        if (const std::optional<TableRows> read = ReadRows(source, table.name, columns))
             rows = Usable(table, columns, *read).rows;
     });
     return rows;

@@ -1,20 +1,23 @@
 #include "core/database/DbManager.h"
 
+#include "core/data_types/ContentType.h"
 #include "core/database/DamagedFileSalvage.h"
 #include "core/networking/JsonConverter.h"
 #include "core/utilities/Logger.h"
-#include "core/utilities/TestBuildLimits.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QEventLoop>
-#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QSqlError>
+#include <QTime>
 #include <QVariant>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,34 +28,93 @@ namespace Core::DataBase {
 
 using Core::DataTypes::Auth::PlaybackObject;
 using Core::DataTypes::Auth::Server;
+using Core::DataTypes::Playback::AllContentTypes;
+using Core::DataTypes::Playback::ContentType;
+using Core::DataTypes::Playback::ContentTypeToString;
 using Core::DataTypes::Playback::PlaybackConfiguration;
 using Core::Statistics::Report;
 using Core::Utilities::Logger;
-using Core::Utilities::TestBuildLimits;
 using Entry = CredentialStore::Entry;
 using ReadResult = CredentialStore::ReadResult;
 using Slot = CredentialStore::Slot;
 
 namespace {
 
-// A salvage that found no room is tried again after this long, when the disk may have some.
-const qint64 kSalvageRetryMs = 60000;
-
 const QStringList kReportColumns = {"track_id", "shop_id", "date", "time", "volume", "type"};
 
-// The player's tables, in the order of their creation.
-const std::vector<DamagedFileSalvage::Table> kTables = {
-    {"server", "CREATE TABLE server (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), url VARCHAR(255), "
-               "email VARCHAR(255), phone VARCHAR(255), privacy_policy_url VARCHAR(255), "
-               "landing_url VARCHAR(255));"},
-    {"playback_object", "CREATE TABLE playback_object (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), "
-                        "address VARCHAR(255), code VARCHAR(255), contract_number VARCHAR(255), "
-                        "organization_name VARCHAR(255), image VARCHAR(255), logo VARCHAR(255), "
-                        "disable_player_control integer);"},
-    {"playback_configuration", "CREATE TABLE playback_configuration (configuration TEXT);"},
-    {"user", "CREATE TABLE user (login VARCHAR(255), password VARCHAR(255), token TEXT);"},
-    {"reports", "CREATE TABLE reports (track_id integer, shop_id integer, date VARCHAR(255), "
-                "time VARCHAR(255), type VARCHAR(255), volume integer);"},
+// The volumes a report carries: that of the media player, 0 to 100 (a photo is reported at 0).
+const int kLowestVolume = 0;
+const int kHighestVolume = 100;
+
+bool IsText(const QVariant& value)
+{
+    return value.userType() == QMetaType::QString;
+}
+
+// An integer cell, not a text or a fraction, within [low, high].
+bool IsIntegerIn(const QVariant& value, qint64 low, qint64 high)
+{
+    const int type = value.userType();
+    return (type == QMetaType::LongLong || type == QMetaType::Int) && value.toLongLong() >= low
+        && value.toLongLong() <= high;
+}
+
+// A play report as the program writes it. A row that a power cut cut off keeps its first values
+// and reads zeros for the rest (a content type "mu" and zero bytes, a volume 0), and the service
+// refuses it.
+bool IsReport(const DamagedFileSalvage::Cells& value)
+{
+    const QVariant type = value("type");
+    const QVariant date = value("date");
+    const QVariant time = value("time");
+    const std::vector<ContentType> types = AllContentTypes();
+    const bool knownType = IsText(type) && std::any_of(types.begin(), types.end(), [&type](ContentType known) {
+                               return type.toString() == QString::fromStdString(ContentTypeToString(known));
+                           });
+    return knownType && IsText(date) && QDate::fromString(date.toString(), "dd.MM.yyyy").isValid() && IsText(time)
+        && QTime::fromString(time.toString(), "hh:mm:ss").isValid()
+        && IsIntegerIn(value("track_id"), 1, std::numeric_limits<int>::max())
+        && IsIntegerIn(value("shop_id"), 1, std::numeric_limits<int>::max())
+        && IsIntegerIn(value("volume"), kLowestVolume, kHighestVolume);
+}
+
+// The stored configuration is of use only as the whole document that the player wrote.
+bool IsWholeConfiguration(const DamagedFileSalvage::Cells& value)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(value("configuration").toString().toUtf8(), &error);
+    return error.error == QJsonParseError::NoError && document.object().value("configuration").isObject();
+}
+
+// The player's tables, in the order of their creation, each with what a row that a salvage
+// carries must hold (a zeroed cell reads as a row of NULLs, and a server without its address or an
+// object without its code signs in to nothing); and what a salvage carries: the sign-in only
+// whole, the configuration only as a whole document, and every report that reads.
+const DamagedFileSalvage::Schema kSchema = {
+    {
+        {"server",
+         "CREATE TABLE server (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), url VARCHAR(255), "
+         "email VARCHAR(255), phone VARCHAR(255), privacy_policy_url VARCHAR(255), landing_url VARCHAR(255));",
+         [](const DamagedFileSalvage::Cells& value) { return !value("url").toString().isEmpty(); }},
+        {"playback_object",
+         "CREATE TABLE playback_object (id integer PRIMARY KEY NOT NULL, name VARCHAR(255), address VARCHAR(255), "
+         "code VARCHAR(255), contract_number VARCHAR(255), organization_name VARCHAR(255), image VARCHAR(255), "
+         "logo VARCHAR(255), disable_player_control integer);",
+         [](const DamagedFileSalvage::Cells& value) { return !value("code").toString().isEmpty(); }},
+        {"playback_configuration", "CREATE TABLE playback_configuration (configuration TEXT);",
+         IsWholeConfiguration},
+        {"user", "CREATE TABLE user (login VARCHAR(255), password VARCHAR(255), token TEXT);",
+         [](const DamagedFileSalvage::Cells& value) { return !value("login").isNull(); }},
+        {"reports",
+         "CREATE TABLE reports (track_id integer, shop_id integer, date VARCHAR(255), time VARCHAR(255), "
+         "type VARCHAR(255), volume integer);",
+         IsReport},
+    },
+    {
+        {{"server", "playback_object", "user"}, false, "сохранённый вход", "сохранённый вход"},
+        {{"playback_configuration"}, false, "сохранённая конфигурация", "сохранённая конфигурация"},
+        {{"reports"}, true, "отчётов о проигрывании: %1", "отчёты о проигрывании с нечитаемых страниц файла"},
+    },
 };
 
 const std::array<const char*, 5> kDropTables = {
@@ -77,7 +139,7 @@ bool ExecAll(const std::array<const char*, 5>& statements)
 bool CreateTables()
 {
     QSqlQuery query;
-    for (const auto& table : kTables) {
+    for (const auto& table : kSchema.tables) {
         if (!query.exec(table.create))
             return false;
     }
@@ -282,146 +344,25 @@ DbManager* DbManager::GetInstance()
     return sInstance;
 }
 
+// A send attempt may still hold the row ids of reports lost with a damaged file.
 DbManager::DbManager()
-    : mDataBase(QSqlDatabase::addDatabase("QSQLITE"))
+    : mFile(QCoreApplication::applicationDirPath() + "/" + "db.sqlite", kSchema,
+            [this] { mReportRowidFloor = mHighestReportRowid; })
 {
-    mDataBase.setDatabaseName(QCoreApplication::applicationDirPath() + "/" + "db.sqlite");
 }
 
 QSqlDatabase& DbManager::GetDataBase()
 {
-    return mDataBase;
-}
-
-bool DbManager::WithOpenConnection(const std::function<bool()>& statements)
-{
-    PutWrittenSalvageInPlace();
-    const bool checkedFirst = !mFileChecked;
-    if (checkedFirst)
-        ReplaceDamagedFile();
-    if (RunOnOpenConnection(statements))
-        return true;
-    return !checkedFirst && ReplaceDamagedFile() && RunOnOpenConnection(statements);
-}
-
-bool DbManager::RunOnOpenConnection(const std::function<bool()>& statements)
-{
-    QSqlDatabase connection = mDataBase;
-    if (!connection.open())
-        return false;
-    const bool succeeded = statements();
-    connection.close();
-    return succeeded;
-}
-
-bool DbManager::ReplaceDamagedFile()
-{
-    // Until then every operation that meets the damage fails at once. The damage is known, and
-    // the salvage of a large file takes seconds: it is written off the calling thread.
-    if (mSalvageDeferred) {
-        if (!mSalvageRunning && mSalvageRetry.hasExpired())
-            StartSalvage(false);
-        return false;
-    }
-    const FileState state = CheckFile();
-    if (state == FileState::Unknown)
-        return false;
-    mFileChecked = true;
-    if (state == FileState::Sound)
-        return false;
-    return Salvaged(DamagedFileSalvage::Replace(mDataBase.databaseName(), kTables));
-}
-
-bool DbManager::Salvaged(DamagedFileSalvage::Outcome outcome)
-{
-    if (outcome == DamagedFileSalvage::Outcome::Replaced) {
-        mSalvageDeferred = false;
-        // A send attempt may still hold the row ids of reports lost with the damaged file.
-        mReportRowidFloor = mHighestReportRowid;
-        return true;
-    }
-    if (outcome == DamagedFileSalvage::Outcome::NotWritten && !mSalvageDeferred) {
-        Logger::Log("Файл базы данных повреждён, но записать то, что из него читается, в новый файл не удалось; "
-                    "файл оставлен как есть, новая попытка — через минуту");
-        mSalvageDeferred = true;
-    }
-    // A deferred salvage that was stopped (the file busy) waits as long.
-    if (mSalvageDeferred)
-        mSalvageRetry.setRemainingTime(TestBuildLimits::Limit("PLAYER_SALVAGE_RETRY_MS", kSalvageRetryMs));
-    return false;
-}
-
-void DbManager::StartSalvage(bool holdWrites)
-{
-    if (holdWrites) {
-        Logger::Log("Повреждённый файл базы данных изменился, пока записывалась его замена; замена записывается "
-                    "заново, а запись в базу данных до её окончания отклоняется");
-        const QString options = mDataBase.connectOptions();
-        mOptionsBeforeHeldWrites = options;
-        mDataBase.setConnectOptions(options + (options.isEmpty() ? "" : ";") + "QSQLITE_OPEN_READONLY");
-    }
-    mSalvageRunning = true;
-    mSalvagedVersion = FileVersion();
-    mSalvageWritten = QtConcurrent::run(&DamagedFileSalvage::Write, mDataBase.databaseName(), kTables);
-}
-
-void DbManager::PutWrittenSalvageInPlace()
-{
-    if (!mSalvageRunning || !mSalvageWritten.isFinished())
-        return;
-    mSalvageRunning = false;
-    if (mOptionsBeforeHeldWrites) {
-        mDataBase.setConnectOptions(*mOptionsBeforeHeldWrites);
-        mOptionsBeforeHeldWrites.reset();
-    }
-    const DamagedFileSalvage::Written written = mSalvageWritten.result();
-    // What was written into the damaged file meanwhile may be missing from the salvage. Writes
-    // that come faster than a salvage is written would overtake every further one: the next is
-    // written with the writes held, for as long as one salvage takes.
-    if (written.outcome == DamagedFileSalvage::Outcome::Replaced && FileVersion() != mSalvagedVersion) {
-        StartSalvage(true);
-        return;
-    }
-    Salvaged(DamagedFileSalvage::PutInPlace(mDataBase.databaseName(), written));
-}
-
-QByteArray DbManager::FileVersion() const
-{
-    QFile file(mDataBase.databaseName());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    // The change counter at offset 24 of the header.
-    file.seek(24);
-    return file.read(4) + QByteArray::number(file.size());
-}
-
-DbManager::FileState DbManager::CheckFile()
-{
-    QSqlDatabase connection = mDataBase;
-    if (!connection.open())
-        return DamagedFileSalvage::IsDamage(connection.lastError()) ? FileState::Damaged : FileState::Unknown;
-    FileState state = FileState::Unknown;
-    {
-        QSqlQuery query(connection);
-        // A file that another connection holds tells nothing, and is not waited for here.
-        query.exec("PRAGMA busy_timeout = 0;");
-        if (query.exec("PRAGMA quick_check;"))
-            state = query.next() && query.value(0).toString() == "ok" && !query.next() ? FileState::Sound
-                                                                                      : FileState::Damaged;
-        else if (DamagedFileSalvage::IsDamage(query.lastError()))
-            state = FileState::Damaged;
-    }
-    connection.close();
-    return state;
+    return mFile.Connection();
 }
 
 bool DbManager::InTransaction(const std::function<bool()>& statements)
 {
-    if (!mDataBase.transaction())
+    if (!mFile.Connection().transaction())
         return false;
-    if (statements() && mDataBase.commit())
+    if (statements() && mFile.Connection().commit())
         return true;
-    mDataBase.rollback();
+    mFile.Connection().rollback();
     return false;
 }
 
@@ -429,7 +370,7 @@ bool DbManager::InitEmptyDataBase()
 {
     if (!ClearDataBase())
         return false;
-    return WithOpenConnection(CreateTables);
+    return mFile.WithOpenConnection(CreateTables);
 }
 
 bool DbManager::ClearDataBase()
@@ -442,7 +383,7 @@ bool DbManager::ClearDataBase()
     ++mSignInChanges;
     mHighestReportRowid = 0;
     mReportRowidFloor = 0;
-    return WithOpenConnection([] { return ExecAll(kDropTables); });
+    return mFile.WithOpenConnection([] { return ExecAll(kDropTables); });
 }
 
 bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server, const std::string& login,
@@ -460,7 +401,7 @@ bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server,
     const unsigned int changes = ++mSignInChanges;
     const bool stored = CredentialStore::Write(Entry::Password, password, *slot)
         && CredentialStore::Write(Entry::Token, token, *slot) && BothReadBack(*slot, password, token)
-        && mSignInChanges == changes && WithOpenConnection([&] {
+        && mSignInChanges == changes && mFile.WithOpenConnection([&] {
                return InTransaction([&] { return ReplaceAuthRows(object, server) && InsertUser(login, *slot); });
            });
     // The secrets that no rows name, removed only where no unlock dialog comes of it.
@@ -475,14 +416,14 @@ bool DbManager::SaveAuthData(const PlaybackObject& object, const Server& server,
 bool DbManager::SaveAuthDataWithoutSecrets(const PlaybackObject& object, const Server& server)
 {
     ++mSignInChanges;
-    return WithOpenConnection([&] { return InTransaction([&] { return ReplaceAuthRows(object, server); }); });
+    return mFile.WithOpenConnection([&] { return InTransaction([&] { return ReplaceAuthRows(object, server); }); });
 }
 
 DbManager::AuthDataRead DbManager::ReadAuthRows(AuthData& rows)
 {
     AuthDataRead outcome = AuthDataRead::RowsUnreadable;
     AuthData read;
-    WithOpenConnection([&] {
+    mFile.WithOpenConnection([&] {
         read = AuthData();
         // A file that another program holds is read again by the callers, later; SQLite's wait
         // would stand the GUI thread still at every try.
@@ -576,7 +517,7 @@ bool DbManager::SavedAuthDataWithoutSecrets(PlaybackObject& object, Server& serv
 {
     PlaybackObject savedObject;
     Server savedServer;
-    const bool read = WithOpenConnection([&] {
+    const bool read = mFile.WithOpenConnection([&] {
         QSqlQuery query;
         return ReadPlaceRows(query, savedObject, savedServer);
     });
@@ -616,7 +557,7 @@ void DbManager::MoveClearTextSecrets(std::function<void(bool)> done)
                 done(false);
                 return;
             }
-            const bool emptied = WithOpenConnection([&rows] {
+            const bool emptied = mFile.WithOpenConnection([&rows] {
                 QSqlQuery query;
                 query.prepare("UPDATE user SET password = '', token = '' WHERE password = :password AND token = :token;");
                 query.bindValue(":password", Text(rows.password));
@@ -642,7 +583,7 @@ std::optional<Slot> DbManager::FreeSlot()
 
 bool DbManager::SavePlaybackObject(const PlaybackObject& object)
 {
-    return WithOpenConnection([&] {
+    return mFile.WithOpenConnection([&] {
         return DeleteAllFromTable("playback_object") && InsertPlaybackObjectQuery(object).exec();
     });
 }
@@ -651,7 +592,7 @@ bool DbManager::SavePlaybackConfiguration(const PlaybackConfiguration& configura
 {
     const QString text = Core::Networking::JsonConverter::PlaybackConfigurationToString(configuration);
     // One transaction: an offline player must never lose the only configuration it has.
-    return WithOpenConnection([&] {
+    return mFile.WithOpenConnection([&] {
         return InTransaction([&] {
             if (!DeleteAllFromTable("playback_configuration"))
                 return false;
@@ -666,7 +607,7 @@ bool DbManager::SavePlaybackConfiguration(const PlaybackConfiguration& configura
 bool DbManager::SavedPlaybackConfiguration(PlaybackConfiguration& configuration)
 {
     QString text;
-    const bool read = WithOpenConnection([&] {
+    const bool read = mFile.WithOpenConnection([&] {
         QSqlQuery query;
         if (!query.exec("SELECT configuration FROM playback_configuration LIMIT 1;") || !query.next())
             return false;
@@ -681,12 +622,12 @@ bool DbManager::SavedPlaybackConfiguration(PlaybackConfiguration& configuration)
 
 bool DbManager::RemovePlaybackConfiguration()
 {
-    return WithOpenConnection([] { return DeleteAllFromTable("playback_configuration"); });
+    return mFile.WithOpenConnection([] { return DeleteAllFromTable("playback_configuration"); });
 }
 
 bool DbManager::SaveReport(const Report& report, long long* rowid)
 {
-    return WithOpenConnection([&] {
+    return mFile.WithOpenConnection([&] {
         QSqlQuery query;
         // SQLite's own choice of row id, but never at or below the floor that a salvage set.
         query.prepare("INSERT INTO reports (rowid, track_id, shop_id, date, time, type, volume) "
@@ -711,9 +652,9 @@ bool DbManager::SaveReport(const Report& report, long long* rowid)
 
 bool DbManager::SavedReports(std::vector<Report>& reports)
 {
-    PutWrittenSalvageInPlace();
+    mFile.PutWrittenSalvageInPlace();
     std::vector<Report> saved;
-    const bool read = mSalvageDeferred ? ReadableReports(saved) : WithOpenConnection([&] {
+    const bool read = mFile.SalvageDeferred() ? ReadableReports(saved) : mFile.WithOpenConnection([&] {
         QSqlQuery query;
         if (!query.exec("SELECT rowid, track_id, shop_id, date, time, volume, type FROM reports"))
             return false;
@@ -742,7 +683,7 @@ bool DbManager::SavedReports(std::vector<Report>& reports)
 
 bool DbManager::ReadableReports(std::vector<Report>& reports)
 {
-    const auto rows = DamagedFileSalvage::ReadableRows(mDataBase.databaseName(), "reports", kReportColumns);
+    const auto rows = mFile.ReadableRows("reports", kReportColumns);
     if (!rows)
         return false;
     for (const QVariantList& row : *rows) {
@@ -761,7 +702,7 @@ bool DbManager::ReadableReports(std::vector<Report>& reports)
 
 bool DbManager::RemoveAllReports()
 {
-    return WithOpenConnection([] { return DeleteAllFromTable("reports"); });
+    return mFile.WithOpenConnection([] { return DeleteAllFromTable("reports"); });
 }
 
 bool DbManager::RemoveReports(const std::vector<Report>& reports)
@@ -770,7 +711,7 @@ bool DbManager::RemoveReports(const std::vector<Report>& reports)
     for (const auto& report : reports)
         rowids.push_back(report.rowid);
 
-    return WithOpenConnection([&] {
+    return mFile.WithOpenConnection([&] {
         return InTransaction([&] {
             QSqlQuery query;
             if (!query.prepare("DELETE FROM reports WHERE rowid = :rowid"))

@@ -4,12 +4,9 @@
 #include "core/data_types/PlaybackObject.h"
 #include "core/data_types/Server.h"
 #include "core/database/CredentialStore.h"
-#include "core/database/DamagedFileSalvage.h"
+#include "core/database/DatabaseFile.h"
 #include "core/statistics/Report.h"
 
-#include <QByteArray>
-#include <QDeadlineTimer>
-#include <QFuture>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -22,9 +19,9 @@ namespace Core::DataBase {
 
 // The player's SQLite file "db.sqlite" beside the executable: the sign-in state (its password and
 // token live in the CredentialStore), the stored configuration and the unsent play reports.
-// Every operation opens the file, runs its statements with bound values and closes it again.
-// A file that SQLite cannot read as a sound database is replaced by a new one that holds what of
-// it still reads (DamagedFileSalvage), so that the player goes on without a person.
+// Every operation runs its statements with bound values through the DatabaseFile, which replaces a
+// file that SQLite cannot read as a sound database by a new one that holds what of it still
+// reads, so that the player goes on without a person.
 class DbManager {
 public:
     static DbManager* GetInstance();
@@ -100,34 +97,10 @@ public:
     unsigned int TablesGeneration() const;
 
 private:
-    enum class FileState { Sound, Damaged, Unknown };
-
     DbManager();
 
-    // Runs `statements` on the open connection. The file is checked at the first operation of
-    // the process, and again when an operation fails: a damaged file is replaced, and the
-    // failed statements run once more on the new file.
-    bool WithOpenConnection(const std::function<bool()>& statements);
-    // Opens the connection, runs `statements` and closes it again, whatever they returned.
-    bool RunOnOpenConnection(const std::function<bool()>& statements);
-    // True when the file was damaged and has been replaced. The rows carried over keep their row ids.
-    // A salvage that could not be written is tried again only after a while, and said once; that
-    // one is written on a worker thread, and put in place by PutWrittenSalvageInPlace.
-    bool ReplaceDamagedFile();
-    // True when the salvage took the damaged file's place; otherwise it is tried again later.
-    bool Salvaged(DamagedFileSalvage::Outcome outcome);
-    // With `holdWrites` the connection opens the file read-only until the salvage is written, so
-    // that every write fails at once and none can overtake it; reads go on.
-    void StartSalvage(bool holdWrites);
-    // Between two operations, with the connection closed: a salvage written meanwhile takes the
-    // damaged file's place, unless the damaged file was written after the salvage began; then it
-    // is written again at once, with the writes held.
-    void PutWrittenSalvageInPlace();
-    // Changes with every write into the file: SQLite's change counter in its header, and its size.
-    QByteArray FileVersion() const;
     // The reports of the damaged file that read, while it waits for its salvage.
     bool ReadableReports(std::vector<Core::Statistics::Report>& reports);
-    FileState CheckFile();
     // Commits what `statements` did only when they all succeeded.
     bool InTransaction(const std::function<bool()>& statements);
     // The three rows of the sign-in; the user row's password and token columns as they stand.
@@ -146,21 +119,11 @@ private:
     static QSqlQuery InsertPlaybackObjectQuery(const Core::DataTypes::Auth::PlaybackObject& object);
 
     static DbManager* sInstance;
-    QSqlDatabase mDataBase;
+    DatabaseFile mFile;
     unsigned int mTablesGeneration = 0;
     // Counts the changes of the saved sign-in, so that a save, or a move of clear-text secrets,
     // that waited for the store gives up on a sign-in replaced meanwhile.
     unsigned int mSignInChanges = 0;
-    bool mFileChecked = false;
-    // The damaged file stays for want of room to write its salvage, until mSalvageRetry.
-    bool mSalvageDeferred = false;
-    QDeadlineTimer mSalvageRetry;
-    // The salvage being written on a worker thread, and the version of the file it began at.
-    bool mSalvageRunning = false;
-    QFuture<DamagedFileSalvage::Written> mSalvageWritten;
-    QByteArray mSalvagedVersion;
-    // The connection's options as they were before the writes were held; empty while none are.
-    std::optional<QString> mOptionsBeforeHeldWrites;
     // The highest report row id this process has seen in the current tables. Once a salvage has
     // lost rows, new reports take row ids above it: a send attempt may hold the lost ones, and
     // the removal of that batch must not delete a new report.

@@ -3,6 +3,7 @@
 #include "core/content_playing/ContentFilesHelper.h"
 #include "core/content_playing/PlayablePeriod.h"
 #include "core/user_environment/UserEnvironment.h"
+#include "core/utilities/Backoff.h"
 #include "core/utilities/FileUtilities.h"
 #include "core/utilities/Logger.h"
 #include "core/utilities/StringUtils.h"
@@ -30,8 +31,9 @@ namespace {
 // A server that stops sending must not hold the queue: the request ends after this long
 // without data.
 const int transferTimeOutMs = 30000;
-const int domainSearchRetryMs = 60000;
-const int longestRoundDelayMinutes = 30;
+const Core::Utilities::Backoff::Policy domainSearchRetries {std::chrono::minutes(1), 1, std::chrono::minutes(1)};
+// 1, 2, 4 ... minutes after the first, second, third ... failed round, at most 30.
+const Core::Utilities::Backoff::Policy roundDelays {std::chrono::minutes(1), 2, std::chrono::minutes(30)};
 // The reply holds at most this much unread data, so that no single read, write and md5 step
 // keeps the event loop busy for long.
 const qint64 readBufferBytes = 1024 * 1024;
@@ -39,12 +41,6 @@ const qint64 readBufferBytes = 1024 * 1024;
 std::string FileNameWithoutFolder(const QFile& file)
 {
     return QFileInfo(file).fileName().toStdString();
-}
-
-// 1, 2, 4 ... minutes after the first, second, third ... failed round, at most 30.
-int RoundDelayMinutes(int failedRounds)
-{
-    return std::min(longestRoundDelayMinutes, 1 << std::min(failedRounds - 1, 5));
 }
 
 // A file that did not play although its md5 is the track's: it is not what is broken.
@@ -68,13 +64,11 @@ ContentDownloader::DownloadTask::DownloadTask(Track track, ContentType contentTy
 ContentDownloader::ContentDownloader(ContentDownloaderObserver* observer)
     : observer(observer)
     , fileHash(QCryptographicHash::Md5)
-{
-    domainSearchTimer.setSingleShot(true);
-    domainSearchTimer.setInterval(domainSearchRetryMs);
-    connect(&domainSearchTimer, &QTimer::timeout, this, [this] {
+    , domainSearchRetry(domainSearchRetries, this, [this] {
         if (!searchingDomain && !downloading && !tasks.empty())
             FindAvailableDomain();
-    });
+    })
+{
     nextRoundTimer.setSingleShot(true);
     connect(&nextRoundTimer, &QTimer::timeout, this, &ContentDownloader::QueueDueRounds);
 }
@@ -147,7 +141,7 @@ void ContentDownloader::StopDownloading()
     fileCheck.reset();
     searchingDomain = false;
     downloading = false;
-    domainSearchTimer.stop();
+    domainSearchRetry.Reset();
     if (reply) {
         reply->disconnect(this);
         reply->abort();
@@ -274,7 +268,7 @@ void ContentDownloader::KeepOrFetchAgain(const FileCheck& check, bool asOnServic
 void ContentDownloader::FindAvailableDomain()
 {
     searchingDomain = true;
-    domainSearchTimer.stop();
+    domainSearchRetry.Reset();
     const unsigned search = ++domainSearch;
     hostChecker.CheckHostsAvailability(
         domains,
@@ -291,7 +285,7 @@ void ContentDownloader::FindAvailableDomain()
                 return;
             searchingDomain = false;
             if (!tasks.empty())
-                domainSearchTimer.start();
+                domainSearchRetry.Fail();
         });
 }
 
@@ -349,10 +343,10 @@ void ContentDownloader::DelayNextRound(DownloadTask task)
 {
     task.attempts = 0;
     ++task.failedRounds;
-    const int minutes = RoundDelayMinutes(task.failedRounds);
+    const std::chrono::milliseconds delay = roundDelays.Delay(task.failedRounds);
     Logger::Log("Количество попыток скачивания превышено, повторим скачивание файла через "
-                + std::to_string(minutes) + " мин");
-    const QDeadlineTimer due{std::chrono::minutes(minutes)};
+                + std::to_string(std::chrono::duration_cast<std::chrono::minutes>(delay).count()) + " мин");
+    const QDeadlineTimer due{delay};
     delayedTasks.push_back({std::move(task), due});
     if (!nextRoundTimer.isActive() || due.remainingTime() < nextRoundTimer.remainingTime())
         nextRoundTimer.start(int(due.remainingTime()));

@@ -4,6 +4,7 @@
 #include "core/data_types/Track.h"
 #include "core/networking/ContentDownloaderObserver.h"
 #include "core/networking/HostChecker.h"
+#include "core/utilities/Backoff.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -142,7 +143,7 @@ private:
     // no pass over a large file blocks the event loop when it is checked.
     QCryptographicHash fileHash;
     // While tasks wait for a domain that resolves, the search is tried again.
-    QTimer domainSearchTimer;
+    Core::Utilities::Backoff domainSearchRetry;
     // The number of the newest domain search; the result of an older one is ignored.
     unsigned domainSearch = 0;
     // A passing fault of the server drops no file: it is tried again later.

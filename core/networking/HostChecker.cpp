@@ -49,10 +49,8 @@ void HostChecker::CurrentHostLookUpFinished(std::shared_ptr<HostsCheck> check, c
     if (info.error() == QHostInfo::NoError) {
         const std::string host = check->hosts[check->currentHostIndex];
         Logger::LogHostAvailable(host);
-        if (noHostSaid) {
-            noHostSaid = false;
+        if (noHost.Up())
             Logger::Log("Хосты снова доступны, связь восстановлена");
-        }
         if (check->hostFoundHandler)
             check->hostFoundHandler(host);
         return;
@@ -63,10 +61,8 @@ void HostChecker::CurrentHostLookUpFinished(std::shared_ptr<HostsCheck> check, c
         return;
     }
     // Once for an outage, however many searches it lasts.
-    if (!noHostSaid) {
-        noHostSaid = true;
+    if (noHost.Down())
         Logger::LogNoHostAvailable();
-    }
     if (check->noHostHandler)
         check->noHostHandler();
 }

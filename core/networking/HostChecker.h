@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utilities/OutageLatch.h"
+
 #include <QHostInfo>
 #include <QObject>
 
@@ -44,8 +46,8 @@ private:
     void CurrentHostLookUpFinished(std::shared_ptr<HostsCheck> check, const QHostInfo& info);
     void LookUpCurrentHost(const std::shared_ptr<HostsCheck>& check);
 
-    // The last search that ended found no host, and that was said.
-    bool noHostSaid = false;
+    // Down while the searches find no host.
+    Core::Utilities::OutageLatch noHost;
 };
 
 } // namespace Core::Networking

@@ -1,6 +1,7 @@
 #include "core/utilities/AwakeHelper.h"
 
 #include "core/utilities/Logger.h"
+#include "core/utilities/OutageLatch.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -91,7 +92,8 @@ private:
             return;
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) {
-            ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: нет шины D-Bus сеанса");
+            if (screenSaverOutage.Down())
+                Logger::Log("Хранитель экрана сеанса не отложен: нет шины D-Bus сеанса");
             return;
         }
         WatchScreenSaver(bus);
@@ -110,11 +112,11 @@ private:
             if (reply.isError()) {
                 if (ownerChanged && held && !screenSaverOwner.isEmpty())
                     TakeScreenSaver();
-                else if (reply.error().type() == QDBusError::ServiceUnknown)
-                    ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: на шине сеанса нет службы "
-                                                    + kScreenSaver.toStdString());
-                else
-                    ReportOnce(screenSaverReported, "Хранитель экрана сеанса не отложен: " + Described(reply.error()));
+                else if (screenSaverOutage.Down())
+                    Logger::Log("Хранитель экрана сеанса не отложен: "
+                                + (reply.error().type() == QDBusError::ServiceUnknown
+                                       ? "на шине сеанса нет службы " + kScreenSaver.toStdString()
+                                       : Described(reply.error())));
                 return;
             }
             const Cookie answered{reply.value(), reply.reply().service()};
@@ -180,7 +182,8 @@ private:
         displayOpened = true;
         display = XOpenDisplay(nullptr);
         if (!display) {
-            ReportOnce(xReported, "Хранитель экрана X-сервера не отложен: нет X-дисплея");
+            if (xOutage.Down())
+                Logger::Log("Хранитель экрана X-сервера не отложен: нет X-дисплея");
             return nullptr;
         }
         int event = 0;
@@ -189,8 +192,9 @@ private:
         int minor = 0;
         if (!XScreenSaverQueryExtension(display, &event, &error) || !XScreenSaverQueryVersion(display, &major, &minor)
             || major < 1 || (major == 1 && minor < 1)) {
-            ReportOnce(xReported, "Хранитель экрана X-сервера не отложен: у X-сервера нет расширения "
-                                  "MIT-SCREEN-SAVER 1.1");
+            if (xOutage.Down())
+                Logger::Log("Хранитель экрана X-сервера не отложен: у X-сервера нет расширения "
+                            "MIT-SCREEN-SAVER 1.1");
             XCloseDisplay(display);
             display = nullptr;
         }
@@ -204,7 +208,8 @@ private:
             return;
         QDBusConnection bus = QDBusConnection::systemBus();
         if (!bus.isConnected()) {
-            ReportOnce(sleepReported, "Сон системы не запрещён: нет системной шины D-Bus");
+            if (sleepOutage.Down())
+                Logger::Log("Сон системы не запрещён: нет системной шины D-Bus");
             return;
         }
         QDBusMessage inhibit = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
@@ -214,10 +219,12 @@ private:
         Watch(bus.asyncCall(inhibit), [this](QDBusPendingCallWatcher& answer) {
             sleepLockAsked = false;
             const QDBusPendingReply<QDBusUnixFileDescriptor> reply = answer;
-            if (reply.isError())
-                ReportOnce(sleepReported, "Сон системы не запрещён: logind ответил " + Described(reply.error()));
-            else if (held && !sleepLock.isValid())
+            if (reply.isError()) {
+                if (sleepOutage.Down())
+                    Logger::Log("Сон системы не запрещён: logind ответил " + Described(reply.error()));
+            } else if (held && !sleepLock.isValid()) {
                 sleepLock = reply.value();
+            }
         });
     }
 
@@ -236,14 +243,6 @@ private:
         return (error.name() + ": " + error.message()).toStdString();
     }
 
-    static void ReportOnce(bool& reported, const std::string& text)
-    {
-        if (reported)
-            return;
-        reported = true;
-        Logger::Log(text);
-    }
-
     bool kept = false;
     bool held = false;
     bool releaseQueued = false;
@@ -251,18 +250,18 @@ private:
 
     std::optional<Cookie> cookie;
     bool screenSaverAsked = false;
-    bool screenSaverReported = false;
+    OutageLatch screenSaverOutage;
     QDBusServiceWatcher* screenSaverWatcher = nullptr;
     QString screenSaverOwner;
     int ownerChanges = 0;
 
     bool displayOpened = false;
     Display* display = nullptr;
-    bool xReported = false;
+    OutageLatch xOutage;
 
     QDBusUnixFileDescriptor sleepLock;
     bool sleepLockAsked = false;
-    bool sleepReported = false;
+    OutageLatch sleepOutage;
 };
 
 } // namespace

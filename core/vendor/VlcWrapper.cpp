@@ -13,6 +13,8 @@
 
 namespace Core::Vendor {
 
+using Core::Utilities::Logger;
+
 namespace {
 
 constexpr double kMinGain = -20.0;
@@ -25,8 +27,7 @@ constexpr unsigned kDroppedFrameSide = 2;
 // server yet), after a wait that grows to its limit: every new player opens the media again,
 // which a video shows. One made anew is heard once it has lasted kOutputHeardMs: a failing one
 // reports within a fraction of a second of the media's start.
-constexpr qint64 kFirstRemakeWaitMs = 2000;
-constexpr qint64 kRemakeWaitLimitMs = 6000;
+const Core::Utilities::Backoff::Policy kOutputRemakes {std::chrono::seconds(2), 2, std::chrono::seconds(6)};
 constexpr qint64 kOutputHeardMs = 1000;
 
 // The audio outputs of the wrappers' media players, by libVLC's object, each with the flag of
@@ -101,7 +102,7 @@ VlcStatus StatusFromLibVlc(libvlc_state_t state)
 
 libvlc_instance_t* VlcWrapper::sInstance = nullptr;
 std::mutex VlcWrapper::startMutex;
-bool VlcWrapper::startFailureLogged = false;
+Core::Utilities::OutageLatch VlcWrapper::startOutage;
 
 void VlcWrapper::Release::operator()(libvlc_media_player_t* player) const
 {
@@ -133,28 +134,10 @@ libvlc_instance_t* VlcWrapper::GetVlcInstance()
         sInstance = libvlc_new(sizeof(arguments) / sizeof(arguments[0]), arguments);
         if (sInstance)
             libvlc_log_set(sInstance, ReadLibVlcLog, nullptr);
-        else
-            LogStartFailure("Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
+        else if (startOutage.Down())
+            Logger::Log("Ошибка запуска libVLC: не найдены модули VLC. Воспроизведение невозможно");
     }
     return sInstance;
-}
-
-// Once while libVLC cannot start, however often it is tried; once more when it starts after all.
-void VlcWrapper::LogStartFailure(const char* text)
-{
-    if (startFailureLogged)
-        return;
-    startFailureLogged = true;
-    Core::Utilities::Logger::Log(text);
-}
-
-void VlcWrapper::LogStarted()
-{
-    std::lock_guard<std::mutex> lock(startMutex);
-    if (!startFailureLogged)
-        return;
-    startFailureLogged = false;
-    Core::Utilities::Logger::Log("libVLC запущен, воспроизведение возможно");
 }
 
 unsigned VlcWrapper::GetEqualizerBandCount()
@@ -207,7 +190,7 @@ std::vector<AudioPreset> VlcWrapper::GetPresets()
 }
 
 VlcWrapper::VlcWrapper(QObject* parent)
-    : QObject(parent), pollInterval(250), equalizer(libvlc_audio_equalizer_new())
+    : QObject(parent), pollInterval(250), equalizer(libvlc_audio_equalizer_new()), outputRemakes(kOutputRemakes)
 {
     CreateMediaPlayer();
 }
@@ -223,12 +206,16 @@ void VlcWrapper::CreateMediaPlayer()
     outputBeingMade = &output;
     mediaPlayer.reset(libvlc_media_player_new(instance));
     outputBeingMade = nullptr;
-    if (!mediaPlayer) {
+    {
         std::lock_guard<std::mutex> lock(startMutex);
-        LogStartFailure("Ошибка запуска libVLC: не удалось создать медиаплеер. Воспроизведение невозможно");
-        return;
+        if (!mediaPlayer) {
+            if (startOutage.Down())
+                Logger::Log("Ошибка запуска libVLC: не удалось создать медиаплеер. Воспроизведение невозможно");
+            return;
+        }
+        if (startOutage.Up())
+            Logger::Log("libVLC запущен, воспроизведение возможно");
     }
-    LogStarted();
     outputFailed = false;
     if (output != 0) {
         std::lock_guard<std::mutex> lock(outputsMutex);
@@ -290,10 +277,13 @@ void VlcWrapper::SetMedia(const QUrl& url)
     const bool failed = outputFailed;
     if (!mediaPlayer || failed || OnUnwantedDevice())
         CreateMediaPlayer();
-    if (failed)
+    if (failed) {
         sinceOutputMade.start();
-    else
+        outputRemakes.Fail();
+    } else {
         sinceOutputMade.invalidate();
+        outputRemakes.Reset();
+    }
     if (mediaPlayer) {
         media.reset(libvlc_media_new_location(GetVlcInstance(), url.url().toUtf8().constData()));
         if (media) {
@@ -562,25 +552,20 @@ void VlcWrapper::MakeOutputAgainIfLost()
     if (!outputFailed) {
         if (sinceOutputMade.isValid() && sinceOutputMade.elapsed() >= kOutputHeardMs) {
             sinceOutputMade.invalidate();
-            // Said only after the loss was said.
-            if (outputLossLogged)
-                Core::Utilities::Logger::Log("Вывод звука восстановлен");
-            outputLossLogged = false;
+            outputRemakes.Reset();
+            if (outputOutage.Up())
+                Logger::Log("Вывод звука восстановлен");
         }
         return;
     }
     const libvlc_state_t state = libvlc_media_player_get_state(mediaPlayer.get());
     const bool plays = state == libvlc_Opening || state == libvlc_Buffering || state == libvlc_Playing;
-    if (!plays || (sinceOutputMade.isValid() && sinceOutputMade.elapsed() < remakeWaitMs))
+    if (!plays || outputRemakes.Waiting())
         return;
-    remakeWaitMs = sinceOutputMade.isValid()
-        ? std::min(std::max(2 * remakeWaitMs, kFirstRemakeWaitMs), kRemakeWaitLimitMs)
-        : kFirstRemakeWaitMs;
-    if (!outputLossLogged) {
-        outputLossLogged = true;
-        Core::Utilities::Logger::Log("Вывод звука не работает (звуковой сервер перезапущен или "
-                                     "устройство отключено), он создаётся заново");
-    }
+    outputRemakes.Fail();
+    if (outputOutage.Down())
+        Logger::Log("Вывод звука не работает (звуковой сервер перезапущен или устройство отключено), он "
+                    "создаётся заново");
     MakeOutputAgain();
 }
 

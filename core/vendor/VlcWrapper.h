@@ -2,6 +2,8 @@
 
 #include "core/vendor/AudioOutput.h"
 #include "core/vendor/AudioPreset.h"
+#include "core/utilities/Backoff.h"
+#include "core/utilities/OutageLatch.h"
 #include "core/vendor/VlcStatus.h"
 
 #include <QElapsedTimer>
@@ -105,13 +107,12 @@ private:
     // The output has not failed, and one made anew has lasted long enough to tell.
     bool OutputHeard() const;
     bool PlaysToNothing() const;
-    // Called with startMutex held.
-    static void LogStartFailure(const char* text);
-    static void LogStarted();
 
     static libvlc_instance_t* sInstance;
     static std::mutex startMutex;
-    static bool startFailureLogged;
+    // Said once while libVLC cannot start, however often it is tried; once more when it starts
+    // after all. Used with startMutex held.
+    static Core::Utilities::OutageLatch startOutage;
 
     int pollInterval;
     VlcStatus lastStatus = NothingSpecial;
@@ -136,8 +137,9 @@ private:
     uintptr_t outputObject = 0;
     // Runs from the moment the output was made anew until it has been heard.
     QElapsedTimer sinceOutputMade;
-    qint64 remakeWaitMs = 0;
-    bool outputLossLogged = false;
+    // The wait before a failed output is made anew again, read at every poll.
+    Core::Utilities::Backoff outputRemakes;
+    Core::Utilities::OutageLatch outputOutage;
     // Receives the frames of a video that has no widget; they are never shown.
     std::array<uint32_t, 4> droppedFrame {};
 };
