@@ -3,7 +3,6 @@
 #include "core/utilities/Logger.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +15,7 @@ namespace {
 
 QString EntryPath()
 {
-    const QByteArray folder = QCoreApplication::applicationDirPath().toUtf8();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/lirano_player-"
-        + QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16) + ".desktop";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/lirano_player.desktop";
 }
 
 // An argument of the command line, quoted: inside double quotes only these four characters keep
@@ -52,20 +49,27 @@ QString StringValue(const QString& text)
     return value;
 }
 
-QByteArray EntryText(const std::string& argument)
+// The command line of the entry starts with this executable.
+QByteArray ExecLine()
 {
-    const QString command = Quoted(QCoreApplication::applicationFilePath()) + ' ' + Quoted(QString::fromStdString(argument));
-    return ("[Desktop Entry]\n"
-            "Type=Application\n"
-            "Name=ЛИРАНО\n"
-            "Exec=" + StringValue(command) + "\n")
-        .toUtf8();
+    return ("Exec=" + StringValue(Quoted(QCoreApplication::applicationFilePath()))).toUtf8();
 }
 
+QByteArray EntryText(const std::string& argument)
+{
+    return "[Desktop Entry]\nType=Application\nName=ЛИРАНО\n" + ExecLine() + ' '
+        + StringValue(Quoted(QString::fromStdString(argument))).toUtf8() + "\n";
+}
+
+// Only an entry that starts this executable: that of a copy of the player in another folder,
+// which a later start there wrote, stays.
 void Remove(const QString& path)
 {
     QFile entry(path);
-    if (entry.exists() && !entry.remove())
+    if (!entry.open(QIODevice::ReadOnly) || !entry.readAll().contains("\n" + ExecLine() + ' '))
+        return;
+    entry.close();
+    if (!entry.remove())
         Logger::Log("Запуск плеера при входе в систему не выключен: не удалось удалить файл " + path.toStdString()
                     + " (" + entry.errorString().toStdString() + ")");
 }

@@ -189,28 +189,48 @@ private slots:
         QCOMPARE(Entries(), QStringList());
     }
 
-    // A folder moved elsewhere starts from its new place at the next login, once it has been
-    // started there.
-    void movedFolderStartsFromItsNewPlace()
+    // A folder moved or copied elsewhere starts from its new place at the next login, once it has
+    // been started there, and a copy never leaves two players to start: the entry is one. A copy
+    // without start at login that is started leaves the other's entry as it is.
+    void folderElsewhereStartsFromItsNewPlace_data()
     {
-        QString moved;
-        {
-            const auto before = PlayerFolder("Плеер", true);
-            QVERIFY(before);
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("moved") << false;
+        QTest::newRow("copied") << true;
+    }
+
+    void folderElsewhereStartsFromItsNewPlace()
+    {
+        QFETCH(bool, copied);
+        const auto before = PlayerFolder("Плеер", true);
+        QVERIFY(before);
+        QVERIFY(StartByHand(*before));
+        QCOMPARE(Entries().size(), 1);
+        const QString elsewhere = AppDir() + "/Плеер в зале";
+        QDir(elsewhere).removeRecursively();
+        folders << elsewhere;
+        if (copied) {
+            QProcess copy;
+            copy.start("cp", {"-a", before->Dir(), elsewhere});
+            QVERIFY(copy.waitForFinished(30000) && copy.exitCode() == 0);
+        } else {
+            QVERIFY(QDir().rename(before->Dir(), elsewhere));
+        }
+        PlayerProgram after(elsewhere);
+        QVERIFY(StartByHand(after));
+        QCOMPARE(Entries().size(), 1);
+        if (copied) {
+            SetAutoRun(before->Dir(), false);
             QVERIFY(StartByHand(*before));
             QCOMPARE(Entries().size(), 1);
-            moved = AppDir() + "/Плеер в зале";
-            QDir(moved).removeRecursively();
-            QVERIFY(QDir().rename(before->Dir(), moved));
         }
-        folders << moved;
-        PlayerProgram after(moved);
-        QVERIFY(StartByHand(after));
 
         QVERIFY(LogIn({"dex", "-a", "-s", AutostartDir()}, environment));
         QList<qint64> started;
-        QTRY_VERIFY_WITH_TIMEOUT(!(started = ProcessesOf(moved)).isEmpty(), 10000);
-        Close(started.first(), moved);
+        QTRY_VERIFY_WITH_TIMEOUT(!(started = ProcessesOf(elsewhere)).isEmpty(), 10000);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(ProcessesOf(before->Dir()), QList<qint64>());
+        Close(started.first(), elsewhere);
     }
 
     // An autostart folder that cannot be made (a file holds its name; root writes anywhere else)
