@@ -33,8 +33,9 @@ public:
     static void Read(Entry entry, std::function<void(ReadResult, std::string)> done, Slot slot = Slot::First);
     // An entry that is not there counts as removed.
     static bool Remove(Entry entry, Slot slot = Slot::First);
-    // Whether a write would be taken now: the service answers and its default collection, where
-    // the entries go, is unlocked. Asks nothing that puts up the desktop's unlock dialog.
+    // Whether a write would be taken now: the store answers and the place where the entries go
+    // (the Secret Service's default collection, or on Plasma 5 KDE's network wallet) is open.
+    // Asks nothing that puts up the desktop's unlock dialog.
     static bool IsOpen();
     // Calls `slot` of `receiver` when the secret service reports a changed collection (an unlock
     // among them) and when the service comes up on the session bus. Nothing without a bus.

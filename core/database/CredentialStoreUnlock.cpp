@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QCoreApplication>
 
@@ -52,6 +53,17 @@ CredentialStoreUnlock& CredentialStoreUnlock::Instance()
 {
     static CredentialStoreUnlock instance;
     return instance;
+}
+
+// A service that ends while its dialog is up never tells how it ended: the request is over.
+CredentialStoreUnlock::CredentialStoreUnlock()
+    : serviceGone(kSecretService, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForUnregistration)
+{
+    serviceGone.addWatchedService(KWallet::kService);
+    connect(&serviceGone, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        if (pending)
+            Ended();
+    });
 }
 
 void CredentialStoreUnlock::Ask()
@@ -117,6 +129,12 @@ void CredentialStoreUnlock::OpenWallet(const QString& wallet)
             return;
         }
         walletTransaction = reply.arguments().value(0).toInt();
+        // A wallet that is switched off answers with no request, and no signal follows.
+        if (walletTransaction < 0) {
+            Logger::Log("Бумажник KWallet не открыт: он выключен в настройках системы");
+            Ended();
+            return;
+        }
         Logger::Log("Плеер попросил систему открыть бумажник KWallet с паролями");
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusServiceWatcher>
 #include <QObject>
 
 class QDBusMessage;
@@ -15,8 +16,8 @@ class CredentialStoreUnlock : public QObject {
     Q_OBJECT
 
 public:
-    // Returns at once. Nothing when a request of this program is still open, or when the store is
-    // unlocked already.
+    // Returns at once. Nothing when a request of this program is still open; an unlocked store
+    // answers without a dialog.
     static void Ask();
 
 private slots:
@@ -24,13 +25,14 @@ private slots:
     void WalletOpened(int transaction, int handle);
 
 private:
-    CredentialStoreUnlock() = default;
+    CredentialStoreUnlock();
     static CredentialStoreUnlock& Instance();
     void Unlocking(const QDBusMessage& reply);
     void ShowPrompt(const QString& prompt);
     void OpenWallet(const QString& wallet);
     void Ended();
 
+    QDBusServiceWatcher serviceGone;
     bool pending = false;
     QString promptPath;
     // The wallet daemon's number of the request, while it is open.

@@ -9,7 +9,6 @@ namespace Core::DataBase {
 
 namespace {
 
-const char kService[] = "org.kde.kwalletd5";
 const char kPath[] = "/modules/kwalletd5";
 const char kInterface[] = "org.kde.KWallet";
 // The daemon answers these at once, also while one of its dialogs is open; a daemon started on
@@ -46,6 +45,8 @@ QDBusMessage IsOpenCall(const QString& wallet)
 }
 
 } // namespace
+
+const char KWallet::kService[] = "org.kde.kwalletd5";
 
 QDBusMessage KWallet::MethodCall(const QString& method)
 {

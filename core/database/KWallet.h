@@ -17,6 +17,8 @@ class KWallet {
 public:
     KWallet() = delete;
 
+    static const char kService[];
+
     // The wallet that keeps the entries on this desktop; none when the Secret Service keeps them.
     // Waits for the daemon's answer, which no dialog holds, two seconds at most.
     static std::optional<QString> InUse();

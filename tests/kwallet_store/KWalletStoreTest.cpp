@@ -50,10 +50,15 @@ public slots:
         Called("open " + wallet);
         return -1;
     }
+    // Switched off in the desktop's settings, the daemon takes no request; a silent one never
+    // tells how its request ended.
     int openAsync(const QString& wallet, qlonglong, const QString&, bool)
     {
         Called("openAsync " + wallet);
-        QTimer::singleShot(500, this, [this] { emit walletAsyncOpened(7, -1); });
+        if (qEnvironmentVariable(kWalletVariable) == "disabled")
+            return -1;
+        if (qEnvironmentVariable(kWalletVariable) != "silent")
+            QTimer::singleShot(500, this, [this] { emit walletAsyncOpened(7, -1); });
         return 7;
     }
 
@@ -111,6 +116,29 @@ private slots:
 
     // Two requests to open the store, the second while the first is open: the wallet daemon
     // hears one; a request after its refusal is heard again.
+    // A request that the daemon did not take, or whose daemon ended before it answered, is over:
+    // the next is heard.
+    void askAgainAfterNoAnswer()
+    {
+        QProcess wallet;
+        QVERIFY(StartWalletDaemon(wallet));
+        Core::DataBase::CredentialStoreUnlock::Ask();
+        QByteArray calls;
+        QTRY_VERIFY((calls += wallet.readAllStandardOutput()).contains("openAsync"));
+        if (qEnvironmentVariable(kWalletVariable) == "silent") {
+            wallet.kill();
+            wallet.waitForFinished();
+            QVERIFY(StartWalletDaemon(wallet));
+            calls.clear();
+        }
+        const int heard = calls.count("openAsync kdewallet");
+        QTRY_VERIFY_WITH_TIMEOUT((Core::DataBase::CredentialStoreUnlock::Ask(),
+                                  (calls += wallet.readAllStandardOutput()).count("openAsync kdewallet") > heard),
+                                 10000);
+        wallet.kill();
+        wallet.waitForFinished();
+    }
+
     void askToOpen()
     {
         QProcess wallet;
@@ -177,6 +205,22 @@ private slots:
         QVERIFY2(run.exitCode == 0, run.output + run.errors);
         QCOMPARE(QString::fromUtf8(run.output).split('\n').filter(QRegularExpression("^(store|write) ")).join('\n'),
                  expected);
+    }
+
+    void asksAgainAfterNoAnswer_data()
+    {
+        QTest::addColumn<QString>("wallet");
+        QTest::newRow("switched off") << "disabled";
+        QTest::newRow("daemon ended while asked") << "silent";
+    }
+
+    void asksAgainAfterNoAnswer()
+    {
+        QFETCH(QString, wallet);
+        QProcessEnvironment environment = Environment("plasma5");
+        environment.insert(kWalletVariable, wallet);
+        const ProbeRun run = RunProbeIn("askAgainAfterNoAnswer", environment);
+        QVERIFY2(run.exitCode == 0, run.output + run.errors);
     }
 
     void asksTheWalletToOpen()
