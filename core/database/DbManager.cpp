@@ -627,27 +627,40 @@ bool DbManager::RemovePlaybackConfiguration()
 
 bool DbManager::SaveReport(const Report& report, long long* rowid)
 {
+    return mFile.WithOpenConnection([&] { return InsertReport(report, rowid); });
+}
+
+bool DbManager::SaveReports(const std::vector<Report>& reports)
+{
     return mFile.WithOpenConnection([&] {
-        QSqlQuery query;
-        // SQLite's own choice of row id, but never at or below the floor that a salvage set.
-        query.prepare("INSERT INTO reports (rowid, track_id, shop_id, date, time, type, volume) "
-                      "VALUES ((SELECT max(ifnull(max(rowid), 0), :floor) + 1 FROM reports), "
-                      ":track_id, :shop_id, :date, :time, :type, :volume);");
-        query.bindValue(":floor", static_cast<qlonglong>(mReportRowidFloor));
-        query.bindValue(":track_id", report.track_id);
-        query.bindValue(":shop_id", report.shop_id);
-        query.bindValue(":date", Text(report.date));
-        query.bindValue(":time", Text(report.time));
-        query.bindValue(":type", Text(report.type));
-        query.bindValue(":volume", report.volume);
-        if (!query.exec())
-            return false;
-        const long long stored = query.lastInsertId().toLongLong();
-        mHighestReportRowid = std::max(mHighestReportRowid, stored);
-        if (rowid)
-            *rowid = stored;
-        return true;
+        return InTransaction([&] {
+            return std::all_of(reports.begin(), reports.end(),
+                               [this](const Report& report) { return InsertReport(report, nullptr); });
+        });
     });
+}
+
+bool DbManager::InsertReport(const Report& report, long long* rowid)
+{
+    QSqlQuery query;
+    // SQLite's own choice of row id, but never at or below the floor that a salvage set.
+    query.prepare("INSERT INTO reports (rowid, track_id, shop_id, date, time, type, volume) "
+                  "VALUES ((SELECT max(ifnull(max(rowid), 0), :floor) + 1 FROM reports), "
+                  ":track_id, :shop_id, :date, :time, :type, :volume);");
+    query.bindValue(":floor", static_cast<qlonglong>(mReportRowidFloor));
+    query.bindValue(":track_id", report.track_id);
+    query.bindValue(":shop_id", report.shop_id);
+    query.bindValue(":date", Text(report.date));
+    query.bindValue(":time", Text(report.time));
+    query.bindValue(":type", Text(report.type));
+    query.bindValue(":volume", report.volume);
+    if (!query.exec())
+        return false;
+    const long long stored = query.lastInsertId().toLongLong();
+    mHighestReportRowid = std::max(mHighestReportRowid, stored);
+    if (rowid)
+        *rowid = stored;
+    return true;
 }
 
 bool DbManager::SavedReports(std::vector<Report>& reports)

@@ -87,6 +87,8 @@ public:
 
     // `rowid`, when given, receives the row id of the stored report.
     bool SaveReport(const Core::Statistics::Report& report, long long* rowid = nullptr);
+    // All of them in one transaction, or none.
+    bool SaveReports(const std::vector<Core::Statistics::Report>& reports);
     bool SavedReports(std::vector<Core::Statistics::Report>& reports);
     bool RemoveAllReports();
     bool RemoveReports(const std::vector<Core::Statistics::Report>& reports);
@@ -116,6 +118,8 @@ private:
                                 const Core::DataTypes::Auth::Server& server);
     // Accepts only the names of the player's own tables.
     static bool DeleteAllFromTable(std::string table);
+    // On the open connection.
+    bool InsertReport(const Core::Statistics::Report& report, long long* rowid);
     static QSqlQuery InsertPlaybackObjectQuery(const Core::DataTypes::Auth::PlaybackObject& object);
 
     static DbManager* sInstance;

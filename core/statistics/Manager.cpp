@@ -4,6 +4,7 @@
 #include "core/networking/JsonConverter.h"
 #include "core/networking/ServerConnection.h"
 #include "core/utilities/Logger.h"
+#include "core/utilities/TestBuildLimits.h"
 
 #include <QJsonDocument>
 #include <QTimer>
@@ -19,10 +20,14 @@ using Core::DataBase::DbManager;
 using Core::Networking::JsonConverter;
 using Core::Networking::ServerConnection;
 using Core::Utilities::Logger;
+using Core::Utilities::TestBuildLimits;
 
 namespace {
 
 const size_t kBatchLimit = 1000;
+
+// Days of play of a shop, at a few hundred bytes each.
+const qint64 kKeptReportsLimit = 5000;
 
 // Well beyond the transfer time-out of a request and the resolver's time-outs: a step that has
 // not answered by then never will (its connection is gone).
@@ -43,6 +48,8 @@ std::vector<unsigned long long> Manager::sPendingReports;
 std::vector<unsigned long long> Manager::sSendingReports;
 std::vector<size_t> Manager::sSplitBatches;
 bool Manager::sIsSendingInProgress = false;
+std::vector<Report> Manager::sKeptReports;
+unsigned int Manager::sKeptReportsTables = 0;
 unsigned long long Manager::sCurrentStep = 0;
 
 unsigned long long Manager::NextId()
@@ -139,7 +146,8 @@ void Manager::TryToSendReport(ServerConnection* connection, const Report& report
         return;
     RetryStoredReports(connection);
     // Stored before anything can fail or the process can be killed; sent, it is deleted again.
-    const unsigned long long id = WriteAhead(report);
+    // Reports still kept mean that the database has just refused them: it is not asked again.
+    const unsigned long long id = sKeptReports.empty() ? WriteAhead(report) : 0;
     connection->CheckServerAvailable(
         [connection, report, id] {
             Logger::Log("Отправка статистики: сервер доступен");
@@ -199,9 +207,42 @@ void Manager::KeepStored(const Report& report, unsigned long long id)
 
 void Manager::SaveReport(const Report& report)
 {
-    Logger::Log(DbManager::GetInstance()->SaveReport(report)
-                    ? "Успешная запись отчета о проигрывании в локальную базу"
-                    : "Ошибка записи отчета о проигрывании в локальную базу");
+    const bool saved = WriteKeptReports() && DbManager::GetInstance()->SaveReport(report);
+    Logger::Log(saved ? "Успешная запись отчета о проигрывании в локальную базу"
+                      : "Ошибка записи отчета о проигрывании в локальную базу");
+    if (!saved)
+        Keep(report);
+}
+
+void Manager::Keep(const Report& report)
+{
+    const qint64 limit = TestBuildLimits::Limit("PLAYER_KEPT_REPORTS_LIMIT", kKeptReportsLimit);
+    if (qint64(sKeptReports.size()) >= limit) {
+        Logger::Log("Отчёт о проигрывании потерян: в памяти уже ждут записи в локальную базу "
+                    + std::to_string(limit) + " отчётов");
+        return;
+    }
+    if (sKeptReports.empty()) {
+        Logger::Log("Локальная база не принимает отчёты о проигрывании: они хранятся в памяти до следующей "
+                    "удачной записи в базу и теряются, если плеер закроется раньше");
+        sKeptReportsTables = CurrentTables();
+    }
+    sKeptReports.push_back(report);
+}
+
+bool Manager::WriteKeptReports()
+{
+    // Signed out since: they went with their tables.
+    if (sKeptReportsTables != CurrentTables())
+        sKeptReports.clear();
+    if (sKeptReports.empty())
+        return true;
+    if (!DbManager::GetInstance()->SaveReports(sKeptReports))
+        return false;
+    Logger::Log("Отчёты о проигрывании, хранившиеся в памяти, записаны в локальную базу: "
+                + std::to_string(sKeptReports.size()));
+    sKeptReports.clear();
+    return true;
 }
 
 void Manager::Drop(const Report& report, unsigned long long id)
@@ -218,6 +259,7 @@ void Manager::Drop(const Report& report, unsigned long long id)
 
 void Manager::TryToSendStoredReports(ServerConnection* connection)
 {
+    WriteKeptReports();
     if (sIsSendingInProgress) {
         Logger::Log("Попытка отправки сохраненных отчётов прервана: уже идет отправка");
         return;
@@ -232,6 +274,7 @@ void Manager::TryToSendStoredReports(ServerConnection* connection)
 
 void Manager::RetryStoredReports(ServerConnection* connection)
 {
+    WriteKeptReports();
     if (sIsSendingInProgress || !connection)
         return;
     std::vector<Report> stored;

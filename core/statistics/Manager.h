@@ -19,7 +19,9 @@ namespace Core::Statistics {
 // The service refuses a batch as malformed when one report of it is: such a batch is sent again in
 // halves, and halves of those, until each refused report stands alone. A report refused alone,
 // and one sent at once that is refused, is logged whole and deleted, since it would be refused
-// each time; any other failure keeps the reports for a later attempt.
+// each time; any other failure keeps the reports for a later attempt. A report that the database
+// refused and the service did not take either is kept in memory, up to a limit, and written at
+// the next write of a report or attempt at the stored reports; it is lost if the process ends first.
 //
 // The connection is not owned. A check or request that answers after its connection is gone
 // calls nothing; a step of an attempt that has not answered within two minutes is given up, so
@@ -70,7 +72,12 @@ private:
     // The report could not be sent: its row waits for the stored-report attempts, or the report
     // is saved now when it has none.
     static void KeepStored(const Report& report, unsigned long long id);
+    // Writes the kept reports first; a database that refuses them would refuse this one too.
     static void SaveReport(const Report& report);
+    // The report could not be written: it waits in memory, unless too many wait already.
+    static void Keep(const Report& report);
+    // True when no report is kept any more.
+    static bool WriteKeptReports();
     // The service refused the report as malformed: its row, if it has one (`id` not 0), is deleted
     // and the log keeps the report. A row that cannot be deleted now is deleted, not sent, later.
     static void Drop(const Report& report, unsigned long long id);
@@ -100,6 +107,9 @@ private:
     // the next one last; each is sent on its own.
     static std::vector<size_t> sSplitBatches;
     static bool sIsSendingInProgress;
+    // The reports neither written nor sent, oldest first, and the tables they belong to.
+    static std::vector<Report> sKeptReports;
+    static unsigned int sKeptReportsTables;
     static unsigned long long sCurrentStep;
 };
 

@@ -3,6 +3,7 @@
 #include "core/statistics/Manager.h"
 #include "support/AppLog.h"
 #include "support/DamagedDataBase.h"
+#include "support/HeldDataBase.h"
 #include "support/PlayReports.h"
 #include "support/PlayReportsFixture.h"
 #include "support/SelfProbe.h"
@@ -35,6 +36,12 @@ const QString kBatchDeleted = QString::fromUtf8("Отправленные отч
 const QString kBatchFailed = QString::fromUtf8("Ошибка отправки отчетов о проигрывании на сервер");
 const QString kReportStored = QString::fromUtf8("Успешная запись отчета о проигрывании в локальную базу");
 const QString kGivenUp = QString::fromUtf8("Попытка отправки сохраненных отчётов прервана: сервер не ответил");
+const QString kReportNotStored = QString::fromUtf8("Ошибка записи отчета о проигрывании в локальную базу");
+const QString kKeptInMemory = QString::fromUtf8(
+    "Локальная база не принимает отчёты о проигрывании: они хранятся в памяти до следующей удачной записи в базу и "
+    "теряются, если плеер закроется раньше");
+const QString kKeptWritten
+    = QString::fromUtf8("Отчёты о проигрывании, хранившиеся в памяти, записаны в локальную базу: ");
 
 DbManager* Db()
 {
@@ -196,6 +203,90 @@ private slots:
         QTRY_VERIFY(Logged(kReportStored));
         QVERIFY(Logged(logged));
         QCOMPARE(SortedReports(StoredReports()), SortedReports({report}));
+    }
+
+    // Another program holds the database for writes while three reports are made. Those that the
+    // service does not take wait in memory (as many as the limit lets), and once the file is free
+    // the next report or configuration check writes them and sends them, each once; those that the
+    // service takes at once are kept nowhere.
+    void reportsThatTheDatabaseRefused_data()
+    {
+        QTest::addColumn<QString>("serviceState");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<int>("keptLimit");
+        QTest::newRow("stand-in stopped, next report") << "stopped" << "next report" << 0;
+        QTest::newRow("stand-in refusing, configuration check") << "refusing" << "configuration check" << 0;
+        QTest::newRow("stand-in stopped, more than can be kept") << "stopped" << "next report" << 2;
+        QTest::newRow("stand-in accepting") << "accepting" << "configuration check" << 0;
+    }
+
+    void reportsThatTheDatabaseRefused()
+    {
+        QFETCH(QString, serviceState);
+        QFETCH(QString, trigger);
+        QFETCH(int, keptLimit);
+        if (keptLimit > 0)
+            qputenv("PLAYER_KEPT_REPORTS_LIMIT", QByteArray::number(keptLimit));
+        const auto unset = qScopeGuard([] { qunsetenv("PLAYER_KEPT_REPORTS_LIMIT"); });
+        const bool accepting = serviceState == "accepting";
+        if (serviceState == "refusing")
+            service->SetFaults({{"statistics", QJsonObject{{"api_error", 500000}}}});
+        auto offline = serviceState == "stopped" ? RefusedConnection() : OnlineConnection(*service);
+        const std::vector<Report> made = {MakeReport(1), MakeReport(2), MakeReport(3)};
+        const auto answered = [] {
+            return TimesLogged(kReportNotStored)
+                + LogEntries().filter(QString::fromUtf8("Успешная отправка статистики по треку")).size();
+        };
+        {
+            HeldDataBase held(HeldDataBase::Hold::Writes);
+            QVERIFY(held.IsHeld());
+            // Not the five seconds of Qt's default.
+            Db()->GetDataBase().setConnectOptions("QSQLITE_BUSY_TIMEOUT=100");
+            const auto restore = qScopeGuard([] { Db()->GetDataBase().setConnectOptions(); });
+            for (size_t index = 0; index < made.size(); ++index) {
+                Manager::TryToSendReport(offline.get(), made[index]);
+                QTRY_COMPARE(answered(), int(index) + 1);
+            }
+            QVERIFY(held.Release());
+        }
+
+        // What the refusing stand-in received it did not take.
+        if (!accepting)
+            service->ClearRequests();
+        service->SetFaults({});
+        auto connection = OnlineConnection(*service);
+        const QStringList before = LogEntries();
+        const Report next = MakeReport(4);
+        if (trigger == "next report")
+            Manager::TryToSendReport(connection.get(), next);
+        else
+            Manager::RetryStoredReports(connection.get());
+        if (accepting)
+            QCOMPARE(LogEntries(), before);
+        const int kept = accepting ? 0 : keptLimit > 0 ? keptLimit : int(made.size());
+        QList<int> arrivals;
+        for (size_t index = 0; index < made.size(); ++index)
+            arrivals << (accepting || int(index) < kept ? 1 : 0);
+        const auto arrived = [&] {
+            QList<int> times;
+            for (const Report& report : made)
+                times << TimesSent(*service, report);
+            return times;
+        };
+        QTRY_COMPARE(arrived(), arrivals);
+        QTRY_VERIFY(StoredReports().empty());
+        QTRY_COMPARE(TimesSent(*service, next), trigger == "next report" ? 1 : 0);
+
+        // Nothing is left to send: neither rows nor kept reports.
+        Manager::TryToSendStoredReports(connection.get());
+        QTRY_VERIFY(LogEntries().mid(before.size()).contains(kNoStoredReports));
+        QCOMPARE(arrived(), arrivals);
+        QCOMPARE(TimesLogged(kKeptInMemory), accepting ? 0 : 1);
+        QCOMPARE(LogEntries().filter(kKeptWritten).size(), accepting ? 0 : 1);
+        if (!accepting)
+            QVERIFY(Logged(kKeptWritten + QString::number(kept)));
+        QCOMPARE(LogEntries().filter(QString::fromUtf8("Отчёт о проигрывании потерян")).size(),
+                 accepting ? 0 : int(made.size()) - kept);
     }
 
     // A report is in the table from before its server check until the service has accepted it;
