@@ -1,5 +1,6 @@
 #include "core/database/CredentialStore.h"
 
+#include "core/database/DBusCall.h"
 #include "core/database/KWallet.h"
 #include "core/utilities/Logger.h"
 
@@ -9,7 +10,6 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
@@ -122,11 +122,7 @@ void CallService(const QString& path, const QString& interface, const QString& m
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kSecretService, path, interface, method);
     call.setArguments(arguments);
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [answered](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        answered(finished->reply());
-    });
+    DBusCall::Async(call, kAnswerMs, nullptr, std::move(answered));
 }
 
 bool IsError(const QDBusMessage& reply)

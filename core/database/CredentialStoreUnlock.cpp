@@ -1,12 +1,12 @@
 #include "core/database/CredentialStoreUnlock.h"
 
+#include "core/database/DBusCall.h"
 #include "core/database/KWallet.h"
 #include "core/utilities/Logger.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QCoreApplication>
@@ -32,11 +32,7 @@ void CallService(const QString& path, const QString& interface, const QString& m
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kSecretService, path, interface, method);
     call.setArguments(arguments);
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [answered](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        answered(finished->reply());
-    });
+    DBusCall::Async(call, kAnswerMs, context, std::move(answered));
 }
 
 bool Failed(const QDBusMessage& reply)
@@ -120,10 +116,7 @@ void CredentialStoreUnlock::OpenWallet(const QString& wallet)
     KWallet::ConnectSignal("walletAsyncOpened", this, SLOT(WalletOpened(int, int)));
     QDBusMessage call = KWallet::MethodCall("openAsync");
     call << wallet << qlonglong(0) << QCoreApplication::applicationName() << false;
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        const QDBusMessage reply = finished->reply();
+    DBusCall::Async(call, kAnswerMs, this, [this](const QDBusMessage& reply) {
         if (Failed(reply)) {
             Ended();
             return;

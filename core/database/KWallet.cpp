@@ -1,8 +1,9 @@
 #include "core/database/KWallet.h"
 
+#include "core/database/DBusCall.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 
 namespace Core::DataBase {
@@ -26,15 +27,6 @@ std::optional<QString> Answer(const QDBusMessage& reply)
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     return reply.arguments().at(0).toString();
-}
-
-void CallAsync(const QDBusMessage& call, std::function<void(const QDBusMessage&)> answered)
-{
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [answered](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        answered(finished->reply());
-    });
 }
 
 QDBusMessage IsOpenCall(const QString& wallet)
@@ -72,13 +64,13 @@ void KWallet::AskWhetherOpen(std::function<void(bool inUse, bool open)> answered
         answered(false, false);
         return;
     }
-    CallAsync(MethodCall("networkWallet"), [answered](const QDBusMessage& named) {
+    DBusCall::Async(MethodCall("networkWallet"), kAnswerMs, nullptr, [answered](const QDBusMessage& named) {
         const std::optional<QString> wallet = Answer(named);
         if (!wallet) {
             answered(false, false);
             return;
         }
-        CallAsync(IsOpenCall(*wallet), [answered](const QDBusMessage& open) {
+        DBusCall::Async(IsOpenCall(*wallet), kAnswerMs, nullptr, [answered](const QDBusMessage& open) {
             answered(true, open.type() == QDBusMessage::ReplyMessage && open.arguments().value(0).toBool());
         });
     });
